@@ -1,0 +1,49 @@
+# The two commands of the README: `make run` and `make test`.
+# Each installs missing Debian packages, configures and builds first.
+
+JOBS ?= $(shell nproc)
+RELEASE := build/release
+CHECK := build/check
+TSAN := build/tsan
+CMAKE_FLAGS ?=
+
+.PHONY: run test bench tsan deps build clean
+
+deps:
+	@./scripts/install-deps.sh
+
+$(RELEASE)/build.ninja: | deps
+	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+
+$(CHECK)/build.ninja: | deps
+	cmake -S . -B $(CHECK) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRINDMOOR_SANITIZE=ON -DBRINDMOOR_BENCH=OFF $(CMAKE_FLAGS)
+
+$(TSAN)/build.ninja: | deps
+	cmake -S . -B $(TSAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRINDMOOR_TSAN=ON -DBRINDMOOR_BENCH=OFF $(CMAKE_FLAGS)
+
+build: deps $(RELEASE)/build.ninja
+	cmake --build $(RELEASE) -j $(JOBS)
+
+run: build
+	@if [ -x $(RELEASE)/app/brindmoor ]; then \
+		$(RELEASE)/app/brindmoor; \
+	else \
+		echo "Everything is built; the application itself does not exist yet."; \
+	fi
+
+test: deps $(CHECK)/build.ninja
+	cmake --build $(CHECK) -j $(JOBS)
+	cd $(CHECK) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+		ctest --output-on-failure -j $(JOBS) --timeout 900
+
+# The concurrency tests under ThreadSanitizer.
+tsan: deps $(TSAN)/build.ninja
+	cmake --build $(TSAN) -j $(JOBS)
+	cd $(TSAN) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+		ctest --output-on-failure -L concurrency --timeout 900
+
+bench: build
+	@./scripts/run-benchmarks.sh $(RELEASE)
+
+clean:
+	rm -rf build

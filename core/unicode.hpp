@@ -1,0 +1,28 @@
+#pragma once
+// UTF-8 text as code points: every text in the program is UTF-8, and a
+// "character" of user input is one Unicode code point.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brindmoor::Unicode {
+
+// Decodes UTF-8; a byte that starts no valid sequence becomes U+FFFD.
+std::u32string decode(std::string_view text);
+// Decodes UTF-8; false when the text is not valid UTF-8.
+bool decodeStrict(std::string_view text, std::u32string& out);
+std::string encode(std::u32string_view text);
+std::string encode(char32_t c);
+
+// The Unicode White_Space property.
+constexpr bool isWhitespace(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+           c == 0x205F || c == 0x3000;
+}
+
+// Leading and trailing White_Space removed.
+std::string trim(std::string_view text);
+
+}  // namespace brindmoor::Unicode

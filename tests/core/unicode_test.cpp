@@ -1,0 +1,22 @@
+#include <gtest/gtest.h>
+
+#include "core/unicode.hpp"
+
+using namespace brindmoor;
+
+TEST(Unicode, RoundTripAndInvalidBytes) {
+    const std::string text = "a\u00e9\u2665\U0001F0A1";
+    EXPECT_EQ(Unicode::encode(Unicode::decode(text)), text);
+    EXPECT_EQ(Unicode::decode(text).size(), 4u);
+    std::u32string out;
+    EXPECT_TRUE(Unicode::decodeStrict(text, out));
+    EXPECT_FALSE(Unicode::decodeStrict("a\xff", out));
+    EXPECT_FALSE(Unicode::decodeStrict("\xc0\xaf", out));  // overlong
+    EXPECT_EQ(Unicode::decode("a\xff"), U"a\uFFFD");
+}
+
+TEST(Unicode, Trim) {
+    EXPECT_EQ(Unicode::trim("  \u00A0x y\u3000\n"), "x y");
+    EXPECT_EQ(Unicode::trim(" \t "), "");
+    EXPECT_EQ(Unicode::trim(" a\xff "), "a\xff");
+}
