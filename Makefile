@@ -36,11 +36,11 @@ test: deps $(CHECK)/build.ninja
 	cd $(CHECK) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS) --timeout 900
 
-# The concurrency tests under ThreadSanitizer.
+# The concurrency tests (suites named *Concurrency*) under ThreadSanitizer.
 tsan: deps $(TSAN)/build.ninja
 	cmake --build $(TSAN) -j $(JOBS)
 	cd $(TSAN) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-		ctest --output-on-failure -L concurrency --timeout 900
+		ctest --output-on-failure -R Concurrency --timeout 900
 
 bench: build
 	@./scripts/run-benchmarks.sh $(RELEASE)
