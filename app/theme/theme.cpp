@@ -1,0 +1,122 @@
+#include "app/theme/theme.hpp"
+
+#include <cmath>
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QPalette>
+#include <QStyleFactory>
+#include <QToolTip>
+
+namespace brindmoor::Theme {
+
+QColor rgb(double r, double g, double b) {
+    return QColor::fromRgbF(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b), 1.0f);
+}
+
+QColor white(double opacity) { return QColor::fromRgbF(1.0f, 1.0f, 1.0f, static_cast<float>(opacity)); }
+
+QColor faded(const QColor& color, double opacity) {
+    QColor c = color;
+    c.setAlphaF(static_cast<float>(color.alphaF() * opacity));
+    return c;
+}
+
+const QColor& player(int position) {
+    const int i = ((position % 6) + 6) % 6;
+    return players[static_cast<size_t>(i)];
+}
+
+QColor suit(int s) {
+    switch (s) {
+    case 0: return rgb(0.36, 0.78, 0.42);
+    case 1: return rgb(0.36, 0.62, 0.98);
+    case 2: return rgb(0.96, 0.36, 0.38);
+    default: return rgb(0.88, 0.88, 0.88);
+    }
+}
+
+QFont font(double pixels, QFont::Weight weight, Design design) {
+    QFont f = design == Design::monospaced ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
+                                           : QApplication::font();
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
+    f.setWeight(weight);
+    f.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+    return f;
+}
+
+QFont captionFont() {
+    QFont f = font(11, QFont::DemiBold);
+    f.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
+    return f;
+}
+
+void setTextColor(QWidget* widget, const QColor& color) {
+    QPalette p = widget->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(group, QPalette::WindowText, color);
+        p.setColor(group, QPalette::Text, color);
+    }
+    widget->setPalette(p);
+}
+
+QLabel* label(const QString& text, const QFont& f, const QColor& color, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setFont(f);
+    setTextColor(l, color);
+    return l;
+}
+
+QLabel* caption(const QString& text, QWidget* parent) {
+    return label(text.toUpper(), captionFont(), textDim, parent);
+}
+
+void apply(QApplication& app) {
+    app.setStyle(QStyleFactory::create("Fusion"));
+
+    // Colours over the window background are blended here, because some controls
+    // paint palette colours without their alpha.
+    auto over = [](const QColor& top, const QColor& under) {
+        const double a = top.alphaF();
+        return rgb(top.redF() * a + under.redF() * (1 - a), top.greenF() * a + under.greenF() * (1 - a),
+                   top.blueF() * a + under.blueF() * (1 - a));
+    };
+    const QColor textSolid = over(text, panel);
+    const QColor dimSolid = over(textDim, panel);
+    const QColor accent = rgb(0.36, 0.66, 0.98);
+
+    QPalette p;
+    p.setColor(QPalette::Window, background);
+    p.setColor(QPalette::WindowText, textSolid);
+    p.setColor(QPalette::Base, rgb(0.095, 0.104, 0.12));
+    p.setColor(QPalette::AlternateBase, panel);
+    p.setColor(QPalette::ToolTipBase, panelRaised);
+    p.setColor(QPalette::ToolTipText, textSolid);
+    p.setColor(QPalette::PlaceholderText, dimSolid);
+    p.setColor(QPalette::Text, textSolid);
+    p.setColor(QPalette::Button, panelRaised);
+    p.setColor(QPalette::ButtonText, textSolid);
+    p.setColor(QPalette::BrightText, rgb(1, 0.4, 0.4));
+    p.setColor(QPalette::Light, rgb(0.24, 0.255, 0.285));
+    p.setColor(QPalette::Midlight, rgb(0.2, 0.214, 0.242));
+    p.setColor(QPalette::Mid, rgb(0.13, 0.14, 0.16));
+    p.setColor(QPalette::Dark, rgb(0.05, 0.055, 0.065));
+    p.setColor(QPalette::Shadow, rgb(0.02, 0.02, 0.025));
+    p.setColor(QPalette::Highlight, rgb(0.2, 0.42, 0.72));
+    p.setColor(QPalette::HighlightedText, rgb(1, 1, 1));
+    p.setColor(QPalette::Link, accent);
+    p.setColor(QPalette::LinkVisited, accent);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        p.setColor(QPalette::Disabled, role, over(white(0.3), panel));
+    }
+    p.setColor(QPalette::Disabled, QPalette::Button, panel);
+    app.setPalette(p);
+    QToolTip::setPalette(p);
+
+    QFont base = QApplication::font();
+    base.setPixelSize(13);
+    app.setFont(base);
+}
+
+}  // namespace brindmoor::Theme
