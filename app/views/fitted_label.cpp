@@ -1,0 +1,64 @@
+#include "app/views/fitted_label.hpp"
+
+#include <cmath>
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace brindmoor {
+
+FittedLabel::FittedLabel(const QFont& font, const QColor& color, double minimumScale, QWidget* parent)
+    : QWidget(parent), color_(color), minimumScale_(minimumScale) {
+    setFont(font);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void FittedLabel::setText(const QString& text) {
+    if (text == text_) return;
+    text_ = text;
+    updateGeometry();
+    update();
+}
+
+void FittedLabel::setColor(const QColor& color) {
+    if (color == color_) return;
+    color_ = color;
+    update();
+}
+
+void FittedLabel::setAlignment(Qt::Alignment alignment) {
+    alignment_ = alignment;
+    update();
+}
+
+QFont FittedLabel::shownFont() const {
+    QFont f = font();
+    const double full = QFontMetricsF(f).horizontalAdvance(text_);
+    if (full <= width() || full <= 0) return f;
+    const double scale = std::max(minimumScale_, width() / full);
+    const double size = f.pixelSize() > 0 ? f.pixelSize() : f.pointSizeF();
+    // Whole pixels, rounded down so that the shrunk text fits.
+    const int pixels = std::max(1, static_cast<int>(std::floor(size * scale)));
+    f.setPixelSize(std::max(pixels, static_cast<int>(std::ceil(size * minimumScale_))));
+    return f;
+}
+
+QString FittedLabel::shownText() const {
+    return QFontMetricsF(shownFont()).elidedText(text_, Qt::ElideRight, width());
+}
+
+QSize FittedLabel::sizeHint() const {
+    const QFontMetricsF fm(font());
+    return {static_cast<int>(std::ceil(fm.horizontalAdvance(text_))), static_cast<int>(std::ceil(fm.height()))};
+}
+
+QSize FittedLabel::minimumSizeHint() const { return {0, static_cast<int>(std::ceil(QFontMetricsF(font()).height()))}; }
+
+void FittedLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setFont(shownFont());
+    painter.setPen(color_);
+    painter.drawText(rect(), static_cast<int>(alignment_), shownText());
+}
+
+}  // namespace brindmoor
