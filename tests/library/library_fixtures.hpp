@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include "core/hand_range.hpp"
@@ -84,12 +85,13 @@ public:
     }
 
     QSettings& settings() { return *settings_; }
-    // The settings file as written so far, read by a settings object of its own.
+    // A key of the settings file as written so far, read by a settings object of its
+    // own; a list reads as its items joined by ", ".
     std::optional<QString> stored(const QString& key) {
         settings_->sync();
         QSettings fresh(QString::fromStdString(settingsPath_), QSettings::IniFormat);
         if (!fresh.contains(key)) return std::nullopt;
-        return fresh.value(key).toString();
+        return fresh.value(key).toStringList().join(", ");
     }
     // Writes the settings file by hand, as a user editing it would.
     void writeSettingsFile(std::string_view ini) {
