@@ -181,6 +181,9 @@ RangePack parse(std::string_view pack, std::string_view text, RangeOrigin origin
         }
     }
 
+    // Saved ranges are large values: room for every candidate line at once.
+    out.ranges.reserve(static_cast<size_t>(std::count_if(
+        parts.begin(), parts.end(), [](const auto& part) { return part && !isDirective(part->name); })));
     std::set<std::string> taken;
     for (size_t i = 0; i < parts.size(); ++i) {
         const auto& part = parts[i];
