@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <unistd.h>
+
 #include <QCollator>
 #include <QDir>
 #include <QFile>
@@ -159,7 +161,8 @@ CopyOutcome copyInto(const QString& source, const QString& folder, const QString
         return CopyOutcome::failed;
     }
     const QString tempPath = temp.fileName();
-    const bool written = temp.write(data) == data.size() && temp.flush();
+    // On disk before it gets its name, so that a crash cannot leave a short pack.
+    const bool written = temp.write(data) == data.size() && temp.flush() && ::fsync(temp.handle()) == 0;
     if (!written) reason = temp.errorString().toStdString();
     temp.close();
     QFile copy(tempPath);
