@@ -1,0 +1,334 @@
+#include "library/range_library.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <set>
+
+#include "core/range_text.hpp"
+#include "core/unicode.hpp"
+#include "library/letter_case.hpp"
+
+namespace brindmoor::RangeLibrary {
+
+namespace {
+
+// Tab and the Unicode space separators: what trimming removes inside a line.
+bool isHorizontalSpace(char32_t c) {
+    return c == 0x09 || c == 0x20 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F ||
+           c == 0x205F || c == 0x3000;
+}
+
+// The characters that end a line of a pack text.
+bool isLineBreak(char32_t c) {
+    return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+std::u32string_view trimmed(std::u32string_view s) {
+    size_t begin = 0, end = s.size();
+    while (begin < end && isHorizontalSpace(s[begin])) ++begin;
+    while (end > begin && isHorizontalSpace(s[end - 1])) --end;
+    return s.substr(begin, end - begin);
+}
+
+bool isBlank(std::string_view line) { return trimmed(Unicode::decode(line)).empty(); }
+
+// The length in bytes of the line break at text[i], or 0. With crlfTogether a CR LF
+// pair is one break; otherwise each of the two ends a line.
+size_t breakLength(std::string_view text, size_t i, bool crlfTogether) {
+    const auto byte = [&](size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0; };
+    const unsigned char b = byte(i);
+    if (b == 0x0D && crlfTogether && byte(i + 1) == 0x0A) return 2;
+    if (b >= 0x0A && b <= 0x0D) return 1;
+    if (b == 0xC2 && byte(i + 1) == 0x85) return 2;                                           // U+0085
+    if (b == 0xE2 && byte(i + 1) == 0x80 && (byte(i + 2) == 0xA8 || byte(i + 2) == 0xA9)) return 3;  // U+2028, U+2029
+    return 0;
+}
+
+// A line and the break that ends it (empty for the last line).
+struct Segment {
+    std::string_view content;
+    std::string_view end;
+};
+
+// The lines of a text, the last one after the last break (possibly empty), so an
+// empty text is one empty line. The bytes of all segments together are the text.
+std::vector<Segment> cutLines(std::string_view text, bool crlfTogether) {
+    std::vector<Segment> lines;
+    size_t start = 0, i = 0;
+    while (i < text.size()) {
+        const size_t n = breakLength(text, i, crlfTogether);
+        if (n == 0) {
+            ++i;
+            continue;
+        }
+        lines.push_back({text.substr(start, i - start), text.substr(i, n)});
+        i += n;
+        start = i;
+    }
+    lines.push_back({text.substr(start), {}});
+    return lines;
+}
+
+bool endsWithLineBreak(std::string_view text) {
+    for (size_t n : {size_t{1}, size_t{2}, size_t{3}})
+        if (text.size() >= n && breakLength(text, text.size() - n, false) == n) return true;
+    return false;
+}
+
+std::string join(const std::vector<Segment>& lines) {
+    std::string out;
+    for (const auto& l : lines) {
+        out += l.content;
+        out += l.end;
+    }
+    return out;
+}
+
+std::string numberText(size_t n) {
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, n);
+    return std::string(buffer, result.ptr);
+}
+
+// The positions of a positions line: pieces at "," and whitespace, upper-cased; none
+// unless there are at least two and no two are equal.
+std::optional<std::vector<std::string>> positionsOf(std::string_view body) {
+    std::vector<std::string> pieces;
+    std::u32string piece;
+    const auto flush = [&] {
+        if (!piece.empty()) pieces.push_back(Unicode::encode(LetterCase::upper(piece)));
+        piece.clear();
+    };
+    for (char32_t c : Unicode::decode(body)) {
+        if (c == U',' || Unicode::isWhitespace(c)) flush();
+        else piece.push_back(c);
+    }
+    flush();
+    if (pieces.size() < 2) return std::nullopt;
+    const std::set<std::string> distinct(pieces.begin(), pieces.end());
+    if (distinct.size() != pieces.size()) return std::nullopt;
+    return pieces;
+}
+
+// The index of the first segment whose name is the key: first by the name as the
+// reader takes it, then by the name as cleaning would write it.
+std::optional<size_t> lineOfName(const std::vector<Segment>& lines, const std::string& key) {
+    std::vector<std::optional<SplitLine>> parts;
+    parts.reserve(lines.size());
+    for (const auto& l : lines) parts.push_back(split(l.content));
+    for (size_t i = 0; i < parts.size(); ++i)
+        if (parts[i] && LetterCase::lower(parts[i]->name) == key) return i;
+    for (size_t i = 0; i < parts.size(); ++i)
+        if (parts[i] && LetterCase::lower(cleanName(parts[i]->name)) == key) return i;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::string> defaultPositions() { return {positions8.begin(), positions8.end()}; }
+
+std::optional<SplitLine> split(std::string_view line) {
+    const std::u32string decoded = Unicode::decode(line);
+    const std::u32string_view text = trimmed(decoded);
+    if (text.empty() || text.front() == U'#') return std::nullopt;
+
+    SplitLine out;
+    const size_t colon = text.find(U':');
+    if (colon == std::u32string_view::npos) {
+        out.name = Unicode::encode(text);
+        return out;
+    }
+    const std::u32string_view head = trimmed(text.substr(0, colon));
+    out.body = Unicode::encode(trimmed(text.substr(colon + 1)));
+    if (!head.empty() && head.back() == U']') {
+        const size_t open = head.rfind(U'[');
+        if (open != std::u32string_view::npos) {
+            std::u32string_view tags = head.substr(open + 1, head.size() - open - 2);
+            while (true) {
+                const size_t comma = tags.find(U',');
+                const std::u32string_view tag = trimmed(tags.substr(0, comma));
+                if (!tag.empty()) out.tags.push_back(Unicode::encode(tag));
+                if (comma == std::u32string_view::npos) break;
+                tags.remove_prefix(comma + 1);
+            }
+            out.name = Unicode::encode(trimmed(head.substr(0, open)));
+            return out;
+        }
+    }
+    out.name = Unicode::encode(head);
+    return out;
+}
+
+bool isDirective(std::string_view name) {
+    const std::string lower = LetterCase::lower(name);
+    return std::find(directives.begin(), directives.end(), lower) != directives.end();
+}
+
+RangePack parse(std::string_view pack, std::string_view text, RangeOrigin origin) {
+    RangePack out{std::string(pack), defaultPositions(), {}, {}, std::nullopt};
+    const auto lines = cutLines(text, false);
+    std::vector<std::optional<SplitLine>> parts;
+    parts.reserve(lines.size());
+    for (const auto& l : lines) parts.push_back(split(l.content));
+
+    for (const auto& part : parts) {
+        if (!part) continue;
+        const std::string name = LetterCase::lower(part->name);
+        if (name == directives[0]) {
+            if (auto positions = positionsOf(part->body)) out.positions = std::move(*positions);
+        } else if (name == directives[1]) {
+            if (!part->body.empty()) out.basedOn = part->body;
+        }
+    }
+
+    // Saved ranges are large values: room for every candidate line at once.
+    out.ranges.reserve(static_cast<size_t>(std::count_if(
+        parts.begin(), parts.end(), [](const auto& part) { return part && !isDirective(part->name); })));
+    std::set<std::string> taken;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const auto& part = parts[i];
+        if (!part || isDirective(part->name)) continue;
+        const std::string prefix = "Line " + numberText(i + 1) + ": ";
+        const std::string key = LetterCase::lower(part->name);
+        if (part->name.empty()) {
+            out.errors.push_back(prefix + "the name is missing.");
+        } else if (part->body.empty()) {
+            out.errors.push_back(prefix + part->name + " has no range.");
+        } else if (taken.contains(key)) {
+            out.errors.push_back(prefix + "the name " + part->name + " is there two times.");
+        } else if (auto range = RangeText::parse(part->body); !range) {
+            out.errors.push_back(prefix + range.error().description());
+        } else {
+            taken.insert(key);
+            out.ranges.emplace_back(out.name, part->name, part->tags, *range, Spot::parse(part->name, out.positions),
+                                    origin, false);
+        }
+    }
+    return out;
+}
+
+std::string cleanName(std::string_view name) {
+    std::string out;
+    std::u32string word;
+    const auto flush = [&] {
+        if (word.empty()) return;
+        if (!out.empty()) out += ' ';
+        out += Unicode::encode(word);
+        word.clear();
+    };
+    for (char32_t c : Unicode::decode(name)) {
+        if (c == U':' || c == U'[' || c == U']' || c == U'#' || isLineBreak(c)) continue;
+        if (Unicode::isWhitespace(c)) flush();
+        else word.push_back(c);
+    }
+    flush();
+    return out;
+}
+
+std::string line(std::string_view name, std::span<const std::string> tags, std::string_view rangeText) {
+    std::vector<std::string> written;
+    for (const auto& tag : tags) {
+        std::string cleaned = cleanName(tag);
+        std::replace(cleaned.begin(), cleaned.end(), ',', ' ');
+        if (!cleaned.empty()) written.push_back(std::move(cleaned));
+    }
+    std::string out = cleanName(name);
+    if (!written.empty()) {
+        out += " [";
+        for (size_t i = 0; i < written.size(); ++i) {
+            if (i > 0) out += ", ";
+            out += written[i];
+        }
+        out += "]";
+    }
+    out += ": ";
+    out += rangeText;
+    return out;
+}
+
+std::string upsert(std::string_view text, std::string_view name, std::span<const std::string> tags,
+                   std::string_view rangeText) {
+    const std::string newLine = line(name, tags, rangeText);
+    const std::string key = LetterCase::lower(cleanName(name));
+    auto lines = cutLines(text.empty() ? header : text, true);
+
+    if (const auto at = lineOfName(lines, key)) {
+        lines[*at].content = newLine;
+        std::string out = join(lines);
+        if (!endsWithLineBreak(out)) out += '\n';
+        return out;
+    }
+    while (!lines.empty() && isBlank(lines.back().content)) lines.pop_back();
+    if (!lines.empty() && lines.back().end.empty()) lines.back().end = "\n";
+    std::string out = join(lines);
+    out += newLine;
+    out += '\n';
+    return out;
+}
+
+std::string remove(std::string_view text, std::string_view name) {
+    const std::string key = LetterCase::lower(name);
+    std::vector<Segment> kept;
+    for (const auto& l : cutLines(text, true)) {
+        const auto part = split(l.content);
+        if (part && LetterCase::lower(part->name) == key) continue;
+        kept.push_back(l);
+    }
+    return join(kept);
+}
+
+bool matches(const SavedRange& range, std::string_view query) {
+    const auto withoutHyphens = [](std::string s) {
+        s.erase(std::remove(s.begin(), s.end(), '-'), s.end());
+        return s;
+    };
+    std::string searched = range.pack() + " " + range.name();
+    for (const auto& tag : range.tags()) searched += " " + tag;
+    searched = withoutHyphens(LetterCase::lower(searched));
+
+    std::vector<std::string> words;
+    std::u32string word;
+    const auto flush = [&] {
+        if (!word.empty()) words.push_back(Unicode::encode(word));
+        word.clear();
+    };
+    for (char32_t c : Unicode::decode(withoutHyphens(LetterCase::lower(query)))) {
+        if (Unicode::isWhitespace(c)) flush();
+        else word.push_back(c);
+    }
+    flush();
+    if (words.empty()) return false;
+    return std::all_of(words.begin(), words.end(),
+                       [&](const std::string& w) { return searched.find(w) != std::string::npos; });
+}
+
+std::string cleanPackName(std::string_view name) {
+    std::string kept;
+    for (char c : name) {
+        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                             c == '_' || c == ' ' || c == '.';
+        if (allowed) kept += c;
+    }
+    const size_t begin = kept.find_first_not_of(" .");
+    if (begin == std::string::npos) return {};
+    const size_t end = kept.find_last_not_of(" .");
+    return kept.substr(begin, end - begin + 1);
+}
+
+RangePack merge(const RangePack& starter, const RangePack& mine) {
+    RangePack out{mine.name, starter.positions, {}, mine.errors, starter.name};
+    out.ranges.reserve(starter.ranges.size() + mine.ranges.size());
+    for (const auto& range : starter.ranges)
+        out.ranges.push_back(range.with(mine.name, RangeOrigin::starter, false, range.spot()));
+    for (const auto& range : mine.ranges) {
+        const auto spot = Spot::parse(range.name(), starter.positions);
+        const std::string key = LetterCase::lower(range.name());
+        const auto same = std::find_if(out.ranges.begin(), out.ranges.end(),
+                                       [&](const SavedRange& r) { return LetterCase::lower(r.name()) == key; });
+        if (same != out.ranges.end()) *same = range.with(mine.name, RangeOrigin::mine, true, spot);
+        else out.ranges.push_back(range.with(mine.name, RangeOrigin::mine, false, spot));
+    }
+    return out;
+}
+
+}  // namespace brindmoor::RangeLibrary

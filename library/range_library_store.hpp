@@ -1,0 +1,111 @@
+#pragma once
+// The range library as the application sees it: the pack folder, the packs read from
+// it after the built-in packs, the selected pack and spot page, the search text, and
+// saving and deleting single ranges in pack files. Main thread only; every operation
+// finishes before it returns. A failure reaches the views only as the text in error().
+//
+// Observed fields notify through their signals: packsChanged on every write, the
+// others only when the value changes.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QObject>
+#include <QString>
+
+#include "core/hand_range.hpp"
+#include "library/range_pack.hpp"
+#include "library/saved_range.hpp"
+#include "library/spot.hpp"
+
+class QSettings;
+
+namespace brindmoor {
+
+class RangeLibraryStore final : public QObject {
+    Q_OBJECT
+
+public:
+    // The settings store is the application's default one when none is given. Reads
+    // the pack folder, the settings, copies the packs of an older folder setting once,
+    // and reads the packs.
+    explicit RangeLibraryStore(QSettings* settings = nullptr, QObject* parent = nullptr);
+    ~RangeLibraryStore() override;
+
+    // The folder of BRINDMOOR_RANGES when set and not empty, else "Brindmoor/Ranges" in
+    // the user's data folder (~/.local/share/Brindmoor/Ranges).
+    static QString dataFolder();
+
+    // The pack folder, fixed at creation.
+    const QString& folder() const { return folder_; }
+    // The built-in packs, then one pack per ".txt" file of the folder.
+    const std::vector<RangePack>& packs() const { return packs_; }
+    // Why a pack file was not read, if one was not.
+    const std::optional<std::string>& fileNote() const { return fileNote_; }
+    // The pack the library tab shows; every assignment is stored under "libraryPack".
+    const std::string& packName() const { return packName_; }
+    void setPackName(const std::string& name);
+    // The spot page the library tab shows; every assignment is stored under "libraryAction".
+    SpotAction action() const { return action_; }
+    void setAction(SpotAction action);
+    // The search text of the library tab; not stored.
+    const std::string& query() const { return query_; }
+    void setQuery(const std::string& query);
+    // Whether the page of free ranges is shown instead of a spot page; not stored.
+    bool showOthers() const { return showOthers_; }
+    void setShowOthers(bool show);
+    // The message of the last failed copy, save or delete.
+    const std::optional<std::string>& error() const { return error_; }
+
+    // Reads the folder again.
+    void reload();
+    // Writes one range into a user pack (replacing the line of the same name, or adding
+    // one), then reloads. A new pack based on a starter pack gets a "based on" line.
+    void save(const std::string& name, const std::vector<std::string>& tags, const HandRange& range,
+              const std::string& pack, const std::optional<std::string>& basedOn);
+    // Removes a user range's lines from its pack file, then reloads.
+    void delete_(const SavedRange& saved);
+
+    // The names of the packs, and the selected pack's name when no pack has it.
+    std::vector<std::string> packNames() const;
+    // The base name, or the base with " 2", " 3" ... that no pack name equals ignoring case.
+    std::string newPackName(const std::string& base) const;
+    // The user packs based on the built-in pack of that name.
+    std::vector<std::string> linkedPacks(const std::string& starterName) const;
+    // What the search goes through: every range of a built-in pack, and the user's own
+    // ranges of the other packs.
+    std::vector<SavedRange> distinctRanges() const;
+
+signals:
+    void packsChanged();
+    void fileNoteChanged();
+    void packNameChanged();
+    void actionChanged();
+    void queryChanged();
+    void showOthersChanged();
+    void errorChanged();
+
+private:
+    void copyOldFolder();
+    void setPacks(std::vector<RangePack> packs);
+    void setFileNote(const std::optional<std::string>& note);
+    void setError(const std::optional<std::string>& error);
+    // The exact name of a pack read from a file of the folder.
+    bool isUserPack(const std::string& name) const;
+    QString packPath(const std::string& pack) const;
+
+    std::unique_ptr<QSettings> ownedSettings_;
+    QSettings* settings_;
+    QString folder_;
+    std::vector<RangePack> packs_;
+    std::optional<std::string> fileNote_;
+    std::string packName_;
+    SpotAction action_ = SpotAction::open;
+    std::string query_;
+    bool showOthers_ = false;
+    std::optional<std::string> error_;
+};
+
+}  // namespace brindmoor

@@ -1,0 +1,27 @@
+#include "library/range_pack.hpp"
+
+#include "library/letter_case.hpp"
+
+namespace brindmoor {
+
+const SavedRange* RangePack::rangeAt(const Spot& spot) const {
+    for (const auto& range : ranges)
+        if (range.spot() && *range.spot() == spot) return &range;
+    return nullptr;
+}
+
+const SavedRange* RangePack::rangeNamed(std::string_view name) const {
+    const std::string key = LetterCase::lower(name);
+    for (const auto& range : ranges)
+        if (LetterCase::lower(range.name()) == key) return &range;
+    return nullptr;
+}
+
+std::vector<SavedRange> RangePack::others() const {
+    std::vector<SavedRange> out;
+    for (const auto& range : ranges)
+        if (!range.spot()) out.push_back(range);
+    return out;
+}
+
+}  // namespace brindmoor

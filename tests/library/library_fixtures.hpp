@@ -1,0 +1,137 @@
+#pragma once
+// Fixtures of the library tests: temporary folders, temporary settings files, the
+// pack folder variable pointed at a temporary folder, and file helpers. Nothing here
+// touches the user's settings or pack folder.
+
+#include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include <QByteArray>
+#include <QDir>
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include "core/hand_range.hpp"
+#include "core/range_text.hpp"
+
+namespace brindmoor::fixtures {
+
+inline HandRange parsed(std::string_view text) {
+    auto r = RangeText::parse(text);
+    EXPECT_TRUE(r.ok()) << text;
+    return r.ok() ? *r : HandRange{};
+}
+
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+inline void writeFile(const std::string& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Every regular file below a folder with its bytes, by path relative to the folder.
+inline std::map<std::string, std::string> snapshot(const std::string& folder) {
+    std::map<std::string, std::string> out;
+    QDir dir(QString::fromStdString(folder));
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+        out[name.toStdString()] = readFile(dir.filePath(name).toStdString());
+    return out;
+}
+
+// A temporary folder for one test, with a settings file in INI form beside the pack
+// folder, and BRINDMOOR_RANGES pointing at the pack folder while it lives.
+class LibraryScene {
+public:
+    LibraryScene() {
+        EXPECT_TRUE(root_.isValid());
+        packs_ = root_.filePath("packs").toStdString();
+        settingsPath_ = root_.filePath("settings.ini").toStdString();
+        hadVariable_ = qEnvironmentVariableIsSet("BRINDMOOR_RANGES");
+        oldVariable_ = qgetenv("BRINDMOOR_RANGES");
+        pointPackFolderAt(packs_);
+        settings_ = std::make_unique<QSettings>(QString::fromStdString(settingsPath_), QSettings::IniFormat);
+    }
+    ~LibraryScene() {
+        if (hadVariable_) qputenv("BRINDMOOR_RANGES", oldVariable_);
+        else qunsetenv("BRINDMOOR_RANGES");
+    }
+
+    void pointPackFolderAt(const std::string& path) { qputenv("BRINDMOOR_RANGES", QByteArray::fromStdString(path)); }
+
+    // The folder of the pack files (not created).
+    const std::string& packs() const { return packs_; }
+    std::string pack(const std::string& name) const { return packs_ + "/" + name; }
+    std::string root(const std::string& name) const { return root_.filePath(QString::fromStdString(name)).toStdString(); }
+    void makePackFolder() const { QDir().mkpath(QString::fromStdString(packs_)); }
+    void writePack(const std::string& fileName, std::string_view text) const {
+        makePackFolder();
+        writeFile(pack(fileName), text);
+    }
+
+    QSettings& settings() { return *settings_; }
+    // A key of the settings file as written so far, read by a settings object of its
+    // own; a list reads as its items joined by ", ".
+    std::optional<QString> stored(const QString& key) {
+        settings_->sync();
+        QSettings fresh(QString::fromStdString(settingsPath_), QSettings::IniFormat);
+        if (!fresh.contains(key)) return std::nullopt;
+        return fresh.value(key).toStringList().join(", ");
+    }
+    // Writes the settings file by hand, as a user editing it would.
+    void writeSettingsFile(std::string_view ini) {
+        settings_.reset();
+        writeFile(settingsPath_, ini);
+        settings_ = std::make_unique<QSettings>(QString::fromStdString(settingsPath_), QSettings::IniFormat);
+    }
+
+private:
+    QTemporaryDir root_;
+    std::string packs_;
+    std::string settingsPath_;
+    bool hadVariable_ = false;
+    QByteArray oldVariable_;
+    std::unique_ptr<QSettings> settings_;
+};
+
+// While it lives, the calling thread obeys file permissions even when it runs as root:
+// the capabilities that override them are taken out of its effective set (and put back
+// afterwards). Without those capabilities it changes nothing.
+class PermissionsObeyed {
+public:
+    PermissionsObeyed() {
+        header_ = {_LINUX_CAPABILITY_VERSION_3, 0};
+        if (syscall(SYS_capget, &header_, saved_) != 0) return;
+        __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+        const unsigned mask = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
+        reduced[0].effective &= ~mask;
+        active_ = syscall(SYS_capset, &header_, reduced) == 0;
+    }
+    ~PermissionsObeyed() {
+        if (active_) syscall(SYS_capset, &header_, saved_);
+    }
+    PermissionsObeyed(const PermissionsObeyed&) = delete;
+    PermissionsObeyed& operator=(const PermissionsObeyed&) = delete;
+
+private:
+    __user_cap_header_struct header_{};
+    __user_cap_data_struct saved_[2]{};
+    bool active_ = false;
+};
+
+}  // namespace brindmoor::fixtures

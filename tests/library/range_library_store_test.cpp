@@ -1,0 +1,639 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include "library/range_library.hpp"
+#include "library/range_library_store.hpp"
+#include "library/starter_packs.hpp"
+#include "library_fixtures.hpp"
+
+using namespace brindmoor;
+using fixtures::LibraryScene;
+using fixtures::parsed;
+using fixtures::PermissionsObeyed;
+using fixtures::readFile;
+using fixtures::snapshot;
+using fixtures::writeFile;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string header(RangeLibrary::header);
+
+std::unique_ptr<RangeLibraryStore> openStore(LibraryScene& scene) {
+    return std::make_unique<RangeLibraryStore>(&scene.settings());
+}
+
+std::vector<std::string> packNamesOf(const RangeLibraryStore& store) {
+    std::vector<std::string> out;
+    for (const auto& p : store.packs()) out.push_back(p.name);
+    return out;
+}
+
+const RangePack* packNamed(const RangeLibraryStore& store, const std::string& name) {
+    for (const auto& p : store.packs())
+        if (p.name == name) return &p;
+    return nullptr;
+}
+
+struct Notifications {
+    int packs = 0, fileNote = 0, packName = 0, action = 0, query = 0, showOthers = 0, error = 0;
+};
+
+void watch(RangeLibraryStore& store, Notifications& n) {
+    QObject::connect(&store, &RangeLibraryStore::packsChanged, [&n] { ++n.packs; });
+    QObject::connect(&store, &RangeLibraryStore::fileNoteChanged, [&n] { ++n.fileNote; });
+    QObject::connect(&store, &RangeLibraryStore::packNameChanged, [&n] { ++n.packName; });
+    QObject::connect(&store, &RangeLibraryStore::actionChanged, [&n] { ++n.action; });
+    QObject::connect(&store, &RangeLibraryStore::queryChanged, [&n] { ++n.query; });
+    QObject::connect(&store, &RangeLibraryStore::showOthersChanged, [&n] { ++n.showOthers; });
+    QObject::connect(&store, &RangeLibraryStore::errorChanged, [&n] { ++n.error; });
+}
+
+// ---- creation, settings and the folder ----
+
+TEST(RangeLibraryStore, StartsWithTheStarterPackAndWritesNothing) {
+    LibraryScene scene;
+    const auto store = openStore(scene);
+    EXPECT_EQ(store->folder().toStdString(), scene.packs());
+    EXPECT_EQ(packNamesOf(*store), std::vector<std::string>{"8max-100bb"});
+    EXPECT_EQ(store->packs()[0].ranges.size(), 94u);
+    EXPECT_EQ(store->packName(), "8max-100bb");
+    EXPECT_EQ(store->action(), SpotAction::open);
+    EXPECT_EQ(store->query(), "");
+    EXPECT_FALSE(store->showOthers());
+    EXPECT_EQ(store->error(), std::nullopt);
+    EXPECT_EQ(store->fileNote(), std::nullopt);
+    EXPECT_EQ(scene.stored("libraryPack"), std::nullopt);
+    EXPECT_EQ(scene.stored("libraryAction"), std::nullopt);
+    EXPECT_FALSE(fs::exists(scene.packs()));  // reading creates no folder
+}
+
+TEST(RangeLibraryStore, ReadsTheStoredPageStrictly) {
+    struct Case {
+        const char* ini;
+        SpotAction action;
+        std::optional<QString> storedAfter;
+    };
+    const std::vector<Case> cases = {
+        {"libraryAction=threeBet\n", SpotAction::threeBet, "threeBet"},
+        {"libraryAction=vsThreeBet\n", SpotAction::vsThreeBet, "vsThreeBet"},
+        {"libraryAction=ThreeBet\n", SpotAction::open, "ThreeBet"},
+        {"libraryAction=3-bet\n", SpotAction::open, "3-bet"},
+        {"libraryAction=open, call\n", SpotAction::open, "open, call"},
+        {"", SpotAction::open, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        LibraryScene scene;
+        scene.writeSettingsFile(std::string("[General]\n") + c.ini);
+        const auto store = openStore(scene);
+        EXPECT_EQ(store->action(), c.action) << c.ini;
+        EXPECT_EQ(scene.stored("libraryAction"), c.storedAfter) << c.ini;
+    }
+}
+
+TEST(RangeLibraryStore, AStoredPackThatIsGoneFallsBackToTheStarterPack) {
+    LibraryScene scene;
+    scene.writePack("Mine.txt", "BTN open: AA\n");
+    scene.writeSettingsFile("[General]\nlibraryPack=Mine\n");
+    {
+        const auto store = openStore(scene);
+        EXPECT_EQ(store->packName(), "Mine");
+    }
+    fs::remove(scene.pack("Mine.txt"));
+    const auto store = openStore(scene);
+    EXPECT_EQ(store->packName(), "8max-100bb");
+    EXPECT_EQ(scene.stored("libraryPack"), "8max-100bb");
+}
+
+TEST(RangeLibraryStore, AssignmentsStoreAlwaysAndNotifyOnChange) {
+    LibraryScene scene;
+    const auto store = openStore(scene);
+    Notifications n;
+    watch(*store, n);
+
+    store->setPackName("8max-100bb");
+    EXPECT_EQ(n.packName, 0);
+    EXPECT_EQ(scene.stored("libraryPack"), "8max-100bb");
+    store->setPackName("Other, pack");
+    EXPECT_EQ(n.packName, 1);
+    EXPECT_EQ(scene.stored("libraryPack"), "Other, pack");
+
+    store->setAction(SpotAction::open);
+    EXPECT_EQ(n.action, 0);
+    EXPECT_EQ(scene.stored("libraryAction"), "open");
+    store->setAction(SpotAction::call);
+    store->setAction(SpotAction::call);
+    EXPECT_EQ(n.action, 1);
+    EXPECT_EQ(scene.stored("libraryAction"), "call");
+
+    store->setQuery("");
+    store->setQuery("btn");
+    store->setQuery("btn");
+    store->setShowOthers(false);
+    store->setShowOthers(true);
+    store->setShowOthers(true);
+    EXPECT_EQ(n.query, 1);
+    EXPECT_EQ(n.showOthers, 1);
+
+    store->reload();
+    store->reload();
+    EXPECT_EQ(n.packs, 2);
+    EXPECT_EQ(n.fileNote, 0);
+    EXPECT_EQ(n.error, 0);
+
+    // A name that no pack has stays until a reload; the pack menu lists it.
+    EXPECT_EQ(store->packNames(), (std::vector<std::string>{"8max-100bb"}));
+    store->setPackName("Other, pack");
+    EXPECT_EQ(store->packNames(), (std::vector<std::string>{"8max-100bb", "Other, pack"}));
+    QSettings reread(scene.settings().fileName(), QSettings::IniFormat);
+    scene.settings().sync();
+    RangeLibraryStore second(&reread);
+    EXPECT_EQ(second.packName(), "8max-100bb");  // read back as text, then not found
+    EXPECT_EQ(second.action(), SpotAction::call);
+}
+
+TEST(RangeLibraryStore, DataFolderComesFromTheVariableOrTheUsersDataFolder) {
+    LibraryScene scene;
+    scene.pointPackFolderAt("/tmp/somewhere/../packs/");
+    EXPECT_EQ(RangeLibraryStore::dataFolder(), "/tmp/packs");
+    scene.pointPackFolderAt("relative/packs");
+    EXPECT_EQ(RangeLibraryStore::dataFolder(), QDir::current().absoluteFilePath("relative/packs"));
+    scene.pointPackFolderAt("");
+    QStandardPaths::setTestModeEnabled(true);
+    EXPECT_EQ(RangeLibraryStore::dataFolder(),
+              QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Brindmoor/Ranges");
+    QStandardPaths::setTestModeEnabled(false);
+    EXPECT_TRUE(RangeLibraryStore::dataFolder().endsWith("/Brindmoor/Ranges"));
+}
+
+// ---- reading the folder ----
+
+TEST(RangeLibraryStore, ReadsTxtFilesInTheFileBrowsersOrder) {
+    LibraryScene scene;
+    for (const char* name : {"b.txt", "A.txt", "pack 10.txt", "pack 2.txt", "notes.TXT", ".txt", "x.text"})
+        scene.writePack(name, "BTN open: AA\n");
+    fs::create_directory(scene.pack("folder.txt"));
+    scene.writePack("bad lines.txt", "BTN open: AA\nCO open: XYZ\n");
+    scene.writePack("Broken.txt", "BTN open: AA\n\xff\xfe\n");
+    const auto store = openStore(scene);
+    EXPECT_EQ(packNamesOf(*store),
+              (std::vector<std::string>{"8max-100bb", "A", "b", "bad lines", "pack 2", "pack 10"}));
+    const RangePack* bad = packNamed(*store, "bad lines");
+    ASSERT_NE(bad, nullptr);
+    EXPECT_EQ(bad->ranges.size(), 1u);
+    EXPECT_EQ(bad->errors, std::vector<std::string>{"Line 2: Unknown range part: XYZ"});
+    EXPECT_EQ(store->fileNote(), std::nullopt);
+    EXPECT_EQ(store->error(), std::nullopt);
+}
+
+TEST(RangeLibraryStore, AFileNamedLikeTheStarterPackIsNotRead) {
+    LibraryScene scene;
+    scene.writePack("8max-100bb.txt", "BTN open: AA\n");
+    scene.writePack("8MAX-100BB.txt", "BTN open: KK\n");
+    const auto store = openStore(scene);
+    EXPECT_EQ(store->fileNote(),
+              "8max-100bb.txt has the name of a starter pack, so Brindmoor does not read it. Rename the file.");
+    EXPECT_EQ(packNamesOf(*store), (std::vector<std::string>{"8max-100bb", "8MAX-100BB"}));
+    EXPECT_EQ(store->packs()[0].ranges.size(), 94u);
+
+    Notifications n;
+    watch(*store, n);
+    fs::remove(scene.pack("8max-100bb.txt"));
+    store->reload();
+    EXPECT_EQ(store->fileNote(), std::nullopt);
+    EXPECT_EQ(n.fileNote, 1);
+}
+
+TEST(RangeLibraryStore, MergesPacksBasedOnTheStarterPack) {
+    LibraryScene scene;
+    scene.writePack("Mine.txt", "based on: 8max-100bb\nbtn open: 22+\nLimp BTN: 22+\n");
+    scene.writePack("Other.txt", "based on: 6max\nBTN open: AA\n");
+    const auto store = openStore(scene);
+    const RangePack* mine = packNamed(*store, "Mine");
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(mine->ranges.size(), 95u);
+    EXPECT_TRUE(mine->ranges[5].replacesStarter());
+    const RangePack* other = packNamed(*store, "Other");
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->ranges.size(), 1u);
+    EXPECT_EQ(other->basedOn, "6max");
+
+    EXPECT_EQ(store->linkedPacks("8max-100bb"), std::vector<std::string>{"Mine"});
+    EXPECT_EQ(store->linkedPacks("6max"), std::vector<std::string>{"Other"});
+    EXPECT_TRUE(store->linkedPacks("8MAX-100BB").empty());
+
+    // The search goes through the starter pack once and the user's own ranges.
+    const auto ranges = store->distinctRanges();
+    ASSERT_EQ(ranges.size(), 94u + 2 + 1);
+    EXPECT_EQ(ranges[94].id(), "Mine/btn open");
+    EXPECT_EQ(ranges[95].id(), "Mine/Limp BTN");
+    EXPECT_EQ(ranges[96].id(), "Other/BTN open");
+}
+
+TEST(RangeLibraryStore, NewPackNameSkipsTakenNamesIgnoringCase) {
+    LibraryScene scene;
+    const auto store = openStore(scene);
+    EXPECT_EQ(store->newPackName("8max-100bb mine"), "8max-100bb mine");
+    EXPECT_EQ(store->newPackName("8MAX-100BB"), "8MAX-100BB 2");
+    scene.writePack("8MAX-100BB MINE.txt", "");
+    scene.writePack("8max-100bb mine 2.txt", "");
+    store->reload();
+    EXPECT_EQ(store->newPackName("8max-100bb mine"), "8max-100bb mine 3");
+}
+
+// ---- saving ----
+
+TEST(RangeLibraryStore, SavesIntoANewPackAndFindsTheRangeAgain) {
+    LibraryScene scene;
+    const auto store = openStore(scene);
+    Notifications n;
+    watch(*store, n);
+    store->save("BTN open", {"wide", "a,b"}, parsed("22+,A2s+"), " My/Pack. ", std::nullopt);
+
+    EXPECT_EQ(readFile(scene.pack("MyPack.txt")), header + "BTN open [wide, a b]: 22+,A2s+\n");
+    EXPECT_EQ(store->error(), std::nullopt);
+    EXPECT_EQ(store->packName(), "MyPack");
+    EXPECT_EQ(scene.stored("libraryPack"), "MyPack");
+    EXPECT_EQ(n.packName, 1);
+    EXPECT_GE(n.packs, 1);
+    const RangePack* pack = packNamed(*store, "MyPack");
+    ASSERT_NE(pack, nullptr);
+    const SavedRange* saved = pack->rangeNamed("BTN open");
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->spot(), (Spot{SpotAction::open, "BTN", std::nullopt}));
+    EXPECT_EQ(saved->range(), parsed("22+,A2s+"));
+    EXPECT_EQ(saved->tags(), (std::vector<std::string>{"wide", "a b"}));
+    EXPECT_EQ(saved->origin(), RangeOrigin::mine);
+
+    // An empty range is written as "none"; the same name in other case replaces the line.
+    store->save("Limp", {}, HandRange{}, "MyPack", std::nullopt);
+    store->save("btn OPEN", {}, parsed("QQ+"), "MyPack", std::nullopt);
+    EXPECT_EQ(readFile(scene.pack("MyPack.txt")), header + "btn OPEN: QQ+\nLimp: none\n");
+}
+
+TEST(RangeLibraryStore, SavesANewPackBasedOnTheStarterPack) {
+    LibraryScene scene;
+    const auto store = openStore(scene);
+    store->save("CO open", {}, parsed("22+"), "Mine", std::string("8max-100bb"));
+    EXPECT_EQ(readFile(scene.pack("Mine.txt")), header + "based on: 8max-100bb\nCO open: 22+\n");
+    EXPECT_EQ(store->packName(), "Mine");
+    const RangePack* mine = packNamed(*store, "Mine");
+    ASSERT_NE(mine, nullptr);
+    ASSERT_EQ(mine->ranges.size(), 94u);
+    EXPECT_EQ(mine->ranges[4].name(), "CO open");
+    EXPECT_TRUE(mine->ranges[4].replacesStarter());
+
+    // A pack with content gets no based-on line, and its other lines stay.
+    scene.writePack("Old.txt", "# mine\nX: AA\n");
+    store->save("Y", {}, parsed("KK"), "Old", std::string("8max-100bb"));
+    EXPECT_EQ(readFile(scene.pack("Old.txt")), "# mine\nX: AA\nY: KK\n");
+}
+
+TEST(RangeLibraryStore, RefusesBuiltInPacksAndEmptyNamesSilently) {
+    LibraryScene scene;
+    const auto store = openStore(scene);
+    Notifications n;
+    watch(*store, n);
+    store->save("BTN open", {}, parsed("AA"), "8max-100bb", std::nullopt);
+    store->save("BTN open", {}, parsed("AA"), " ./. ", std::nullopt);
+    store->save("BTN open", {}, parsed("AA"), "ßü", std::nullopt);
+    store->save(":#[]", {}, parsed("AA"), "Mine", std::nullopt);
+    store->save(" \n ", {}, parsed("AA"), "Mine", std::nullopt);
+    EXPECT_FALSE(fs::exists(scene.packs()));
+    EXPECT_EQ(n.packs + n.packName + n.error, 0);
+    EXPECT_EQ(store->packName(), "8max-100bb");
+    EXPECT_EQ(scene.stored("libraryPack"), std::nullopt);
+}
+
+TEST(RangeLibraryStore, RefusesRangeNamesThatWouldReadAsSettings) {
+    LibraryScene scene;
+    const std::string before = header + "positions: BTN, BB\nBTN open: AA\n";
+    scene.writePack("Mine.txt", before);
+    const auto store = openStore(scene);
+    for (const char* name : {"positions", "Based  On", " POSITIONS:"}) {
+        store->save(name, {}, parsed("KK"), "Mine", std::nullopt);
+        const std::string cleaned = RangeLibrary::cleanName(name);
+        EXPECT_EQ(store->error(), "Could not save: " + cleaned +
+                                      " is a word that pack files use for their settings. Choose another name for the "
+                                      "range.")
+            << name;
+        EXPECT_EQ(readFile(scene.pack("Mine.txt")), before) << name;
+    }
+    EXPECT_EQ(snapshot(scene.packs()).size(), 1u);
+    store->save("BTN open", {}, parsed("KK"), "Mine", std::nullopt);
+    EXPECT_EQ(store->error(), std::nullopt);
+}
+
+TEST(RangeLibraryStore, SavesIntoAnExistingPackUnderItsOwnFileName) {
+    LibraryScene scene;
+    scene.writePack("Müller.txt", "# m\nX: AA\n");
+    scene.writePack("BB (old).txt", "X: AA\n");
+    const auto store = openStore(scene);
+
+    store->save("BB call vs BTN", {}, parsed("KK"), "Müller", std::nullopt);
+    EXPECT_EQ(readFile(scene.pack("Müller.txt")), "# m\nX: AA\nBB call vs BTN: KK\n");
+    EXPECT_EQ(store->packName(), "Müller");
+    EXPECT_EQ(scene.stored("libraryPack"), "Müller");
+
+    store->save("X", {}, parsed("QQ"), "BB (old)", std::nullopt);
+    EXPECT_EQ(readFile(scene.pack("BB (old).txt")), "X: QQ\n");
+    EXPECT_EQ(store->packName(), "BB (old)");
+    EXPECT_EQ(snapshot(scene.packs()).size(), 2u);  // no new file
+    const RangePack* pack = packNamed(*store, "Müller");
+    ASSERT_NE(pack, nullptr);
+    ASSERT_NE(pack->rangeNamed("BB call vs BTN"), nullptr);
+    EXPECT_EQ(pack->rangeNamed("BB call vs BTN")->spot(), (Spot{SpotAction::call, "BB", "BTN"}));
+
+    // A new pack's name is still cleaned into a file name.
+    store->save("X", {}, parsed("QQ"), "Dürer", std::nullopt);
+    EXPECT_EQ(readFile(scene.pack("Drer.txt")), header + "X: QQ\n");
+}
+
+TEST(RangeLibraryStore, ALineEndingOtherThanLfKeepsEveryOtherRange) {
+    LibraryScene scene;
+    scene.writePack("Cr.txt", "# mine\rBTN open: AA\rCO open: KK\rNit: QQ");
+    const auto store = openStore(scene);
+    ASSERT_EQ(packNamed(*store, "Cr")->ranges.size(), 3u);
+
+    store->save("CO open", {}, parsed("JJ"), "Cr", std::nullopt);
+    EXPECT_EQ(readFile(scene.pack("Cr.txt")), "# mine\rBTN open: AA\rCO open: JJ\rNit: QQ\n");
+    store->delete_(*packNamed(*store, "Cr")->rangeNamed("BTN open"));
+    EXPECT_EQ(readFile(scene.pack("Cr.txt")), "# mine\rCO open: JJ\rNit: QQ\n");
+    EXPECT_EQ(store->error(), std::nullopt);
+    ASSERT_EQ(packNamed(*store, "Cr")->ranges.size(), 2u);
+    EXPECT_EQ(packNamed(*store, "Cr")->rangeNamed("CO open")->range(), parsed("JJ"));
+}
+
+// A pack file that must survive a failed save untouched.
+struct FailedSave {
+    const char* what;
+    std::string pack;
+    std::string expectedError;
+};
+
+TEST(RangeLibraryStore, AFailedSaveWritesNothingAndSaysWhy) {
+    LibraryScene scene;
+    scene.writePack("Keep.txt", "# keep\nBTN open: AA\n");
+    scene.writePack("Bad.txt", "BTN open: AA\n\xff\n");
+    scene.writePack("Secret.txt", "BTN open: AA\n");
+    fs::create_directory(scene.pack("Dir.txt"));
+    writeFile(scene.root("outside.txt"), "BTN open: AA\n");
+    fs::create_symlink(scene.root("outside.txt"), scene.pack("Linked.txt"));
+    const auto before = snapshot(scene.packs());
+    const std::string outside = readFile(scene.root("outside.txt"));
+
+    const auto store = openStore(scene);
+    store->save("Nit", {}, parsed("QQ"), "Keep", std::nullopt);  // a success first, so the pack name moves
+    const auto afterKeep = snapshot(scene.packs());
+    ASSERT_EQ(store->packName(), "Keep");
+
+    const std::vector<FailedSave> cases = {
+        {"invalid UTF-8", "Bad", "Could not save: Bad.txt is not UTF-8 text."},
+        {"a folder", "Dir", "Could not save: Dir.txt is not a file."},
+        {"a link", "Linked",
+         "Could not save: Linked.txt is a link to another file, so Brindmoor does not write it. Replace the link with "
+         "the file itself."},
+        {"unreadable", "Secret", "Could not save: Permission denied"},
+    };
+    fs::permissions(scene.pack("Secret.txt"), fs::perms::none);
+    for (const auto& c : cases) {
+        {
+            PermissionsObeyed obeyed;
+            store->save("CO open", {}, parsed("KK"), c.pack, std::nullopt);
+        }
+        EXPECT_EQ(store->error(), c.expectedError) << c.what;
+        EXPECT_EQ(store->packName(), "Keep") << c.what;
+    }
+    fs::permissions(scene.pack("Secret.txt"), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(snapshot(scene.packs()), afterKeep);
+    EXPECT_EQ(readFile(scene.root("outside.txt")), outside);
+    EXPECT_TRUE(fs::is_symlink(scene.pack("Linked.txt")));
+    EXPECT_EQ(afterKeep.at("Bad.txt"), before.at("Bad.txt"));
+
+    store->save("CO open", {}, parsed("KK"), "Keep", std::nullopt);
+    EXPECT_EQ(store->error(), std::nullopt);
+}
+
+TEST(RangeLibraryStore, AFolderThatCannotBeWrittenLeavesThePacksAlone) {
+    LibraryScene scene;
+    scene.writePack("Keep.txt", "# keep\nBTN open: AA\n");
+    const auto before = snapshot(scene.packs());
+    const auto store = openStore(scene);
+    fs::permissions(scene.packs(), fs::perms::owner_read | fs::perms::owner_exec);
+    for (const char* pack : {"Keep", "New"}) {
+        PermissionsObeyed obeyed;
+        store->save("CO open", {}, parsed("KK"), pack, std::nullopt);
+        EXPECT_EQ(store->error(), "Could not save: Permission denied") << pack;
+    }
+    fs::permissions(scene.packs(), fs::perms::owner_all);
+    EXPECT_EQ(snapshot(scene.packs()), before);
+    EXPECT_EQ(store->packName(), "8max-100bb");
+}
+
+TEST(RangeLibraryStore, AFolderPathThroughAFileLeavesTheFileAlone) {
+    LibraryScene scene;
+    writeFile(scene.root("plain.txt"), "not a folder\n");
+    scene.pointPackFolderAt(scene.root("plain.txt") + "/packs");
+    const auto store = openStore(scene);
+    EXPECT_EQ(packNamesOf(*store), std::vector<std::string>{"8max-100bb"});
+    store->save("BTN open", {}, parsed("AA"), "Mine", std::nullopt);
+    EXPECT_EQ(store->error(), "Could not save: Not a directory");
+    EXPECT_EQ(readFile(scene.root("plain.txt")), "not a folder\n");
+}
+
+// ---- deleting ----
+
+TEST(RangeLibraryStore, DeletesEveryLineOfAUserRange) {
+    LibraryScene scene;
+    scene.writePack("Mine.txt", header + "BTN open: AA\n\nbtn OPEN [x]: KK\nCO open: QQ\n");
+    const auto store = openStore(scene);
+    const RangePack* mine = packNamed(*store, "Mine");
+    ASSERT_NE(mine, nullptr);
+    store->delete_(*mine->rangeNamed("CO open"));
+    EXPECT_EQ(readFile(scene.pack("Mine.txt")), header + "BTN open: AA\n\nbtn OPEN [x]: KK\n");
+    store->delete_(*packNamed(*store, "Mine")->rangeNamed("BTN open"));
+    EXPECT_EQ(readFile(scene.pack("Mine.txt")), header + "\n");
+    EXPECT_EQ(store->error(), std::nullopt);
+    // The file stays, as a pack without ranges.
+    ASSERT_NE(packNamed(*store, "Mine"), nullptr);
+    EXPECT_TRUE(packNamed(*store, "Mine")->ranges.empty());
+}
+
+TEST(RangeLibraryStore, DeletingAReplacementBringsTheStarterRangeBack) {
+    LibraryScene scene;
+    scene.writePack("Mine.txt", "based on: 8max-100bb\nBTN open: 22+\n");
+    const auto store = openStore(scene);
+    const SavedRange mineOpen = packNamed(*store, "Mine")->ranges[5];
+    const SavedRange starterOpen = packNamed(*store, "Mine")->ranges[6];
+    ASSERT_TRUE(mineOpen.replacesStarter());
+    ASSERT_EQ(starterOpen.origin(), RangeOrigin::starter);
+
+    store->delete_(starterOpen);  // a starter range: nothing happens
+    EXPECT_EQ(readFile(scene.pack("Mine.txt")), "based on: 8max-100bb\nBTN open: 22+\n");
+    store->delete_(StarterPacks::all()[0].ranges[0]);
+    const SavedRange inBuiltIn = StarterPacks::all()[0].ranges[0].with(std::nullopt, RangeOrigin::mine, false, std::nullopt);
+    store->delete_(inBuiltIn);
+    EXPECT_EQ(readFile(scene.pack("Mine.txt")), "based on: 8max-100bb\nBTN open: 22+\n");
+
+    store->delete_(mineOpen);
+    EXPECT_EQ(readFile(scene.pack("Mine.txt")), "based on: 8max-100bb\n");
+    const SavedRange& back = packNamed(*store, "Mine")->ranges[5];
+    EXPECT_EQ(back.name(), "BTN open");
+    EXPECT_EQ(back.origin(), RangeOrigin::starter);
+    EXPECT_EQ(back.range(), StarterPacks::all()[0].ranges[5].range());
+}
+
+TEST(RangeLibraryStore, AFailedDeleteSaysWhyAndChangesNothing) {
+    LibraryScene scene;
+    scene.writePack("Mine.txt", "BTN open: AA\nCO open: KK\n");
+    const auto store = openStore(scene);
+    const SavedRange range = *packNamed(*store, "Mine")->rangeNamed("BTN open");
+
+    fs::permissions(scene.pack("Mine.txt"), fs::perms::none);
+    {
+        PermissionsObeyed obeyed;
+        store->delete_(range);
+    }
+    EXPECT_EQ(store->error(), "Could not delete: Permission denied");
+    fs::permissions(scene.pack("Mine.txt"), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(readFile(scene.pack("Mine.txt")), "BTN open: AA\nCO open: KK\n");
+
+    fs::rename(scene.pack("Mine.txt"), scene.pack("Moved.txt"));
+    store->delete_(range);
+    EXPECT_EQ(store->error(), "Could not delete: No such file or directory");
+    EXPECT_FALSE(fs::exists(scene.pack("Mine.txt")));
+
+    // A pack name is only ever one file name inside the folder.
+    writeFile(scene.root("Escape.txt"), "BTN open: AA\n");
+    for (const char* pack : {"../Escape", "..", ".", "", "a/b"}) {
+        store->delete_(SavedRange(pack, "BTN open", {}, parsed("AA"), std::nullopt, RangeOrigin::mine, false));
+        EXPECT_EQ(readFile(scene.root("Escape.txt")), "BTN open: AA\n") << pack;
+    }
+    store->delete_(*packNamed(*store, "Moved")->rangeNamed("CO open"));
+    EXPECT_EQ(store->error(), std::nullopt);
+    EXPECT_EQ(readFile(scene.pack("Moved.txt")), "BTN open: AA\n");
+}
+
+// ---- the older folder ----
+
+TEST(RangeLibraryStore, CopiesTheOlderFoldersMissingPacksOnce) {
+    LibraryScene scene;
+    const std::string old = scene.root("old");
+    fs::create_directory(old);
+    writeFile(old + "/a.txt", "A: AA\n");
+    writeFile(old + "/b.txt", "B: KK\n");
+    writeFile(old + "/notes.md", "no pack\n");
+    fs::create_directory(old + "/sub.txt");
+    writeFile(scene.root("elsewhere.md"), "C: JJ\n");
+    fs::create_symlink(scene.root("elsewhere.md"), old + "/c.txt");
+    fs::create_symlink(scene.root("gone.md"), old + "/d.txt");
+    scene.writePack("a.txt", "Mine: QQ\n");
+    scene.writePack(".brindmoor-copy-x1y2z3", "B: K");  // left by a copy that was cut off
+    scene.writeSettingsFile("[General]\nrangesFolder=" + old + "\n");
+
+    const auto store = openStore(scene);
+    EXPECT_EQ(store->error(), std::nullopt);
+    EXPECT_EQ(readFile(scene.pack("a.txt")), "Mine: QQ\n");
+    EXPECT_EQ(readFile(scene.pack("b.txt")), "B: KK\n");
+    EXPECT_EQ(readFile(scene.pack("c.txt")), "C: JJ\n");  // the linked file's content, as a file of its own
+    EXPECT_FALSE(fs::is_symlink(scene.pack("c.txt")));
+    const auto files = snapshot(scene.packs());
+    EXPECT_EQ(files.size(), 4u);  // a, b, c and the old leftover; no notes.md, no broken link
+    EXPECT_FALSE(fs::exists(fs::symlink_status(scene.pack("d.txt"))));
+    EXPECT_FALSE(fs::exists(scene.pack("sub.txt")));
+    EXPECT_EQ(scene.stored("rangesFolder"), std::nullopt);
+    EXPECT_EQ(packNamesOf(*store), (std::vector<std::string>{"8max-100bb", "a", "b", "c"}));
+}
+
+TEST(RangeLibraryStore, OlderFolderSettingWithoutAnythingToCopy) {
+    struct Case {
+        const char* what;
+        std::function<std::string(LibraryScene&)> makeFolder;  // gives the stored path
+        bool keptSetting;
+    };
+    const std::vector<Case> cases = {
+        {"the pack folder itself", [](LibraryScene& s) { return s.packs() + "/./"; }, false},
+        {"empty", [](LibraryScene&) { return std::string(); }, false},
+        {"nothing there", [](LibraryScene& s) { return s.root("missing"); }, false},
+        {"a file, not a folder",
+         [](LibraryScene& s) {
+             writeFile(s.root("file"), "x\n");
+             return s.root("file");
+         },
+         true},
+        {"a folder that cannot be listed",
+         [](LibraryScene& s) {
+             fs::create_directory(s.root("locked"));
+             writeFile(s.root("locked") + "/a.txt", "A: AA\n");
+             fs::permissions(s.root("locked"), fs::perms::none);
+             return s.root("locked");
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        LibraryScene scene;
+        const std::string folder = c.makeFolder(scene);
+        scene.writeSettingsFile("[General]\nrangesFolder=\"" + folder + "\"\n");
+        {
+            PermissionsObeyed obeyed;
+            const auto store = openStore(scene);
+            EXPECT_EQ(store->error(), std::nullopt) << c.what;
+            EXPECT_EQ(packNamesOf(*store), std::vector<std::string>{"8max-100bb"}) << c.what;
+        }
+        const auto expected = c.keptSetting ? std::optional<QString>(QString::fromStdString(folder)) : std::nullopt;
+        EXPECT_EQ(scene.stored("rangesFolder"), expected) << c.what;
+        if (fs::is_directory(folder)) fs::permissions(folder, fs::perms::owner_all);
+    }
+}
+
+TEST(RangeLibraryStore, AFailedCopyKeepsTheSettingAndWhatWasCopied) {
+    LibraryScene scene;
+    const std::string old = scene.root("old");
+    fs::create_directory(old);
+    writeFile(old + "/a.txt", "A: AA\n");
+    writeFile(old + "/b.txt", "B: KK\n");
+    fs::permissions(old + "/b.txt", fs::perms::none);
+    scene.writeSettingsFile("[General]\nrangesFolder=" + old + "\n");
+    {
+        PermissionsObeyed obeyed;
+        const auto store = openStore(scene);
+        EXPECT_EQ(store->error(), "Could not copy the range packs: Permission denied");
+    }
+    EXPECT_EQ(scene.stored("rangesFolder"), QString::fromStdString(old));
+    for (const auto& [name, bytes] : snapshot(scene.packs())) {
+        EXPECT_EQ(name, "a.txt");  // only a finished copy, whatever the listing order
+        EXPECT_EQ(bytes, "A: AA\n");
+    }
+
+    fs::permissions(old + "/b.txt", fs::perms::owner_read);
+    const auto store = openStore(scene);
+    EXPECT_EQ(store->error(), std::nullopt);
+    EXPECT_EQ(readFile(scene.pack("b.txt")), "B: KK\n");
+    EXPECT_EQ(scene.stored("rangesFolder"), std::nullopt);
+}
+
+TEST(RangeLibraryStore, APackFolderThatCannotBeMadeStopsTheCopy) {
+    LibraryScene scene;
+    const std::string old = scene.root("old");
+    fs::create_directory(old);
+    writeFile(old + "/a.txt", "A: AA\n");
+    writeFile(scene.root("plain"), "x\n");
+    scene.pointPackFolderAt(scene.root("plain") + "/packs");
+    scene.writeSettingsFile("[General]\nrangesFolder=" + old + "\n");
+    const auto store = openStore(scene);
+    EXPECT_EQ(store->error(), "Could not copy the range packs: Not a directory");
+    EXPECT_EQ(scene.stored("rangesFolder"), QString::fromStdString(old));
+    EXPECT_EQ(readFile(scene.root("plain")), "x\n");
+}
+
+}  // namespace

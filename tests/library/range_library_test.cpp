@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "library/range_library.hpp"
+#include "library_fixtures.hpp"
+
+using namespace brindmoor;
+using fixtures::parsed;
+using Tags = std::vector<std::string>;
+
+namespace {
+
+const std::vector<std::string> eight = RangeLibrary::defaultPositions();
+
+std::vector<std::string> namesOf(const RangePack& pack) {
+    std::vector<std::string> out;
+    for (const auto& r : pack.ranges) out.push_back(r.name());
+    return out;
+}
+
+struct SplitCase {
+    const char* line;
+    std::optional<RangeLibrary::SplitLine> expected;
+};
+
+TEST(RangeLibrarySplit, TakesLinesApart) {
+    using S = RangeLibrary::SplitLine;
+    const std::vector<SplitCase> cases = {
+        {"", std::nullopt},
+        {" \t\u3000", std::nullopt},
+        {"# BTN open: AA", std::nullopt},
+        {"  # indented comment", std::nullopt},
+        {"Nit 3-bet [read]: QQ+,AKs", S{"Nit 3-bet", {"read"}, "QQ+,AKs"}},
+        {"Squeeze vs an open and a call [squeeze, 3-bet]: QQ+,AKs",
+         S{"Squeeze vs an open and a call", {"squeeze", "3-bet"}, "QQ+,AKs"}},
+        {"Foo [x]", S{"Foo [x]", {}, ""}},
+        {"BTN open", S{"BTN open", {}, ""}},
+        {"Foo]: AA", S{"Foo]", {}, "AA"}},
+        {"x [a,,b , ]: AA", S{"x", {"a", "b"}, "AA"}},
+        {"x [a] [b c]: AA", S{"x [a]", {"b c"}, "AA"}},
+        {": AA", S{"", {}, "AA"}},
+        {"[x]: AA", S{"", {"x"}, "AA"}},
+        {"BTN open: AA # note", S{"BTN open", {}, "AA # note"}},
+        {"\t Two  spaces \u00A0: AA \u2003", S{"Two  spaces", {}, "AA"}},
+        {"a: b: c", S{"a", {}, "b: c"}},
+        {"positions: BTN, BB", S{"positions", {}, "BTN, BB"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RangeLibrary::split(c.line), c.expected) << c.line;
+}
+
+TEST(RangeLibraryParse, ReportsEachBadLineAndGoesOn) {
+    const std::string text =
+        "# comment\n"             // 1
+        "BTN open: AA\n"          // 2
+        "\n"                      // 3
+        ": AA\n"                  // 4
+        "CO open:\n"              // 5
+        "btn OPEN: KK\n"          // 6
+        "HJ open: XYZ\n"          // 7
+        "HJ open: QQ+\n"          // 8: the rejected line 7 did not take the name
+        "Foo [x]\n"               // 9
+        "[x]: AA\n"               // 10
+        "LJ open: AA # note\n"    // 11
+        "UTG open: AKs@200\n"     // 12
+        "positions: BTN\n"        // 13: unusable, no message
+        "based on:\n"             // 14: empty, no message
+        "Nit [read, wide]: 22+";  // 15
+    const RangePack pack = RangeLibrary::parse("My pack", text, RangeOrigin::mine);
+
+    EXPECT_EQ(pack.errors, (std::vector<std::string>{
+                               "Line 4: the name is missing.",
+                               "Line 5: CO open has no range.",
+                               "Line 6: the name btn OPEN is there two times.",
+                               "Line 7: Unknown range part: XYZ",
+                               "Line 9: Foo [x] has no range.",
+                               "Line 10: the name is missing.",
+                               "Line 11: Unknown range part: AA#note",
+                               "Line 12: Bad weight in AKs@200. Write a weight from 0 to 100, for example AKs@50.",
+                           }));
+    ASSERT_EQ(namesOf(pack), (std::vector<std::string>{"BTN open", "HJ open", "Nit"}));
+    EXPECT_EQ(pack.name, "My pack");
+    EXPECT_EQ(pack.positions, eight);
+    EXPECT_EQ(pack.basedOn, std::nullopt);
+
+    const SavedRange& btn = pack.ranges[0];
+    EXPECT_EQ(btn.pack(), "My pack");
+    EXPECT_EQ(btn.range(), parsed("AA"));
+    EXPECT_EQ(btn.spot(), (Spot{SpotAction::open, "BTN", std::nullopt}));
+    EXPECT_EQ(btn.origin(), RangeOrigin::mine);
+    EXPECT_FALSE(btn.replacesStarter());
+    EXPECT_EQ(pack.ranges[1].range(), parsed("QQ+"));
+    EXPECT_EQ(pack.ranges[2].tags(), (Tags{"read", "wide"}));
+    EXPECT_EQ(pack.ranges[2].spot(), std::nullopt);
+    EXPECT_EQ(pack.ranges[2].cells(), SavedRange::cellMeans(parsed("22+")));
+
+    const RangePack starter = RangeLibrary::parse("s", "BTN open: AA", RangeOrigin::starter);
+    EXPECT_EQ(starter.ranges.at(0).origin(), RangeOrigin::starter);
+}
+
+TEST(RangeLibraryParse, DirectivesSetPositionsAndBasedOn) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> positions;
+        std::optional<std::string> basedOn;
+    };
+    const std::vector<Case> cases = {
+        {"positions: UTG, CO BTN,BB", {"UTG", "CO", "BTN", "BB"}, std::nullopt},
+        {"Positions: btn\tbb", {"BTN", "BB"}, std::nullopt},
+        {"positions: ä1, straße", {"Ä1", "STRASSE"}, std::nullopt},
+        {"positions: BTN", eight, std::nullopt},
+        {"positions: btn, BTN", eight, std::nullopt},
+        {"positions", eight, std::nullopt},
+        {"positions: A B\npositions: C D E\npositions: X", {"C", "D", "E"}, std::nullopt},
+        {"Based On: 8max-100bb", eight, "8max-100bb"},
+        {"based on:", eight, std::nullopt},
+        {"based on: First\nbased on: Second  \nbased on:", eight, "Second"},
+        {"", eight, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const RangePack pack = RangeLibrary::parse("p", c.text, RangeOrigin::mine);
+        EXPECT_EQ(pack.positions, c.positions) << c.text;
+        EXPECT_EQ(pack.basedOn, c.basedOn) << c.text;
+        EXPECT_TRUE(pack.ranges.empty()) << c.text;
+        EXPECT_TRUE(pack.errors.empty()) << c.text;
+    }
+}
+
+TEST(RangeLibraryParse, TheLastPositionsLineDecidesTheSpotsOfEveryLine) {
+    const RangePack pack = RangeLibrary::parse("p",
+                                               "BB call vs BTN: AA\n"
+                                               "CO open: KK\n"
+                                               "positions: btn, bb\n",
+                                               RangeOrigin::mine);
+    ASSERT_EQ(pack.ranges.size(), 2u);
+    EXPECT_EQ(pack.ranges[0].spot(), (Spot{SpotAction::call, "BB", "BTN"}));
+    EXPECT_EQ(pack.ranges[1].spot(), std::nullopt);  // no CO at this table
+}
+
+TEST(RangeLibraryParse, EveryLineBreakEndsALine) {
+    for (const char* lineBreak : {"\n", "\v", "\f", "\r", "\u0085", "\u2028", "\u2029"}) {
+        const std::string text = std::string("X: AA") + lineBreak + "Y:" + lineBreak + "Z: KK";
+        const RangePack pack = RangeLibrary::parse("p", text, RangeOrigin::mine);
+        EXPECT_EQ(namesOf(pack), (std::vector<std::string>{"X", "Z"})) << int(lineBreak[0]);
+        EXPECT_EQ(pack.errors, std::vector<std::string>{"Line 2: Y has no range."}) << int(lineBreak[0]);
+    }
+    // CR LF counts two breaks: the third line of such a file is line 5.
+    const RangePack crlf = RangeLibrary::parse("p", "BTN open: AA\r\nCO open: KK\r\nHJ open:\r\n", RangeOrigin::mine);
+    EXPECT_EQ(namesOf(crlf), (std::vector<std::string>{"BTN open", "CO open"}));
+    EXPECT_EQ(crlf.errors, std::vector<std::string>{"Line 5: HJ open has no range."});
+}
+
+TEST(RangeLibraryCleanName, KeepsNamesSafeForAPackLine) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"  Nit   3-bet  ", "Nit 3-bet"},
+        {"a:b[c]#d", "abcd"},
+        {"line\nbreak", "linebreak"},
+        {"line\r\nbreak", "linebreak"},
+        {"a\u2028b\u0085c\vd", "abcd"},
+        {"two\twords", "two words"},
+        {"no\u00A0break", "no break"},
+        {":#[]", ""},
+        {"Müller", "Müller"},
+        {"BB (old)", "BB (old)"},
+    };
+    for (const auto& [name, expected] : cases) EXPECT_EQ(RangeLibrary::cleanName(name), expected) << name;
+}
+
+TEST(RangeLibraryLine, WritesOneLineThatReadsBack) {
+    EXPECT_EQ(RangeLibrary::line("Nit 3-bet", Tags{"read"}, "QQ+,AKs"), "Nit 3-bet [read]: QQ+,AKs");
+    EXPECT_EQ(RangeLibrary::line("BTN open", Tags{}, "22+,A2s+"), "BTN open: 22+,A2s+");
+    EXPECT_EQ(RangeLibrary::line("x", Tags{"a,b"}, "AA"), "x [a b]: AA");
+    EXPECT_EQ(RangeLibrary::line("x", Tags{":[]#", "y", ""}, "AA"), "x [y]: AA");
+    EXPECT_EQ(RangeLibrary::line("x", Tags{"#"}, "AA"), "x: AA");
+    EXPECT_EQ(RangeLibrary::line(" a:\nb ", Tags{" t\tu "}, "none"), "ab [t u]: none");
+
+    const std::string written = RangeLibrary::line("Weird [name]: x", Tags{"one, two", " three "}, "QQ+");
+    EXPECT_EQ(RangeLibrary::split(written), (RangeLibrary::SplitLine{"Weird name x", {"one  two", "three"}, "QQ+"}));
+}
+
+TEST(RangeLibraryHeader, IsTheFourCommentLines) {
+    EXPECT_EQ(RangeLibrary::header.size(), 284u);
+    EXPECT_EQ(RangeLibrary::header.substr(0, 60), "# Brindmoor range pack. One range on each line: name: range\n");
+    EXPECT_TRUE(RangeLibrary::header.ends_with("\n# A line that starts with # is a comment.\n"));
+    const RangePack pack = RangeLibrary::parse("p", RangeLibrary::header, RangeOrigin::mine);
+    EXPECT_TRUE(pack.ranges.empty());
+    EXPECT_TRUE(pack.errors.empty());
+}
+
+struct UpsertCase {
+    const char* what;
+    std::string text;
+    std::string name;
+    std::string expected;
+};
+
+TEST(RangeLibraryUpsert, ReplacesTheLineOfTheNameOrAppendsOne) {
+    const std::string header(RangeLibrary::header);
+    const std::vector<UpsertCase> cases = {
+        {"empty text", "", "BTN open", header + "BTN open: QQ+\n"},
+        {"replace, other case", "# c\nbb call vs btn: AA\n\nCO open: KK\n\n\n", "BB call vs BTN",
+         "# c\nBB call vs BTN: QQ+\n\nCO open: KK\n\n\n"},
+        {"append drops blank lines at the end", "CO open: KK\n\n \t\n\n", "BTN open", "CO open: KK\nBTN open: QQ+\n"},
+        {"append without a final break", "CO open: KK", "BTN open", "CO open: KK\nBTN open: QQ+\n"},
+        {"replace the last line without a final break", "CO open: KK\nBTN open: AA", "btn open",
+         "CO open: KK\nbtn open: QQ+\n"},
+        {"a line without a colon matches", "BTN open\nCO open: KK\n", "BTN open", "BTN open: QQ+\nCO open: KK\n"},
+        {"comments never match", "# BTN open: AA\n", "BTN open", "# BTN open: AA\nBTN open: QQ+\n"},
+        {"only the first of two lines", "x: AA\nX: KK\n", "x", "x: QQ+\nX: KK\n"},
+        {"CR only, replace", "# c\rBTN open: AA\rCO open: KK\r", "co open", "# c\rBTN open: AA\rco open: QQ+\r"},
+        {"CR only, append", "# c\rBTN open: AA\r\r", "CO open", "# c\rBTN open: AA\rCO open: QQ+\n"},
+        {"CR LF, replace", "# c\r\nBTN open: AA\r\nCO open: KK\r\n", "BTN open",
+         "# c\r\nBTN open: QQ+\r\nCO open: KK\r\n"},
+        {"CR LF, append", "# c\r\nBTN open: AA\r\n\r\n", "CO open", "# c\r\nBTN open: AA\r\nCO open: QQ+\n"},
+        {"Unicode breaks", "A: AA\u2028B: KK\u2029C: JJ\u0085", "b", "A: AA\u2028b: QQ+\u2029C: JJ\u0085"},
+        {"hand-written spacing", "Nit  \t 3-bet [x]: AA\nCO open: KK\n", "Nit 3-bet",
+         "Nit 3-bet: QQ+\nCO open: KK\n"},
+        {"hand-written characters that cleaning drops", "Value#2: AA\n", "Value2", "Value2: QQ+\n"},
+        {"the same name before the cleaned one", "Foo#: AA\nFoo: KK\n", "foo", "Foo#: AA\nfoo: QQ+\n"},
+        {"name cleaned before comparing", "Nit 3-bet: AA\n", " nit:  3-BET ", "nit 3-BET: QQ+\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RangeLibrary::upsert(c.text, c.name, Tags{}, "QQ+"), c.expected) << c.what;
+}
+
+TEST(RangeLibraryUpsert, WritesTagsAndKeepsEveryOtherByte) {
+    const std::string text = "# Mine\r\n\xC2\xA0 BTN open: AA \r\nNit [x]: KK\r\n";
+    EXPECT_EQ(RangeLibrary::upsert(text, "nit", Tags{"read", "tight"}, "QQ+,AKs"),
+              "# Mine\r\n\xC2\xA0 BTN open: AA \r\nnit [read, tight]: QQ+,AKs\r\n");
+}
+
+struct RemoveCase {
+    const char* what;
+    std::string text;
+    std::string name;
+    std::string expected;
+};
+
+TEST(RangeLibraryRemove, DropsEveryLineOfTheNameOnly) {
+    const std::vector<RemoveCase> cases = {
+        {"every line of the name, any case", "# c\nBTN open: AA\n\nbtn open: KK\nCO open: QQ\n", "BTN open",
+         "# c\n\nCO open: QQ\n"},
+        {"no such line", "# c\nCO open: QQ\n", "BTN open", "# c\nCO open: QQ\n"},
+        {"last line without a final break", "CO open: QQ\nBTN open: AA", "BTN open", "CO open: QQ\n"},
+        {"the last range leaves the header", std::string(RangeLibrary::header) + "BTN open: AA\n", "BTN open",
+         std::string(RangeLibrary::header)},
+        {"CR only", "# c\rBTN open: AA\rCO open: KK\r", "BTN open", "# c\rCO open: KK\r"},
+        {"CR LF", "# c\r\nBTN open: AA\r\nCO open: KK\r\n", "co open", "# c\r\nBTN open: AA\r\n"},
+        {"comments stay", "# BTN open: AA\nBTN open: AA\n", "btn open", "# BTN open: AA\n"},
+        {"the name is not cleaned", "Nit 3-bet: AA\n", "Nit  3-bet", "Nit 3-bet: AA\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RangeLibrary::remove(c.text, c.name), c.expected) << c.what;
+}
+
+TEST(RangeLibraryMatches, EveryWordOfTheQueryOccurs) {
+    const SavedRange call("8max-100bb", "BB call vs BTN", {}, parsed("AA"), std::nullopt, RangeOrigin::starter, false);
+    const SavedRange threeBet("Mine", "SB 3-bet vs CO", {"Read"}, parsed("AA"), std::nullopt, RangeOrigin::mine, false);
+    const SavedRange accented("Mine", "Müller", {}, parsed("AA"), std::nullopt, RangeOrigin::mine, false);
+    struct Case {
+        const SavedRange* range;
+        const char* query;
+        bool expected;
+    };
+    const std::vector<Case> cases = {
+        {&call, "bb call btn", true},   {&call, "BTN bb", true},        {&call, "8max", true},
+        {&call, "100BB vs", true},      {&call, "all", true},           {&call, "bb call co", false},
+        {&threeBet, "3bet", true},      {&threeBet, "3-bet co", true},  {&threeBet, "read", true},
+        {&threeBet, "sb3bet", false},   {&threeBet, "mine sb", true},   {&accented, "MÜLL", true},
+        {&call, "", false},             {&call, " - -\t", false},      {&call, "bb  \u3000 btn", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RangeLibrary::matches(*c.range, c.query), c.expected) << c.range->name() << " / " << c.query;
+}
+
+TEST(RangeLibraryCleanPackName, KeepsFileNameSafeCharacters) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"My Pack/2", "My Pack2"}, {" .hidden. ", "hidden"}, {"...", ""},           {"../x", "x"},
+        {"Müller", "Mller"},       {"BB (old)", "BB old"},   {"a_b-c.d", "a_b-c.d"}, {" My/Pack. ", "MyPack"},
+        {"", ""},                  {"\\:*?", ""},
+    };
+    for (const auto& [name, expected] : cases) EXPECT_EQ(RangeLibrary::cleanPackName(name), expected) << name;
+}
+
+TEST(RangeLibraryDirective, NamesAreComparedIgnoringCase) {
+    EXPECT_TRUE(RangeLibrary::isDirective("positions"));
+    EXPECT_TRUE(RangeLibrary::isDirective("Based ON"));
+    EXPECT_FALSE(RangeLibrary::isDirective("based  on"));
+    EXPECT_FALSE(RangeLibrary::isDirective("position"));
+}
+
+}  // namespace
