@@ -1,6 +1,7 @@
 #pragma once
 // The frame of every panel: a 14 px inner margin, a rounded fill in Theme::panel and
-// a thin border. Panels derive from it and lay out their content inside its margins.
+// a thin border. Panels derive from it and lay out their content inside its margins
+// (their layouts add none of their own).
 
 #include <QWidget>
 

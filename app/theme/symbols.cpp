@@ -55,10 +55,10 @@ void paint(QPainter& painter, Symbol symbol, const QRectF& box, const QColor& co
     painter.restore();
 }
 
-QIcon icon(Symbol symbol, const QColor& color, int pixels) {
+QIcon icon(Symbol symbol, const QColor& color, int pixels, int gap) {
     const double ratio = std::max(1.0, qGuiApp ? qGuiApp->devicePixelRatio() : 1.0);
     auto make = [&](const QColor& c) {
-        QPixmap pm(static_cast<int>(pixels * ratio), static_cast<int>(pixels * ratio));
+        QPixmap pm(static_cast<int>((pixels + gap) * ratio), static_cast<int>(pixels * ratio));
         pm.setDevicePixelRatio(ratio);
         pm.fill(Qt::transparent);
         QPainter painter(&pm);

@@ -16,8 +16,9 @@ namespace Symbols {
 
 // Paints the symbol centred in `box`, its lines scaled to the box.
 void paint(QPainter& painter, Symbol symbol, const QRectF& box, const QColor& color);
-// An icon of the symbol at `pixels`, with a dimmed form for disabled buttons.
-QIcon icon(Symbol symbol, const QColor& color, int pixels);
+// An icon of the symbol at `pixels`, with a dimmed form for disabled buttons, and
+// `gap` px of room after it, so that a button's title does not touch it.
+QIcon icon(Symbol symbol, const QColor& color, int pixels, int gap = 5);
 
 }  // namespace Symbols
 }  // namespace brindmoor

@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPalette>
+#include <QScrollArea>
 #include <QStyleFactory>
 #include <QToolTip>
 
@@ -59,6 +60,16 @@ void setTextColor(QWidget* widget, const QColor& color) {
         p.setColor(group, QPalette::Text, color);
     }
     widget->setPalette(p);
+}
+
+void clearBackground(QScrollArea* scroll) {
+    QPalette p = scroll->palette();
+    p.setColor(QPalette::Window, Qt::transparent);
+    p.setColor(QPalette::Base, Qt::transparent);
+    scroll->setPalette(p);
+    scroll->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    if (QWidget* content = scroll->widget()) content->setAutoFillBackground(false);
 }
 
 QLabel* label(const QString& text, const QFont& f, const QColor& color, QWidget* parent) {
@@ -117,6 +128,20 @@ void apply(QApplication& app) {
     QFont base = QApplication::font();
     base.setPixelSize(13);
     app.setFont(base);
+
+    // Flat rounded buttons and fields in the panels' tones.
+    app.setStyleSheet(QStringLiteral(
+        "QPushButton { color: rgba(255,255,255,235); background-color: rgb(43,46,53);"
+        " border: 1px solid rgba(255,255,255,28); border-radius: 6px; padding: 4px 12px; }"
+        "QPushButton:hover { background-color: rgb(52,56,64); }"
+        "QPushButton:pressed { background-color: rgb(33,36,41); }"
+        "QPushButton:disabled { color: rgba(255,255,255,80); background-color: rgb(35,38,43);"
+        " border-color: rgba(255,255,255,14); }"
+        "QPushButton:default { border-color: rgba(92,168,250,170); }"
+        "QLineEdit { color: rgba(255,255,255,235); background-color: rgb(24,26,30);"
+        " border: 1px solid rgba(255,255,255,34); border-radius: 6px; padding: 3px 6px;"
+        " selection-background-color: rgb(51,107,184); }"
+        "QLineEdit:focus { border-color: rgba(92,168,250,190); }"));
 }
 
 }  // namespace brindmoor::Theme

@@ -13,6 +13,7 @@
 
 class QApplication;
 class QLabel;
+class QScrollArea;
 class QWidget;
 
 namespace brindmoor::Theme {
@@ -60,6 +61,9 @@ QFont font(double pixels, QFont::Weight weight = QFont::Normal, Design design = 
 // in textDim.
 QFont captionFont();
 QLabel* caption(const QString& text, QWidget* parent = nullptr);
+
+// A scroll area that shows the panel beneath it instead of a background of its own.
+void clearBackground(QScrollArea* scroll);
 
 // A label's text colour (the palette's text roles).
 void setTextColor(QWidget* widget, const QColor& color);

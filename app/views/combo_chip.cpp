@@ -35,6 +35,16 @@ ComboChip::ComboChip(int combo, double weight, bool showWeight, bool blocked, QC
     });
 }
 
+void ComboChip::set(double weight, bool showWeight, bool blocked, const QColor& color) {
+    weight_ = weight;
+    showWeight_ = showWeight;
+    blocked_ = blocked;
+    color_ = color;
+    setEnabled(!blocked);
+    setToolTip(helpText(combo_, percentOf(weight), blocked));
+    update();
+}
+
 bool ComboChip::showsPercent() const { return showWeight_ && percentOf(weight_) > 0; }
 
 QString ComboChip::helpText(int combo, int percent, bool blocked) {

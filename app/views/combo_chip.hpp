@@ -19,6 +19,9 @@ public:
     ComboChip(int combo, double weight, bool showWeight, bool blocked, QColor color, std::function<void()> toggle,
               QWidget* parent = nullptr);
 
+    // Shows new figures in place.
+    void set(double weight, bool showWeight, bool blocked, const QColor& color);
+
     int combo() const { return combo_; }
     double weight() const { return weight_; }
     bool blocked() const { return blocked_; }

@@ -2,12 +2,28 @@
 // The equity panel: auto-calculate, Calculate and Stop, the progress of a running
 // calculation, one bar per player and a footer line on the state of the figures.
 
+#include <map>
 #include <optional>
 #include <string>
 
+#include <QUuid>
+
+#include "app/theme/panel_background.hpp"
+
+class QCheckBox;
+class QHBoxLayout;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QVBoxLayout;
+
 namespace brindmoor {
 
-class EquityPanel {
+class AppModel;
+class EquityBar;
+class FittedLabel;
+
+class EquityPanel : public PanelBackground {
 public:
     // What the footer line reads from the model.
     struct FooterState {
@@ -29,6 +45,33 @@ public:
     static Footer footer(const FooterState& state);
     // "37%": the progress in whole percent, cut toward zero.
     static std::string progressText(double progress);
+
+    explicit EquityPanel(AppModel& model, QWidget* parent = nullptr);
+
+    QCheckBox* autoBox() const { return auto_; }
+    QPushButton* calculateButton() const { return calculate_; }
+    QPushButton* stopButton() const { return stop_; }
+    QLabel* progressLabel() const { return progress_; }
+    QProgressBar* busyIndicator() const { return busy_; }
+    FittedLabel* footerLabel() const { return footer_; }
+    // The bars in player order.
+    std::vector<EquityBar*> bars() const;
+    // Where the button that opens the solver window goes, at the end of the button row.
+    QHBoxLayout* buttonRow() const { return buttons_; }
+
+private:
+    void refresh();
+
+    AppModel& model_;
+    QCheckBox* auto_;
+    QPushButton* calculate_;
+    QPushButton* stop_;
+    QLabel* progress_;
+    QProgressBar* busy_;
+    QHBoxLayout* buttons_;
+    QVBoxLayout* barList_;
+    FittedLabel* footer_;
+    std::map<QUuid, EquityBar*> bars_;
 };
 
 }  // namespace brindmoor

@@ -2,10 +2,18 @@
 
 #include <algorithm>
 
+#include <cmath>
+
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
+#include "app/model/app_model.hpp"
+#include "app/theme/popover.hpp"
 #include "app/theme/theme.hpp"
+#include "app/views/model_watch.hpp"
+#include "app/views/suits_popover.hpp"
+#include "core/combos.hpp"
 #include "core/grid.hpp"
 
 namespace brindmoor {
@@ -57,6 +65,99 @@ void RangeGridView::paintCells(QPainter& painter, double side, const std::array<
         painter.drawText(r, Qt::AlignCenter, QString::fromStdString(Grid::name(i)));
     }
     painter.restore();
+}
+
+RangeGridView::RangeGridView(AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setToolTip("Drag to paint hands. Right-click a hand for its suits.");
+    setAccessibleName("Range grid");
+    watchModel(model_, this, [this] { update(); }, &AppModel::playersChanged, &AppModel::selectedChanged);
+}
+
+double RangeGridView::side() const { return std::min(width(), height()); }
+
+QRectF RangeGridView::cellRect(int cell) const {
+    const double c = cellSize();
+    return {Grid::column(cell) * c, Grid::row(cell) * c, c, c};
+}
+
+SuitsPopover* RangeGridView::suitsPopover() const {
+    return popover_ ? static_cast<SuitsPopover*>(popover_->content()) : nullptr;
+}
+
+void RangeGridView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Never taller than wide: the room below a square grid goes to the rows under it.
+    if (maximumHeight() != width()) setMaximumHeight(width());
+}
+
+void RangeGridView::paintEvent(QPaintEvent*) {
+    const HandRange& range = model_.selectedPlayer().range;
+    std::array<double, 169> fractions{};
+    for (int i = 0; i < Grid::cellCount; ++i)
+        fractions[static_cast<size_t>(i)] = range.cellWeight(i) / Grid::comboCount(i);
+    QPainter painter(this);
+    paintCells(painter, side(), fractions, Theme::player(model_.selected()), suitCell_);
+}
+
+void RangeGridView::mousePressEvent(QMouseEvent* event) {
+    const bool secondary = event->button() == Qt::RightButton ||
+                           (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier));
+    if (secondary) {
+        openSuits(event->position());
+        return;
+    }
+    if (event->button() != Qt::LeftButton) return;
+    dragging_ = true;
+    paintAdd_.reset();
+    paintAt(event->position());
+}
+
+void RangeGridView::mouseMoveEvent(QMouseEvent* event) {
+    if (dragging_) paintAt(event->position());
+}
+
+void RangeGridView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !dragging_) return;
+    dragging_ = false;
+    paintAdd_.reset();
+}
+
+void RangeGridView::paintAt(QPointF point) {
+    const auto cell = cellIndex(point, cellSize());
+    if (!cell) return;
+    const HandRange& range = model_.selectedPlayer().range;
+    const double brush = model_.brush();
+    bool atBrush = true;
+    for (int combo : Combos::byCell(*cell))
+        atBrush = atBrush && std::fabs(range.weights[static_cast<size_t>(combo)] - brush) < 1e-9;
+    if (!paintAdd_) {
+        // The first cell of the drag decides, and the whole drag is one undo step.
+        paintAdd_ = !atBrush;
+        model_.beginEdit();
+    }
+    if (*paintAdd_) {
+        if (!atBrush) model_.setCell(*cell, true);
+    } else if (model_.selectedPlayer().range.cellWeight(*cell) > 0) {
+        model_.setCell(*cell, false);
+    }
+}
+
+void RangeGridView::openSuits(QPointF point) {
+    const auto cell = cellIndex(point, cellSize());
+    if (!cell) return;
+    if (popover_) popover_->close();
+    suitCell_ = cell;
+    auto* popover = new Popover(this);
+    popover->setContent(new SuitsPopover(model_, *cell));
+    connect(popover, &Popover::dismissed, this, [this, popover] {
+        if (popover_ != popover) return;
+        suitCell_.reset();
+        update();
+    });
+    popover_ = popover;
+    popover->showBeside(this, cellRect(*cell).toAlignedRect(), Popover::Edge::trailing);
+    update();
 }
 
 }  // namespace brindmoor

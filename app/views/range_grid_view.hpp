@@ -1,18 +1,29 @@
 #pragma once
-// The 13 by 13 grid of the selected player's range.
+// The 13 by 13 grid of the selected player's range: pairs on the diagonal, suited
+// hands above it, offsuit hands below. A left drag paints at the brush weight (the
+// first cell decides whether the whole drag adds or removes, and the whole drag is
+// one undo step); a right click or Ctrl+click opens the suits popover of a cell.
 
 #include <array>
 #include <optional>
 
 #include <QColor>
 #include <QPointF>
+#include <QPointer>
+#include <QWidget>
 
 class QPainter;
 
 namespace brindmoor {
 
-class RangeGridView {
+class AppModel;
+class Popover;
+class SuitsPopover;
+
+class RangeGridView : public QWidget {
 public:
+    explicit RangeGridView(AppModel& model, QWidget* parent = nullptr);
+
     // The grid cell under a point of the grid's own top-left-origin coordinates, for
     // square cells of `cellSize`; none outside the grid, on its right or bottom edge,
     // or when the cells have no size.
@@ -23,6 +34,37 @@ public:
     // cell of an open suits popover outlined in white.
     static void paintCells(QPainter& painter, double side, const std::array<double, 169>& fractions,
                            const QColor& color, std::optional<int> outlined);
+
+    // The grid is the largest square at the top-left of the widget.
+    double side() const;
+    double cellSize() const { return side() / 13; }
+    QRectF cellRect(int cell) const;
+
+    // Whether the drag under way adds (true) or removes (false); none between drags.
+    std::optional<bool> paintAdd() const { return paintAdd_; }
+    // The cell whose suits popover is open.
+    std::optional<int> suitCell() const { return suitCell_; }
+    SuitsPopover* suitsPopover() const;
+
+    QSize sizeHint() const override { return {520, 520}; }
+    QSize minimumSizeHint() const override { return {260, 260}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void paintAt(QPointF point);
+    void openSuits(QPointF point);
+
+    AppModel& model_;
+    bool dragging_ = false;
+    std::optional<bool> paintAdd_;
+    std::optional<int> suitCell_;
+    QPointer<Popover> popover_;
 };
 
 }  // namespace brindmoor

@@ -1,0 +1,45 @@
+#include "app/views/content_view.hpp"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "app/theme/theme.hpp"
+#include "app/views/equity_panel.hpp"
+#include "app/views/players_panel.hpp"
+#include "app/views/range_panel.hpp"
+#include "app/views/side_panel.hpp"
+
+namespace brindmoor {
+
+ContentView::ContentView(AppModel& model, QWidget* parent) : QWidget(parent) {
+    setMinimumSize(minimumWidth, minimumHeight);
+    auto* columns = new QHBoxLayout(this);
+    columns->setContentsMargins(12, 12, 12, 12);
+    columns->setSpacing(12);
+
+    players_ = new PlayersPanel(model, this);
+    players_->setFixedWidth(260);
+    columns->addWidget(players_);
+
+    range_ = new RangePanel(model, this);
+    columns->addWidget(range_, 1);
+
+    auto* right = new QVBoxLayout;
+    right->setSpacing(12);
+    equity_ = new EquityPanel(model, this);
+    equity_->setFixedWidth(360);
+    equity_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Maximum);
+    right->addWidget(equity_);
+    side_ = new SidePanel(model, this);
+    side_->setFixedWidth(360);
+    right->addWidget(side_, 1);
+    columns->addLayout(right);
+}
+
+void ContentView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Theme::background);
+}
+
+}  // namespace brindmoor

@@ -1,0 +1,125 @@
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/theme/card_face.hpp"
+#include "app/theme/symbol_button.hpp"
+#include "app/theme/theme.hpp"
+#include "app/views/clamped_text.hpp"
+#include "app/views/dot.hpp"
+#include "app/views/player_card.hpp"
+#include "app/views/players_panel.hpp"
+#include "view_fixture.hpp"
+
+using namespace brindmoor;
+using namespace brindmoor::testing;
+
+namespace {
+
+// The colour a card draws its player in.
+QColor colourOf(PlayerCard* card) { return card->findChild<Dot*>()->color(); }
+
+}  // namespace
+
+TEST_F(ViewTest, PlayersAddUpToSixAndRemoveDownToTwo) {
+    AppModel& m = open();
+    PlayersPanel panel(m);
+    panel.resize(260, 700);
+    panel.show();
+
+    for (int count = 2; count < 6; ++count) {
+        ASSERT_EQ(panel.cards().size(), static_cast<size_t>(count));
+        EXPECT_TRUE(panel.addButton()->isVisible());
+        for (auto* card : panel.cards()) EXPECT_EQ(card->removeButton()->isVisible(), count >= 3);
+        click(panel.addButton());
+    }
+    ASSERT_EQ(panel.cards().size(), 6u);
+    EXPECT_FALSE(panel.addButton()->isVisible());
+    EXPECT_EQ(m.selected(), 5);
+
+    for (int count = 6; count > 2; --count) {
+        auto cards = panel.cards();
+        click(cards[1]->removeButton());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(panel.cards().size(), static_cast<size_t>(count - 1));
+        // The cards behind the removed one keep their identity and take the colour of
+        // their new position.
+        for (size_t i = 1; i < panel.cards().size(); ++i) {
+            EXPECT_EQ(panel.cards()[i], cards[i + 1]);
+            EXPECT_EQ(colourOf(panel.cards()[i]), Theme::players[i]);
+            EXPECT_EQ(panel.cards()[i]->nameLabel()->text(), QString("Player %1").arg(i + 1));
+        }
+    }
+    EXPECT_TRUE(panel.addButton()->isVisible());
+    for (auto* card : panel.cards()) EXPECT_FALSE(card->removeButton()->isVisible());
+    click(panel.cards()[0]->removeButton());  // hidden: nothing happens
+    EXPECT_EQ(m.players().size(), 2u);
+}
+
+TEST_F(ViewTest, ClickingACardSelectsItsPlayer) {
+    AppModel& m = open();
+    m.addPlayer();
+    m.setSelected(0);
+    PlayersPanel panel(m);
+    panel.resize(260, 700);
+    panel.show();
+    auto cards = panel.cards();
+
+    QSignalSpy selected(&m, &AppModel::selectedChanged);
+    click(cards[1], {cards[1]->width() - 30, cards[1]->height() - 6});  // an empty part of the card
+    EXPECT_EQ(m.selected(), 1);
+    EXPECT_TRUE(cards[1]->isSelected());
+    EXPECT_FALSE(cards[0]->isSelected());
+    click(cards[1]);
+    EXPECT_EQ(selected.count(), 1);  // the selected card again changes nothing
+
+    // The cross removes and does not select.
+    click(cards[2]->removeButton());
+    EXPECT_EQ(m.players().size(), 2u);
+    EXPECT_EQ(m.selected(), 1);
+}
+
+TEST_F(ViewTest, CardShowsRangeTextSizeExactHandAndEquity) {
+    AppModel& m = open();
+    PlayersPanel panel(m);
+    panel.resize(260, 700);
+    panel.show();
+    PlayerCard* card = panel.cards()[0];
+
+    struct Case {
+        const char* text;
+        const char* shown;
+        const char* count;
+        bool faces;
+    };
+    const Case cases[] = {
+        {"", "No hands", "0 combos \u00B7 0.0%", false},
+        {"random", "random", "1,326 combos \u00B7 100.0%", false},
+        {"AhKd@50", "AhKd@50", "0.5 combos \u00B7 0.0%", true},
+        {"AA,KK", "KK+", "12 combos \u00B7 0.9%", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        setRange(m, c.text);
+        EXPECT_EQ(card->rangeText()->text(), c.shown);
+        EXPECT_EQ(card->countLabel()->text(), c.count);
+        EXPECT_EQ(card->cardFace(0)->isVisible(), c.faces);
+    }
+    EXPECT_EQ(card->cardFace(0)->card(), 50);  // Ah first, the higher card
+    EXPECT_EQ(card->cardFace(1)->card(), 45);
+
+    // Equity only for a result of the current players; dimmed while out of date.
+    EXPECT_FALSE(card->equityLabel()->isVisible());
+    scheduler->advance(250);
+    auto r = resultFor(2, true);
+    r.players[0].equity = 0.4523;
+    lastJob().done(r);
+    deliver();
+    EXPECT_TRUE(card->equityLabel()->isVisible());
+    EXPECT_EQ(card->equityLabel()->text(), "45.23%");
+    EXPECT_EQ(card->equityLabel()->palette().color(QPalette::WindowText).alphaF(), 1.0f);
+    m.setCell(1, true);
+    EXPECT_TRUE(card->equityLabel()->isVisible());
+    EXPECT_NEAR(card->equityLabel()->palette().color(QPalette::WindowText).alphaF(), 0.45, 0.01);
+    m.addPlayer();
+    EXPECT_FALSE(panel.cards()[0]->equityLabel()->isVisible());
+}

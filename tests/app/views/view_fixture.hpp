@@ -1,0 +1,39 @@
+#pragma once
+// Views on a main window model with a temporary settings file and pack folder, time
+// and background work in the test's hands (the model tests' fixture).
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/model/model_fixture.hpp"
+#include "core/range_text.hpp"
+
+namespace brindmoor::testing {
+
+class ViewTest : public ModelTest {
+protected:
+    // The services of a new model, with a fake clock and runner the test drives.
+    AppModelServices services() {
+        auto s = std::make_unique<FakeScheduler>();
+        auto r = std::make_unique<FakeRunner>();
+        scheduler = s.get();
+        jobs = r->jobs;
+        AppModelServices out;
+        out.settings = settings.get();
+        out.scheduler = std::move(s);
+        out.runner = std::move(r);
+        return out;
+    }
+
+    // Gives the selected player the range of a range text, written canonically.
+    static void setRange(AppModel& m, const char* text) { m.setRange(RangeText::parse(text).value(), m.selected()); }
+    static std::string rangeText(const AppModel& m) { return RangeText::format(m.selectedPlayer().range); }
+};
+
+// A left click at a point of a widget.
+inline void click(QWidget* w, QPoint at = {}, Qt::KeyboardModifiers mods = {}, Qt::MouseButton b = Qt::LeftButton) {
+    QTest::mouseClick(w, b, mods, at.isNull() ? w->rect().center() : at);
+}
+
+}  // namespace brindmoor::testing
