@@ -26,7 +26,7 @@ StudyNoticeSheet::StudyNoticeSheet(std::function<void()> done, QWidget* parent) 
     column->addWidget(Theme::label("A study tool", Theme::font(20, QFont::DemiBold), Theme::text, this));
     auto* notice = Theme::label(StudyNotice::text, Theme::font(13), Theme::text, this);
     notice->setWordWrap(true);
-    notice->setFixedWidth(width - 44);
+    notice->setFixedWidth(sheetWidth - 44);
     column->addWidget(notice);
 
     column->addSpacing(4);

@@ -13,7 +13,7 @@ namespace brindmoor {
 
 class StudyNoticeSheet : public QDialog {
 public:
-    static constexpr int width = 420;
+    static constexpr int sheetWidth = 420;
 
     StudyNoticeSheet(std::function<void()> done, QWidget* parent = nullptr);
 

@@ -126,13 +126,13 @@ BandSlider::BandSlider(QWidget* parent) : QWidget(parent), color_(Theme::players
         return true;
     }();
     (void)installed;
-    setFixedHeight(height);
+    setFixedHeight(sliderHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(QStringLiteral("Strength band"));
 }
 
-QSize BandSlider::sizeHint() const { return {200, height}; }
-QSize BandSlider::minimumSizeHint() const { return {60, height}; }
+QSize BandSlider::sizeHint() const { return {200, sliderHeight}; }
+QSize BandSlider::minimumSizeHint() const { return {60, sliderHeight}; }
 
 void BandSlider::setBounds(double from, double to) {
     if (from == from_ && to == to_) return;
@@ -190,7 +190,7 @@ void BandSlider::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const Geometry g = geometry();
-    const double mid = height / 2.0;
+    const double mid = sliderHeight / 2.0;
     auto capsule = [&](double x, double w, double h, const QColor& c) {
         QPainterPath path;
         path.addRoundedRect(QRectF(x, mid - h / 2, w, h), h / 2, h / 2);

@@ -61,7 +61,7 @@ public:
     // "0 to 15 percent".
     static std::string accessibleValue(double from, double to);
 
-    static constexpr int height = 22;
+    static constexpr int sliderHeight = 22;
 
     explicit BandSlider(QWidget* parent = nullptr);
 

@@ -25,7 +25,7 @@ ComboChip::ComboChip(int combo, double weight, bool showWeight, bool blocked, QC
                      std::function<void()> toggle, QWidget* parent)
     : QAbstractButton(parent), combo_(combo), weight_(weight), showWeight_(showWeight), blocked_(blocked),
       color_(std::move(color)), toggle_(std::move(toggle)) {
-    setFixedSize(width, height);
+    setFixedSize(chipWidth, chipHeight);
     setEnabled(!blocked);
     setToolTip(helpText(combo, percentOf(weight), blocked));
     setAccessibleName(QString::fromStdString(Combos::name(combo)));
@@ -95,8 +95,8 @@ void ComboChip::paintEvent(QPaintEvent*) {
 
     double total = 0;
     for (const auto& p : pieces) total += p.spaceBefore + QFontMetricsF(p.font).horizontalAdvance(p.text);
-    double x = (width - total) / 2;
-    const double baseline = height / 2.0 + QFontMetricsF(rankFont).capHeight() / 2;
+    double x = (chipWidth - total) / 2;
+    const double baseline = chipHeight / 2.0 + QFontMetricsF(rankFont).capHeight() / 2;
     const double left = x;
     for (const auto& p : pieces) {
         x += p.spaceBefore;

@@ -13,8 +13,8 @@ namespace brindmoor {
 
 class ComboChip : public QAbstractButton {
 public:
-    static constexpr int width = 68;
-    static constexpr int height = 28;
+    static constexpr int chipWidth = 68;
+    static constexpr int chipHeight = 28;
 
     ComboChip(int combo, double weight, bool showWeight, bool blocked, QColor color, std::function<void()> toggle,
               QWidget* parent = nullptr);
@@ -31,7 +31,7 @@ public:
     // The help text of a chip with its whole percentage p.
     static QString helpText(int combo, int percent, bool blocked);
 
-    QSize sizeHint() const override { return {width, height}; }
+    QSize sizeHint() const override { return {chipWidth, chipHeight}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

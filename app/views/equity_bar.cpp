@@ -29,7 +29,7 @@ std::optional<std::string> EquityBar::winTieText(double win, double tie, double 
 }
 
 EquityBar::EquityBar(QWidget* parent) : QWidget(parent) {
-    setFixedHeight(height);
+    setFixedHeight(barHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 

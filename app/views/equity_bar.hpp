@@ -13,7 +13,7 @@ namespace brindmoor {
 
 class EquityBar : public QWidget {
 public:
-    static constexpr int height = 28;
+    static constexpr int barHeight = 28;
 
     // A player's figures: pots won alone and shared (in runouts or samples) and the
     // equity share 0..1.
@@ -41,7 +41,7 @@ public:
     // "Win 41.3% · Tie 2.1%", shown only when there are figures and a total above 0.
     static std::optional<std::string> winTieText(double win, double tie, double total);
 
-    QSize sizeHint() const override { return {300, height}; }
+    QSize sizeHint() const override { return {300, barHeight}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -15,7 +15,7 @@ namespace brindmoor {
 
 HitRow::HitRow(const QString& title, std::function<void(bool)> setChecked, QWidget* parent)
     : QWidget(parent), setChecked_(std::move(setChecked)) {
-    setFixedHeight(height);
+    setFixedHeight(rowHeight);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);

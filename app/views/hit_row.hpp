@@ -14,7 +14,7 @@ namespace brindmoor {
 
 class HitRow : public QWidget {
 public:
-    static constexpr int height = 20;
+    static constexpr int rowHeight = 20;
 
     // `setChecked` is called with the new tick whenever the user toggles it.
     HitRow(const QString& title, std::function<void(bool)> setChecked, QWidget* parent = nullptr);

@@ -70,7 +70,7 @@ std::string SuitsPopover::flushHelp(int suit) {
 }
 
 SuitsPopover::SuitsPopover(AppModel& model, int cell, QWidget* parent) : QWidget(parent), model_(model), cell_(cell) {
-    setFixedWidth(width);
+    setFixedWidth(popoverWidth);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(14, 14, 14, 14);
     column->setSpacing(10);

@@ -21,7 +21,7 @@ class ComboChip;
 
 class SuitsPopover : public QWidget {
 public:
-    static constexpr int width = 320;
+    static constexpr int popoverWidth = 320;
 
     SuitsPopover(AppModel& model, int cell, QWidget* parent = nullptr);
 

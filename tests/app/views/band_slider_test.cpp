@@ -136,7 +136,7 @@ TEST(BandSliderText, AdjustMovesOnlyTheUpperBound) {
 
 TEST(BandSliderWidget, PressOnAHandleBeginsWithoutChangingAndDragsReportBounds) {
     BandSlider slider;
-    slider.resize(static_cast<int>(kWidth), BandSlider::height);
+    slider.resize(static_cast<int>(kWidth), BandSlider::sliderHeight);
     slider.setBounds(20, 40);
     int begins = 0;
     std::vector<std::pair<double, double>> changes;
@@ -145,7 +145,7 @@ TEST(BandSliderWidget, PressOnAHandleBeginsWithoutChangingAndDragsReportBounds) 
         changes.emplace_back(f, t);
         slider.setBounds(f, t);
     });
-    const int y = BandSlider::height / 2;
+    const int y = BandSlider::sliderHeight / 2;
     QTest::mousePress(&slider, Qt::LeftButton, {}, QPoint(static_cast<int>(xOf(40)), y));
     EXPECT_EQ(begins, 1);
     EXPECT_TRUE(changes.empty());

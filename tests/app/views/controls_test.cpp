@@ -31,7 +31,7 @@ TEST(SegmentedPickerControl, ReportsEveryClickAlsoOnTheChosenSegment) {
 TEST(HitRowView, FiguresAndTick) {
     std::vector<bool> ticks;
     HitRow row("Top pair", [&](bool on) { ticks.push_back(on); });
-    row.resize(340, HitRow::height);
+    row.resize(340, HitRow::rowHeight);
     row.show();
     struct Case {
         double weight, fraction;

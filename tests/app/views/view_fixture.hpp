@@ -28,6 +28,12 @@ protected:
 
     // Gives the selected player the range of a range text, written canonically.
     static void setRange(AppModel& m, const char* text) { m.setRange(RangeText::parse(text).value(), m.selected()); }
+    // The same, leaving the player without an undo snapshot.
+    static void resetRange(AppModel& m, const char* text) {
+        setRange(m, text);
+        setRange(m, text);
+        m.undo();
+    }
     static std::string rangeText(const AppModel& m) { return RangeText::format(m.selectedPlayer().range); }
 };
 
