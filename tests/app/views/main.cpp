@@ -5,11 +5,15 @@
 
 #include <QApplication>
 
+#include "app/theme/theme.hpp"
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setOrganizationName("BrindmoorTests");
     QApplication::setApplicationName("BrindmoorViewTests");
+    // The widgets are tested with the application's own look.
+    brindmoor::Theme::apply(app);
     // Never the user's real settings or folders.
     QStandardPaths::setTestModeEnabled(true);
     ::testing::InitGoogleTest(&argc, argv);

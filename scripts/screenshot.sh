@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Makes docs/main-window.png, the picture of the main window in the README: the
+# optimised build's view tests draw the window on Qt's offscreen platform.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+make build
+BRINDMOOR_SCREENSHOT="$PWD/docs/main-window.png" QT_QPA_PLATFORM=offscreen \
+  build/release/tests/app/app_view_tests --gtest_filter='Screenshot.*'
+echo "Wrote docs/main-window.png"
