@@ -13,6 +13,7 @@
 #include "app/theme/theme.hpp"
 #include "app/views/clamped_text.hpp"
 #include "app/views/dot.hpp"
+#include "app/views/fitted_label.hpp"
 #include "app/views/range_size_text.hpp"
 #include "core/fmt.hpp"
 
@@ -51,8 +52,7 @@ PlayerCard::PlayerCard(AppModel& model, int index, const PlayerState& player, QW
     header->addWidget(remove_);
     column->addLayout(header);
 
-    source_ = Theme::label({}, Theme::font(11), Theme::players[0], this);
-    source_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    source_ = new FittedLabel(Theme::font(11), Theme::players[0], 1.0, this);
     column->addWidget(source_);
     text_ = new ClampedText(Theme::font(11, QFont::Normal, Theme::Design::monospaced), Theme::textDim, 2, this);
     column->addWidget(text_);
@@ -92,7 +92,7 @@ void PlayerCard::set(int index, const PlayerState& player) {
 
     const auto label = player.sourceLabel();
     source_->setText(label ? q(*label) : QString());
-    Theme::setTextColor(source_, Theme::faded(c, 0.9));
+    source_->setColor(Theme::faded(c, 0.9));
     source_->setVisible(label.has_value());
 
     text_->setText(player.text.empty() ? QStringLiteral("No hands") : q(player.text));

@@ -14,6 +14,7 @@ class AppModel;
 class CardFace;
 class ClampedText;
 class Dot;
+class FittedLabel;
 class SymbolButton;
 
 class PlayerCard : public QWidget {
@@ -28,7 +29,7 @@ public:
     bool isSelected() const;
     QLabel* nameLabel() const { return name_; }
     QLabel* equityLabel() const { return equity_; }
-    QLabel* sourceLabel() const { return source_; }
+    FittedLabel* sourceLabel() const { return source_; }
     ClampedText* rangeText() const { return text_; }
     QLabel* countLabel() const { return count_; }
     SymbolButton* removeButton() const { return remove_; }
@@ -51,7 +52,7 @@ private:
     CardFace* low_;
     QLabel* equity_;
     SymbolButton* remove_;
-    QLabel* source_;
+    FittedLabel* source_;
     ClampedText* text_;
     QLabel* count_;
 };

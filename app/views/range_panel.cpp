@@ -11,6 +11,7 @@
 #include "app/views/band_slider.hpp"
 #include "app/views/board_row.hpp"
 #include "app/views/dot.hpp"
+#include "app/views/fitted_label.hpp"
 #include "app/views/hand_row.hpp"
 #include "app/views/model_watch.hpp"
 #include "app/views/range_grid_view.hpp"
@@ -50,9 +51,8 @@ RangePanel::RangePanel(AppModel& model, QWidget* parent) : PanelBackground(paren
     header->addWidget(dot_);
     title_ = Theme::label({}, Theme::font(14, QFont::DemiBold), Theme::text, this);
     header->addWidget(title_);
-    source_ = Theme::label({}, Theme::font(12), Theme::textDim, this);
+    source_ = new FittedLabel(Theme::font(12), Theme::textDim, 1.0, this);
     source_->setToolTip("The Library range that this range came from");
-    source_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     header->addWidget(source_, 1);
     hint_ = Theme::label("Right-click a hand for its suits", Theme::font(11), Theme::textDim, this);
     hint_->setContentsMargins(0, 0, 6, 0);

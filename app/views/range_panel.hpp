@@ -18,6 +18,7 @@ class AppModel;
 class BandSlider;
 class BoardRow;
 class Dot;
+class FittedLabel;
 class HandRow;
 class RangeGridView;
 class SegmentedPicker;
@@ -39,7 +40,7 @@ public:
     QLabel* bandLabel() const { return bandText_; }
     QLineEdit* field() const { return field_; }
     QLabel* errorLabel() const { return error_; }
-    QLabel* sourceLabel() const { return source_; }
+    FittedLabel* sourceLabel() const { return source_; }
     QLabel* hintLabel() const { return hint_; }
     QLabel* sizeLabel() const { return size_; }
     QPushButton* clearButton() const { return clear_; }
@@ -54,7 +55,7 @@ private:
     BoardRow* board_;
     Dot* dot_;
     QLabel* title_;
-    QLabel* source_;
+    FittedLabel* source_;
     QLabel* hint_;
     QLabel* size_;
     HandRow* hand_;

@@ -4,6 +4,8 @@
 
 #include "app/theme/card_picker.hpp"
 #include "app/views/band_slider.hpp"
+#include "app/views/fitted_label.hpp"
+#include "library/range_library_store.hpp"
 #include "app/views/board_row.hpp"
 #include "app/views/card_slot.hpp"
 #include "app/views/combo_chip.hpp"
@@ -286,4 +288,23 @@ TEST_F(ViewTest, HandRowPicksAnExactHand) {
     EXPECT_EQ(row.slot(0)->card(), 51);
     EXPECT_EQ(row.slot(1)->card(), 45);
     EXPECT_TRUE(m.selectedPlayer().undo.has_value());
+}
+
+TEST_F(ViewTest, SourceLabelTakesThePlaceOfTheHint) {
+    AppModel& m = open();
+    RangePanel panel(m);
+    panel.resize(600, 800);
+    panel.show();
+    ASSERT_FALSE(m.library().packs().empty());
+    ASSERT_FALSE(m.library().packs()[0].ranges.empty());
+    const SavedRange& saved = m.library().packs()[0].ranges[0];
+    m.loadSaved(saved);
+    EXPECT_TRUE(panel.sourceLabel()->isVisible());
+    EXPECT_FALSE(panel.hintLabel()->isVisible());
+    EXPECT_EQ(panel.sourceLabel()->text().toStdString(), saved.name() + " \u00B7 starter");
+    m.setCell(168, m.selectedPlayer().range.cellWeight(168) == 0);
+    EXPECT_EQ(panel.sourceLabel()->text().toStdString(), saved.name() + " \u00B7 starter \u00B7 edited");
+    click(panel.clearButton());
+    EXPECT_FALSE(panel.sourceLabel()->isVisible());
+    EXPECT_TRUE(panel.hintLabel()->isVisible());
 }
