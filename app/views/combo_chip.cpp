@@ -95,8 +95,13 @@ void ComboChip::paintEvent(QPaintEvent*) {
 
     double total = 0;
     for (const auto& p : pieces) total += p.spaceBefore + QFontMetricsF(p.font).horizontalAdvance(p.text);
-    double x = (chipWidth - total) / 2;
-    const double baseline = chipHeight / 2.0 + QFontMetricsF(rankFont).capHeight() / 2;
+    // A label wider than the chip is drawn smaller, centred.
+    const double room = chipWidth - 6;
+    const double scale = total > room ? room / total : 1.0;
+    painter.translate(chipWidth / 2.0, chipHeight / 2.0);
+    painter.scale(scale, scale);
+    double x = -total / 2;
+    const double baseline = QFontMetricsF(rankFont).capHeight() / 2;
     const double left = x;
     for (const auto& p : pieces) {
         x += p.spaceBefore;
