@@ -21,10 +21,11 @@ Result<EquityResult, EquityError> runExact(const Prepared& p, const CancelToken*
 // Calls `scorer.score(mask)` once for each k-card subset of the first n deck cards,
 // with base OR those cards (k = 0 scores base alone once). Only subsets whose first
 // deck position is first, first + step, first + 2 * step ... are visited, so that the
-// runouts of one deal can be shared out among `step` pieces of work.
-template <class Scorer>
-inline void forEachRunout(Scorer& s, std::uint64_t base, const std::uint64_t* deck, int n, int k,
-                          int first = 0, int step = 1) {
+// runouts of one deal can be shared out among `step` pieces of work. `stop()` is asked
+// before each first position; once it says true the walk ends.
+template <class Scorer, class Stop>
+inline void forEachRunout(Scorer& s, std::uint64_t base, const std::uint64_t* deck, int n, int k, int first, int step,
+                          Stop&& stop) {
     switch (k) {
     case 0:
         if (first == 0) s.score(base);
@@ -33,13 +34,13 @@ inline void forEachRunout(Scorer& s, std::uint64_t base, const std::uint64_t* de
         for (int a = first; a < n; a += step) s.score(base | deck[a]);
         return;
     case 2:
-        for (int a = first; a < n - 1; a += step) {
+        for (int a = first; a < n - 1 && !stop(); a += step) {
             const auto ma = base | deck[a];
             for (int b = a + 1; b < n; ++b) s.score(ma | deck[b]);
         }
         return;
     case 3:
-        for (int a = first; a < n - 2; a += step) {
+        for (int a = first; a < n - 2 && !stop(); a += step) {
             const auto ma = base | deck[a];
             for (int b = a + 1; b < n - 1; ++b) {
                 const auto mb = ma | deck[b];
@@ -48,7 +49,7 @@ inline void forEachRunout(Scorer& s, std::uint64_t base, const std::uint64_t* de
         }
         return;
     case 4:
-        for (int a = first; a < n - 3; a += step) {
+        for (int a = first; a < n - 3 && !stop(); a += step) {
             const auto ma = base | deck[a];
             for (int b = a + 1; b < n - 2; ++b) {
                 const auto mb = ma | deck[b];
@@ -60,7 +61,7 @@ inline void forEachRunout(Scorer& s, std::uint64_t base, const std::uint64_t* de
         }
         return;
     case 5:
-        for (int a = first; a < n - 4; a += step) {
+        for (int a = first; a < n - 4 && !stop(); a += step) {
             const auto ma = base | deck[a];
             for (int b = a + 1; b < n - 3; ++b) {
                 const auto mb = ma | deck[b];
