@@ -7,6 +7,7 @@
 
 #include "core/evaluator.hpp"
 #include "core/exact_units.hpp"
+#include "core/runout_sweep.hpp"
 
 namespace brindmoor {
 
@@ -37,7 +38,7 @@ DealSplit chooseSplit(const Prepared& p, std::uint64_t pairs) {
     return s;
 }
 
-// Heads-up: counts the runouts won by each player and the ties of one deal.
+// Two players: counts the runouts won by each player and the ties of one deal.
 struct HeadsUpScorer {
     CardMask h0 = 0, h1 = 0;
     std::int64_t a = 0, c = 0, t = 0;
@@ -185,6 +186,12 @@ private:
 
 Result<EquityResult, EquityError> runExact(const Prepared& p, const CancelToken* cancel,
                                            const EquityProgress& progress, std::int64_t start) {
+    if (p.np == 2) return runRunoutSweep(p, cancel, progress, start);
+    return runExactByDeals(p, cancel, progress, start);
+}
+
+Result<EquityResult, EquityError> runExactByDeals(const Prepared& p, const CancelToken* cancel,
+                                                  const EquityProgress& progress, std::int64_t start) {
     const auto& m1 = p.liveMasks[0];
     const auto& m2 = p.liveMasks[1];
     std::vector<std::uint64_t> pairs;

@@ -14,9 +14,17 @@
 namespace brindmoor {
 
 // `cancel` may be null; `start` is the steady-clock time, in nanoseconds, at which the
-// run began. A stopped run returns its partial figures with `finished` false.
+// run began. A stopped run returns its partial figures with `finished` false. Two
+// players are enumerated by runouts (core/runout_sweep.hpp), three to six by deals.
 Result<EquityResult, EquityError> runExact(const Prepared& p, const CancelToken* cancel,
                                            const EquityProgress& progress, std::int64_t start);
+
+// Enumerates deals: every compatible pair of combinations of players 1 and 2 is a
+// unit of work, the later players are dealt inside it, and every runout of every deal
+// is scored. The method for three to six players; for two it is the plain
+// pair-by-pair reference that the tests hold the runout sweep to.
+Result<EquityResult, EquityError> runExactByDeals(const Prepared& p, const CancelToken* cancel,
+                                                  const EquityProgress& progress, std::int64_t start);
 
 // Calls `scorer.score(mask)` once for each k-card subset of the first n deck cards,
 // with base OR those cards (k = 0 scores base alone once). Only subsets whose first
