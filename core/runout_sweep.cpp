@@ -146,10 +146,8 @@ private:
         if (n0 == 0 || n1 == 0) return;
 
         // Player 2's weight in all, per card, then cumulatively below and up to the strength at hand.
+        // The per-card sums are all 0 here and are cleared again before returning.
         double allW = 0, lessW = 0, upToW = 0;
-        allCard_.fill(0);
-        lessCard_.fill(0);
-        upToCard_.fill(0);
         for (size_t k = 0; k < n1; ++k) {
             const auto j = static_cast<size_t>(keys1_[k] & 0xFFFFFFFF);
             const double w = s1.weights[j];
@@ -187,6 +185,18 @@ private:
             win0 += w * below;
             tie += w * clean(notAbove - below);
             win1 += w * clean(all - notAbove);
+        }
+        if (n1 < 16) {
+            // Few hands touch few cards: clear only those.
+            for (size_t k = 0; k < n1; ++k) {
+                const auto j = static_cast<size_t>(keys1_[k] & 0xFFFFFFFF);
+                allCard_[s1.low[j]] = lessCard_[s1.low[j]] = upToCard_[s1.low[j]] = 0;
+                allCard_[s1.high[j]] = lessCard_[s1.high[j]] = upToCard_[s1.high[j]] = 0;
+            }
+        } else {
+            allCard_.fill(0);
+            lessCard_.fill(0);
+            upToCard_.fill(0);
         }
         sums.win[0] += win0;
         sums.win[1] += win1;
