@@ -66,6 +66,12 @@ AppModel::~AppModel() {
     runner_.reset();
 }
 
+template <class T>
+void AppModel::write(T& field, const T& value, Field f) {
+    Batch batch(this);
+    assign(field, value, f);
+}
+
 void AppModel::flush() {
     // A slot may start another operation; its signals then follow in this loop.
     while (dirty_ != 0) {
@@ -102,45 +108,14 @@ void AppModel::setSelected(int index) {
     if (index >= 0 && index < static_cast<int>(players_.size())) assign(selected_, index, fSelected);
 }
 
-void AppModel::setBoardText(const std::string& text) {
-    Batch batch(this);
-    assign(boardText_, text, fBoardText);
-}
-
-void AppModel::setAutoCalculate(bool on) {
-    Batch batch(this);
-    assign(autoCalculate_, on, fAutoCalculate);
-}
-
-void AppModel::setBrush(double weight) {
-    Batch batch(this);
-    assign(brush_, weight, fBrush);
-}
-
-void AppModel::setSideTab(SideTab tab) {
-    Batch batch(this);
-    assign(sideTab_, tab, fSideTab);
-}
-
-void AppModel::setGroupMode(GroupMode mode) {
-    Batch batch(this);
-    assign(groupMode_, mode, fGroupMode);
-}
-
-void AppModel::setGroupKind(KindFilter kind) {
-    Batch batch(this);
-    assign(groupKind_, kind, fGroupKind);
-}
-
-void AppModel::setCheckedMade(const std::set<MadeHand>& made) {
-    Batch batch(this);
-    assign(checkedMade_, made, fCheckedMade);
-}
-
-void AppModel::setCheckedDraws(const std::set<Draw>& draws) {
-    Batch batch(this);
-    assign(checkedDraws_, draws, fCheckedDraws);
-}
+void AppModel::setBoardText(const std::string& text) { write(boardText_, text, fBoardText); }
+void AppModel::setAutoCalculate(bool on) { write(autoCalculate_, on, fAutoCalculate); }
+void AppModel::setBrush(double weight) { write(brush_, weight, fBrush); }
+void AppModel::setSideTab(SideTab tab) { write(sideTab_, tab, fSideTab); }
+void AppModel::setGroupMode(GroupMode mode) { write(groupMode_, mode, fGroupMode); }
+void AppModel::setGroupKind(KindFilter kind) { write(groupKind_, kind, fGroupKind); }
+void AppModel::setCheckedMade(const std::set<MadeHand>& made) { write(checkedMade_, made, fCheckedMade); }
+void AppModel::setCheckedDraws(const std::set<Draw>& draws) { write(checkedDraws_, draws, fCheckedDraws); }
 
 // ---- settings
 

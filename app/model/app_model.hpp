@@ -172,6 +172,9 @@ private:
             mark(f);
         }
     }
+    // A plain field written by a view: assign, then notify.
+    template <class T>
+    void write(T& field, const T& value, Field f);
     void flush();
 
     PlayerState& player() { return players_[static_cast<size_t>(selected_)]; }
