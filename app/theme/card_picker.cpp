@@ -1,5 +1,7 @@
 #include "app/theme/card_picker.hpp"
 
+#include "app/theme/popover.hpp"
+
 #include <cmath>
 
 #include <QHBoxLayout>
@@ -78,6 +80,19 @@ CardPicker::CardPicker(std::set<int> used, std::optional<int> current, Pick pick
         row->addStretch();
         column->addLayout(row);
     }
+}
+
+Popover* showCardPicker(QWidget* owner, QWidget* slot, std::set<int> used, std::optional<int> current,
+                        CardPicker::Pick pick, std::function<void(Popover*)> closed) {
+    auto* popover = new Popover(owner);
+    QPointer<Popover> guard(popover);
+    popover->setContent(new CardPicker(std::move(used), current, [guard, pick = std::move(pick)](std::optional<int> card) {
+        pick(card);
+        if (guard) guard->close();
+    }));
+    QObject::connect(popover, &Popover::dismissed, owner, [popover, closed = std::move(closed)] { closed(popover); });
+    popover->showBeside(slot, QRect(0, 0, slot->width(), slot->height()), Popover::Edge::below);
+    return popover;
 }
 
 }  // namespace brindmoor

@@ -16,6 +16,8 @@ class QPushButton;
 
 namespace brindmoor {
 
+class Popover;
+
 class CardPicker : public QWidget {
 public:
     using Pick = std::function<void(std::optional<int>)>;
@@ -36,5 +38,10 @@ private:
     QPushButton* remove_ = nullptr;
     Pick pick_;
 };
+
+// Shows a picker in a popover below `slot` and returns the popover. A pick calls
+// `pick`, then closes the popover; `closed` runs whenever the popover goes.
+Popover* showCardPicker(QWidget* owner, QWidget* slot, std::set<int> used, std::optional<int> current,
+                        CardPicker::Pick pick, std::function<void(Popover*)> closed);
 
 }  // namespace brindmoor

@@ -98,17 +98,12 @@ void BoardRow::open(int index) {
     const auto at = static_cast<size_t>(index);
     const std::optional<int> current = at < board.size() ? std::optional<int>(board[at]) : std::nullopt;
 
-    auto* popover = new Popover(this);
-    popover->setContent(new CardPicker(used, current, [this, index](std::optional<int> card) {
-        model_.setBoard(index, card);
-        openSlot_.reset();
-        if (popover_) popover_->close();
-    }));
-    connect(popover, &Popover::dismissed, this, [this, popover] {
-        if (popover_ == popover) openSlot_.reset();
-    });
-    popover_ = popover;
-    popover->showBeside(slots_[at], QRect(0, 0, 40, 54), Popover::Edge::below);
+    popover_ = showCardPicker(
+        this, slots_[at], std::move(used), current,
+        [this, index](std::optional<int> card) { model_.setBoard(index, card); },
+        [this](Popover* closed) {
+            if (popover_ == closed) openSlot_.reset();
+        });
 }
 
 }  // namespace brindmoor

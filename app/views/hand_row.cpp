@@ -69,17 +69,12 @@ void HandRow::open(int index) {
     std::set<int> used = model_.blockedCards(model_.selected());
     if (const auto other = held[1 - at]) used.insert(*other);
 
-    auto* popover = new Popover(this);
-    popover->setContent(new CardPicker(used, held[at], [this, index](std::optional<int> card) {
-        model_.setHoleCard(index, card);
-        openSlot_.reset();
-        if (popover_) popover_->close();
-    }));
-    connect(popover, &Popover::dismissed, this, [this, popover] {
-        if (popover_ == popover) openSlot_.reset();
-    });
-    popover_ = popover;
-    popover->showBeside(slots_[at], QRect(0, 0, 40, 54), Popover::Edge::below);
+    popover_ = showCardPicker(
+        this, slots_[at], std::move(used), held[at],
+        [this, index](std::optional<int> card) { model_.setHoleCard(index, card); },
+        [this](Popover* closed) {
+            if (popover_ == closed) openSlot_.reset();
+        });
 }
 
 }  // namespace brindmoor

@@ -28,6 +28,18 @@ inline int combo(const char* text) {
     return c.size() == 2 ? Combos::index(c[0], c[1]) : 0;
 }
 
+// `count` random cards outside `taken`, which gains them.
+inline std::vector<CardId> randomCards(std::mt19937& rng, int count, CardMask& taken) {
+    std::vector<CardId> out;
+    while (static_cast<int>(out.size()) < count) {
+        const auto c = static_cast<CardId>(rng() % 52);
+        if (taken & Cards::bit(c)) continue;
+        taken |= Cards::bit(c);
+        out.push_back(c);
+    }
+    return out;
+}
+
 // Combinations written as "AcAd", each with weight 1.
 inline HandRange range(std::initializer_list<const char*> combos) {
     HandRange r;

@@ -133,17 +133,6 @@ HandRange randomRange(std::mt19937& rng, CardMask avoid, int count) {
     return r;
 }
 
-std::vector<CardId> randomCards(std::mt19937& rng, int count, CardMask& taken) {
-    std::vector<CardId> out;
-    while (static_cast<int>(out.size()) < count) {
-        const auto c = static_cast<CardId>(rng() % 52);
-        if (taken & Cards::bit(c)) continue;
-        taken |= Cards::bit(c);
-        out.push_back(c);
-    }
-    return out;
-}
-
 }  // namespace
 
 // Random small cases against the plain enumeration: 2 to 4 players, turn and river

@@ -56,17 +56,6 @@ void expectSweepMatchesPairs(const Case& c) {
     }
 }
 
-std::vector<CardId> deal(std::mt19937& rng, int count, CardMask& taken) {
-    std::vector<CardId> out;
-    while (static_cast<int>(out.size()) < count) {
-        const auto c = static_cast<CardId>(rng() % 52);
-        if (taken & Cards::bit(c)) continue;
-        taken |= Cards::bit(c);
-        out.push_back(c);
-    }
-    return out;
-}
-
 // `count` combinations avoiding `taken`, with weights from the list or, when it is
 // empty, arbitrary weights in (0, 1].
 HandRange randomRange(std::mt19937& rng, int count, CardMask taken, const std::vector<double>& weights) {
@@ -94,8 +83,8 @@ TEST(RunoutSweep, MatchesPairByPairOnRandomCases) {
         const int boardCards = 3 + n % 3;
         CardMask taken = 0;
         Case c;
-        c.board = deal(rng, boardCards, taken);
-        c.dead = deal(rng, n % 5 == 0 ? 1 + static_cast<int>(rng() % 3) : 0, taken);
+        c.board = randomCards(rng, boardCards, taken);
+        c.dead = randomCards(rng, n % 5 == 0 ? 1 + static_cast<int>(rng() % 3) : 0, taken);
         const int size = n % 4 == 0 ? 150 : 1 + static_cast<int>(rng() % 30);
         const auto& weights = n % 2 == 0 ? quarters : std::vector<double>{};
         c.ranges = {randomRange(rng, size, taken, weights), randomRange(rng, 1 + static_cast<int>(rng() % 40), taken, weights)};
@@ -110,7 +99,7 @@ TEST(RunoutSweep, MatchesPairByPairBeforeTheFlop) {
     const std::vector<Case> cases = {
         {"aces against kings", {range({"AcAd"}), range({"KhKs"})}, {}, {}},
         {"narrow ranges, arbitrary weights", {randomRange(rng, 3, 0, {}), randomRange(rng, 3, 0, {})}, {}, {}},
-        {"narrow ranges, dead cards", {randomRange(rng, 4, 0, {0.25, 0.5, 1}), randomRange(rng, 2, 0, {0.5, 1})}, {}, deal(rng, 6, none)},
+        {"narrow ranges, dead cards", {randomRange(rng, 4, 0, {0.25, 0.5, 1}), randomRange(rng, 2, 0, {0.5, 1})}, {}, randomCards(rng, 6, none)},
         {"one card on the board", {weighted({{"AhAd", 0.3}, {"7c6c", 0.7}}), weighted({{"KsQs", 0.1}, {"2d2h", 0.9}})}, cards("Td"), {}},
     };
     for (const auto& c : cases) expectSweepMatchesPairs(c);
