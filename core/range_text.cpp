@@ -221,7 +221,14 @@ std::string weightText(double w) {
     return s;
 }
 
-std::string suffix(double w) { return w == 1.0 ? std::string() : "@" + weightText(w); }
+std::string suffix(double w) {
+    std::string s;
+    if (w != 1.0) {
+        s = '@';
+        s += weightText(w);
+    }
+    return s;
+}
 
 // Splits a descending list of ranks into runs of consecutive ranks.
 std::vector<std::vector<int>> runs(const std::vector<int>& ranks) {

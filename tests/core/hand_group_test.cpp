@@ -11,7 +11,10 @@ namespace {
 
 std::string names(const std::vector<int>& cells) {
     std::string out;
-    for (int c : cells) out += (out.empty() ? "" : " ") + Grid::name(c);
+    for (int c : cells) {
+        if (!out.empty()) out += ' ';
+        out += Grid::name(c);
+    }
     return out;
 }
 

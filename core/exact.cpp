@@ -1,0 +1,213 @@
+#include "core/exact.hpp"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <vector>
+
+#include "core/evaluator.hpp"
+#include "core/exact_units.hpp"
+
+namespace brindmoor {
+
+namespace {
+
+// How the deals of one pair of combinations of players 1 and 2 are shared out when
+// there are few such pairs: by the combinations of player 3 (index modulo
+// `thirdParts`) and by the first card of the runout (deck position modulo
+// `runoutParts`). A unit is (i << 32) | (j << 16) | piece, where i and j index the live
+// combinations of players 1 and 2 and piece = third * runoutParts + runout.
+struct DealSplit {
+    int thirdParts = 1;
+    int runoutParts = 1;
+    int pieces() const { return thirdParts * runoutParts; }
+};
+
+// Enough units that every core has work and progress moves in small steps.
+constexpr std::uint64_t wantedUnits = 1024;
+
+DealSplit chooseSplit(const Prepared& p, std::uint64_t pairs) {
+    DealSplit s;
+    if (pairs >= wantedUnits) return s;
+    const auto want = static_cast<int>((wantedUnits + pairs - 1) / pairs);
+    if (p.np >= 3) s.thirdParts = std::clamp(static_cast<int>(p.liveMasks[2].size()), 1, want);
+    const int deck = 52 - std::popcount(p.usedMask) - 2 * p.np;
+    const int firstPositions = p.toDeal > 0 && deck >= p.toDeal ? deck - p.toDeal + 1 : 1;
+    s.runoutParts = std::clamp((want + s.thirdParts - 1) / s.thirdParts, 1, firstPositions);
+    return s;
+}
+
+// Heads-up: counts the runouts won by each player and the ties of one deal.
+struct HeadsUpScorer {
+    CardMask h0 = 0, h1 = 0;
+    std::int64_t a = 0, c = 0, t = 0;
+
+    void score(CardMask b) {
+        const std::uint32_t v0 = evaluate(h0 | b), v1 = evaluate(h1 | b);
+        a += v0 > v1;
+        c += v1 > v0;
+        t += v0 == v1;
+    }
+};
+
+// Three to six players: per player, runouts won alone, runouts shared and sixtieths
+// of pots (60 splits evenly among 2 to 6 tied players).
+struct MultiScorer {
+    int np;
+    const CardMask* holes;
+    std::uint32_t* vals;
+    std::int64_t* cWin;
+    std::int64_t* cTie;
+    std::int64_t* cShare;
+    std::int64_t runouts = 0;
+
+    void score(CardMask b) {
+        std::uint32_t best = 0;
+        int count = 0;
+        for (int m = 0; m < np; ++m) {
+            const std::uint32_t v = evaluate(b | holes[m]);
+            vals[m] = v;
+            if (v > best) {
+                best = v;
+                count = 1;
+            } else if (v == best) {
+                ++count;
+            }
+        }
+        if (count == 1) {
+            for (int m = 0; m < np; ++m)
+                if (vals[m] == best) {
+                    ++cWin[m];
+                    cShare[m] += 60;
+                }
+        } else {
+            const int part = 60 / count;
+            for (int m = 0; m < np; ++m)
+                if (vals[m] == best) {
+                    ++cTie[m];
+                    cShare[m] += part;
+                }
+        }
+        ++runouts;
+    }
+};
+
+// The worker of one chunk: deals the later players and scores every runout of
+// each deal. All scratch memory lives in the object; nothing is allocated per deal.
+class ExactWorker {
+public:
+    ExactWorker(const Prepared& p, DealSplit split, const CancelToken* cancel)
+        : p_(p), np_(p.np), split_(split), cancel_(cancel) {}
+
+    ExactSums sums;
+
+    bool run(std::uint64_t unit) {
+        const auto i = static_cast<size_t>(unit >> 32);
+        const auto j = static_cast<size_t>((unit >> 16) & 0xFFFF);
+        const int piece = static_cast<int>(unit & 0xFFFF);
+        third_ = piece / split_.runoutParts;
+        runoutPart_ = piece % split_.runoutParts;
+        stopped_ = false;
+        const CardMask m1 = p_.liveMasks[0][i], m2 = p_.liveMasks[1][j];
+        holes_[0] = m1;
+        holes_[1] = m2;
+        recurse(2, p_.usedMask | m1 | m2, p_.liveWeights[0][i] * p_.liveWeights[1][j]);
+        return !stopped_;
+    }
+
+private:
+    void recurse(int i, CardMask used, double w) {
+        if (i < np_) {
+            const auto& masks = p_.liveMasks[static_cast<size_t>(i)];
+            const auto& weights = p_.liveWeights[static_cast<size_t>(i)];
+            const size_t step = i == 2 ? static_cast<size_t>(split_.thirdParts) : 1;
+            for (size_t k = i == 2 ? static_cast<size_t>(third_) : 0; k < masks.size(); k += step) {
+                if (masks[k] & used) continue;
+                holes_[static_cast<size_t>(i)] = masks[k];
+                recurse(i + 1, used | masks[k], w * weights[k]);
+                if (stopped_) return;
+            }
+            return;
+        }
+        // A deal costs at most a few tens of milliseconds: the flag is read before each.
+        if (cancelled(cancel_)) {
+            stopped_ = true;
+            return;
+        }
+        int d = 0;
+        if (p_.toDeal > 0)
+            for (CardId c = 0; c < 52; ++c)
+                if (!(used & Cards::bit(c))) deck_[static_cast<size_t>(d++)] = Cards::bit(c);
+        if (d < p_.toDeal) return;
+        if (np_ == 2) {
+            HeadsUpScorer s{holes_[0], holes_[1]};
+            forEachRunout(s, p_.boardMask, deck_.data(), d, p_.toDeal, runoutPart_, split_.runoutParts);
+            sums.win[0] += w * static_cast<double>(s.a);
+            sums.win[1] += w * static_cast<double>(s.c);
+            sums.tie[0] += w * static_cast<double>(s.t);
+            sums.tie[1] += w * static_cast<double>(s.t);
+            sums.share[0] += (static_cast<double>(s.a) + static_cast<double>(s.t) * 0.5) * w;
+            sums.share[1] += (static_cast<double>(s.c) + static_cast<double>(s.t) * 0.5) * w;
+            sums.total += w * static_cast<double>(s.a + s.c + s.t);
+            return;
+        }
+        std::fill_n(cWin_.begin(), np_, 0);
+        std::fill_n(cTie_.begin(), np_, 0);
+        std::fill_n(cShare_.begin(), np_, 0);
+        MultiScorer s{np_, holes_.data(), vals_.data(), cWin_.data(), cTie_.data(), cShare_.data()};
+        forEachRunout(s, p_.boardMask, deck_.data(), d, p_.toDeal, runoutPart_, split_.runoutParts);
+        for (size_t m = 0; m < static_cast<size_t>(np_); ++m) {
+            sums.win[m] += static_cast<double>(cWin_[m]) * w;
+            sums.tie[m] += static_cast<double>(cTie_[m]) * w;
+            sums.share[m] += static_cast<double>(cShare_[m]) * w / 60;
+        }
+        sums.total += w * static_cast<double>(s.runouts);
+    }
+
+    const Prepared& p_;
+    int np_;
+    DealSplit split_;
+    const CancelToken* cancel_;
+    int third_ = 0;
+    int runoutPart_ = 0;
+    bool stopped_ = false;
+    std::array<CardMask, 6> holes_{};
+    std::array<CardMask, 52> deck_{};
+    std::array<std::uint32_t, 6> vals_{};
+    std::array<std::int64_t, 6> cWin_{};
+    std::array<std::int64_t, 6> cTie_{};
+    std::array<std::int64_t, 6> cShare_{};
+};
+
+}  // namespace
+
+Result<EquityResult, EquityError> runExact(const Prepared& p, const CancelToken* cancel,
+                                           const EquityProgress& progress, std::int64_t start) {
+    const auto& m1 = p.liveMasks[0];
+    const auto& m2 = p.liveMasks[1];
+    std::vector<std::uint64_t> pairs;
+    for (size_t i = 0; i < m1.size(); ++i)
+        for (size_t j = 0; j < m2.size(); ++j)
+            if (!(m1[i] & m2[j])) pairs.push_back((static_cast<std::uint64_t>(i) << 16) | j);
+    if (pairs.empty()) return fail(EquityError::cannotDeal());
+
+    const DealSplit split = chooseSplit(p, pairs.size());
+    std::vector<std::uint64_t> units;
+    if (split.pieces() == 1) {
+        units = std::move(pairs);
+        for (auto& u : units) u <<= 16;
+    } else {
+        units.reserve(pairs.size() * static_cast<size_t>(split.pieces()));
+        for (auto pair : pairs)
+            for (int piece = 0; piece < split.pieces(); ++piece)
+                units.push_back((pair << 16) | static_cast<std::uint64_t>(piece));
+    }
+    shuffleUnits(units);
+
+    const ExactTotals t = runChunks(units, p.np, cancel, progress, start,
+                                    [&] { return ExactWorker(p, split, cancel); });
+    if (t.sums.total == 0 && !t.stopped) return fail(EquityError::cannotDeal());
+    return exactResult(t.sums, p.np, start, steadyNanoseconds(), t.progress(), !t.stopped);
+}
+
+}  // namespace brindmoor
