@@ -21,6 +21,7 @@ class SolverTree {
 public:
     static constexpr int maxNodes = 500000;
 
+    SolverTree() = default;  // an empty tree, to be assigned a built one
     // Checks the rules in a fixed order and builds the tree; the first failed check
     // or the node limit gives the error.
     static Result<SolverTree, SolverError> build(const SolverTreeConfig& config, int boardCount);
@@ -40,7 +41,6 @@ private:
         double to;
         double fraction;
     };
-    SolverTree() = default;
 
     int action(int street, int depth, double base, std::array<double, 2> c, int toAct, int numBets,
                double lastIncrement);
