@@ -28,8 +28,11 @@ void strategyFrom(const float* source, int A, std::int64_t n, float* sigma, floa
         const float* x = source + a * n;
         float* s = sigma + a * n;
         for (std::int64_t h = 0; h < n; ++h) {
+            // The divisor is never 0, so the loop runs on vectors without a branch.
             const float positive = x[h] > 0 ? x[h] : 0.0f;
-            s[h] = total[h] > 0 ? positive / total[h] : uniform;
+            const float divisor = total[h] > 0 ? total[h] : 1.0f;
+            const float share = positive / divisor;
+            s[h] = total[h] > 0 ? share : uniform;
         }
     }
 }

@@ -48,10 +48,13 @@ double cgroupLimit() {
         const std::string root = unified ? "/sys/fs/cgroup" : "/sys/fs/cgroup/memory";
         const std::string file = unified ? "/memory.max" : "/memory.limit_in_bytes";
         while (true) {
-            consider(limitIn(root + (path == "/" ? "" : path) + file));
+            std::string at = root;
+            if (path != "/") at.append(path);
+            at.append(file);
+            consider(limitIn(at));
             if (path.empty() || path == "/") break;
             path = path.substr(0, path.rfind('/'));
-            if (path.empty()) path = "/";
+            if (path.empty()) path.push_back('/');
         }
     }
     return best;

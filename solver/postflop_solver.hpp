@@ -98,6 +98,10 @@ public:
     const float* regretScales() const { return regretScale_.data(); }
     const float* sumScales() const { return sumScale_.data(); }
     std::int64_t blocks() const { return blocks_; }
+    // Entries of regrets, sums, regrets16, sums16, regretScale and sumScale.
+    std::array<std::int64_t, 6> storageEntries() const {
+        return {regrets_.size(), sums_.size(), regrets16_.size(), sums16_.size(), regretScale_.size(), sumScale_.size()};
+    }
     float posDiscount() const { return posDiscount_; }
     float negDiscount() const { return negDiscount_; }
     float sumDiscount() const { return sumDiscount_; }
