@@ -1,11 +1,9 @@
 #include "solver/postflop_solver.hpp"
 
-#include <tbb/parallel_for.h>
-#include <tbb/task_arena.h>
-
 #include <algorithm>
 
 #include "core/combos.hpp"
+#include "core/parallel_loop.hpp"
 #include "core/evaluator.hpp"
 #include "solver/layout.hpp"
 #include "solver/physical_memory.hpp"
@@ -145,11 +143,12 @@ Result<std::unique_ptr<PostflopSolver>, SolverError> PostflopSolver::create(cons
         const auto& hands = s->hands_[static_cast<size_t>(p)];
         const auto& c1 = s->c1_[static_cast<size_t>(p)];
         const auto& c2 = s->c2_[static_cast<size_t>(p)];
-        tbb::parallel_for(tbb::blocked_range<size_t>(0, T), [&](const tbb::blocked_range<size_t>& r) {
+        // One final board per task; each writes only its own slice and count.
+        parallelLoop(static_cast<std::int64_t>(T), [&](std::int64_t table) {
+            const auto t = static_cast<size_t>(table);
             std::vector<std::uint64_t> keys;
             keys.reserve(n);
-            for (size_t t = r.begin(); t != r.end(); ++t) {
-                keys.clear();
+            {
                 const CardMask M = masks[t];
                 for (size_t i = 0; i < n; ++i) {
                     const CardMask hand = Combos::masks[static_cast<size_t>(hands[i])];

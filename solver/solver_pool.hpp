@@ -1,8 +1,10 @@
 #pragma once
-// The worker threads of one solver's fan-outs: a oneTBB task arena of a given size.
+// The worker threads of one solver's fan-outs: a oneTBB task arena of a given size,
+// in which the engines' parallel loop runs.
 
-#include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
+
+#include "core/parallel_loop.hpp"
 
 #include "solver/postflop_solver.hpp"
 
@@ -18,14 +20,7 @@ struct PostflopSolver::Pool {
 template <class F>
 inline void PostflopSolver::forEachCard(int count, F&& f) {
     if (!pool_) pool_ = std::make_unique<Pool>(tbb::this_task_arena::max_concurrency());
-    pool_->arena.execute([&] {
-        tbb::parallel_for(
-            tbb::blocked_range<int>(0, count, 1),
-            [&](const tbb::blocked_range<int>& r) {
-                for (int i = r.begin(); i != r.end(); ++i) f(i);
-            },
-            tbb::simple_partitioner());
-    });
+    pool_->arena.execute([&] { parallelLoop(count, [&](std::int64_t i) { f(static_cast<int>(i)); }); });
 }
 
 }  // namespace brindmoor
