@@ -26,25 +26,22 @@ std::array<float, noiseSize> buildNoise() {
     return table;
 }
 
-// Scales by k = 32766 / m; false when the block is to be stored as zeros.
-bool scaleBlock(float* block, std::int64_t n, float& scale) {
+// k = 32766 / m and the scale m / 32766 of a block; false when it is to be stored as zeros.
+bool blockScale(const float* block, std::int64_t n, float& k, float& scale) {
     const float m = maxMagnitude(block, n);
     if (!std::isfinite(m) || m == 0) return false;
-    const float k = 32766.0f / m;
+    k = 32766.0f / m;
     if (!std::isfinite(k)) return false;
-    for (std::int64_t i = 0; i < n; ++i) block[i] *= k;
     scale = m / 32766.0f;
     return true;
 }
 
 // Rounds to the nearest integer (ties to even), saturating at the 16-bit range.
-void round16(const float* in, std::int16_t* out, std::int64_t n) {
-    for (std::int64_t i = 0; i < n; ++i) {
-        float x = std::nearbyint(in[i]);
-        x = x < -32768.0f ? -32768.0f : x;
-        x = x > 32767.0f ? 32767.0f : x;
-        out[i] = static_cast<std::int16_t>(x);
-    }
+inline std::int16_t round16(float x) {
+    x = std::nearbyint(x);
+    x = x < -32768.0f ? -32768.0f : x;
+    x = x > 32767.0f ? 32767.0f : x;
+    return static_cast<std::int16_t>(x);
 }
 
 void zero(std::int16_t* out, std::int64_t n) {
@@ -59,14 +56,16 @@ const std::array<float, noiseSize>& noise() {
 }
 
 float maxMagnitude(const float* x, std::int64_t n) {
-    float m = 0;
-    bool nan = false;
+    // On magnitudes the bit patterns order like the values, and every NaN pattern lies
+    // above infinity's, so one integer maximum finds the largest magnitude and keeps a
+    // NaN (which a floating-point maximum would skip).
+    std::uint32_t m = 0;
     for (std::int64_t i = 0; i < n; ++i) {
-        const float a = std::fabs(x[i]);
-        m = a > m ? a : m;
-        nan |= x[i] != x[i];
+        const std::uint32_t bits = std::bit_cast<std::uint32_t>(x[i]) & 0x7FFFFFFFu;
+        m = bits > m ? bits : m;
     }
-    return nan ? std::numeric_limits<float>::quiet_NaN() : m;
+    if (m > 0x7F800000u) return std::numeric_limits<float>::quiet_NaN();
+    return std::bit_cast<float>(m);
 }
 
 void decode(const std::int16_t* in, float scale, float* out, std::int64_t n) {
@@ -78,19 +77,22 @@ void decode(const std::int16_t* in, float scale, float* out, std::int64_t n) {
 }
 
 float encode(float* block, std::int16_t* out, std::int64_t n) {
-    float scale = 0;
-    if (!scaleBlock(block, n, scale)) {
+    float k = 0, scale = 0;
+    if (!blockScale(block, n, k, scale)) {
         zero(out, n);
         return 0;
     }
-    round16(block, out, n);
+    for (std::int64_t i = 0; i < n; ++i) {
+        block[i] *= k;
+        out[i] = round16(block[i]);
+    }
     return scale;
 }
 
 float encodeDithered(float* block, std::int16_t* out, std::int64_t n, std::int64_t blockIndex,
                      std::int64_t iteration) {
-    float scale = 0;
-    if (!scaleBlock(block, n, scale)) {
+    float k = 0, scale = 0;
+    if (!blockScale(block, n, k, scale)) {
         zero(out, n);
         return 0;
     }
@@ -100,10 +102,14 @@ float encodeDithered(float* block, std::int16_t* out, std::int64_t n, std::int64
     for (std::int64_t start = 0; start < n; start += 4096) {
         state = state * 0x5851F42D4C957F2DULL + 0x14057B7EF767814FULL;
         const float* dither = table + (state >> 40) % 28672;
-        const std::int64_t end = n - start < 4096 ? n : start + 4096;
-        for (std::int64_t i = start; i < end; ++i) block[i] += dither[i - start];
+        const std::int64_t count = n - start < 4096 ? n - start : 4096;
+        float* x = block + start;
+        std::int16_t* o = out + start;
+        for (std::int64_t i = 0; i < count; ++i) {
+            x[i] = x[i] * k + dither[i];
+            o[i] = round16(x[i]);
+        }
     }
-    round16(block, out, n);
     return scale;
 }
 
