@@ -292,3 +292,90 @@ TEST(DiscountedCfrConcurrency, SameStorageWithOneOrEightThreadsAndAnySplit) {
         EXPECT_EQ(one->rootValue(0, WalkMode::average), split->rootValue(0, WalkMode::average));
     }
 }
+
+namespace {
+
+// The positive parts over their total, or 1/A; in action order, as the solver does.
+std::vector<std::vector<float>> regretMatch(const float* x, int A, size_t n) {
+    std::vector<std::vector<float>> sigma(static_cast<size_t>(A), std::vector<float>(n));
+    for (size_t h = 0; h < n; ++h) {
+        float total = 0;
+        for (int a = 0; a < A; ++a) total += std::max(x[static_cast<size_t>(a) * n + h], 0.0f);
+        for (int a = 0; a < A; ++a)
+            sigma[static_cast<size_t>(a)][h] =
+                total > 0 ? std::max(x[static_cast<size_t>(a) * n + h], 0.0f) / total : 1.0f / static_cast<float>(A);
+    }
+    return sigma;
+}
+
+}  // namespace
+
+TEST(DiscountedCfr, RegretAndSumUpdatesOfOneIteration) {
+    // River, pot 10, stack 10: OOP checks or shoves; IP checks behind, or folds or
+    // calls the shove. Nodes: 0 OOP, 1 IP after the check, 2 showdown, 3 IP facing
+    // the shove, 4 fold, 5 showdown.
+    SolverSpot spot;
+    spot.board = cards("Ks9h5d3c2s");
+    spot.oop = test::rangeText("AA,QQ,T9s,64s");
+    spot.ip = test::rangeText("KQ,JJ,A5s,44");
+    spot.tree = SolverTreeConfig(sizes("a"), sizes("none"));
+    spot.tree.bets[1] = {{}, {}, {}};
+    spot.tree.stack = 10;
+    const auto s = test::solver(spot);
+    ASSERT_TRUE(s);
+    ASSERT_EQ(s->nodes().size(), 6u);
+    s->solve(run(2));
+
+    const size_t n0 = s->hands()[0].size(), n1 = s->hands()[1].size();
+    const SolverNode& root = s->nodes()[0];
+    const SolverNode& facing = s->nodes()[3];
+    const std::vector<float> r2(s->regrets() + root.storage, s->regrets() + root.storage + 2 * n0);
+    const std::vector<float> ipRegrets(s->regrets() + facing.storage, s->regrets() + facing.storage + 2 * n1);
+    const std::vector<float> ipSums(s->sums() + facing.storage, s->sums() + facing.storage + 2 * n1);
+
+    // Iteration 3, OOP's pass: the action values against IP's current strategy.
+    test::TestArena scratch;
+    std::vector<float> ipWeight(n1), foldReach(n1), callReach(n1);
+    for (size_t h = 0; h < n1; ++h)
+        ipWeight[h] = static_cast<float>(spot.ip.weights[static_cast<size_t>(s->hands()[1][h])]);
+    const auto ipSigma = regretMatch(ipRegrets.data(), 2, n1);
+    for (size_t h = 0; h < n1; ++h) {
+        foldReach[h] = ipWeight[h] * ipSigma[0][h];
+        callReach[h] = ipWeight[h] * ipSigma[1][h];
+    }
+    std::vector<float> checkRow(n0), foldRow(n0), callRow(n0);
+    s->nodeValue(2, -1, -1, 0, ipWeight.data(), checkRow.data(), WalkMode::average, scratch.arena);
+    s->nodeValue(4, -1, -1, 0, foldReach.data(), foldRow.data(), WalkMode::average, scratch.arena);
+    s->nodeValue(5, -1, -1, 0, callReach.data(), callRow.data(), WalkMode::average, scratch.arena);
+
+    const auto oopSigma = regretMatch(r2.data(), 2, n0);
+    std::vector<float> expected(2 * n0);
+    const double x15 = std::pow(2.0, 1.5);  // iteration 3: x / (x + 1) with x = (3 - 1)^1.5
+    const float pos = static_cast<float>(x15 / (x15 + 1)), neg = 0.5f;
+    for (size_t h = 0; h < n0; ++h) {
+        const float rows[2] = {checkRow[h], foldRow[h] + callRow[h]};
+        const float out = oopSigma[0][h] * rows[0] + oopSigma[1][h] * rows[1];
+        for (size_t a = 0; a < 2; ++a) {
+            const float x = r2[a * n0 + h];
+            expected[a * n0 + h] = ((x > 0 ? pos : neg) * x + rows[a]) - out;
+        }
+    }
+    s->solve(run(3));
+    bool sawPositive = false, sawNegative = false;
+    for (size_t i = 0; i < 2 * n0; ++i) {
+        EXPECT_NEAR(s->regrets()[root.storage + static_cast<std::int64_t>(i)], expected[i],
+                    1e-5 * (std::fabs(expected[i]) + 10))
+            << i;
+        sawPositive |= r2[i] > 0;
+        sawNegative |= r2[i] < 0;
+    }
+    EXPECT_TRUE(sawPositive && sawNegative);
+
+    // In OOP's pass IP is the opponent: its sums take IP's own reach (its weights,
+    // no IP action before this node) times its current strategy.
+    for (size_t a = 0; a < 2; ++a)
+        for (size_t h = 0; h < n1; ++h) {
+            const float want = ipWeight[h] * ipSigma[a][h] + ipSums[a * n1 + h] * (4.0f / 9.0f);
+            EXPECT_NEAR(s->sums()[facing.storage + static_cast<std::int64_t>(a * n1 + h)], want, 1e-5f * (want + 1));
+        }
+}
