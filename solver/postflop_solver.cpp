@@ -169,6 +169,11 @@ Result<std::unique_ptr<PostflopSolver>, SolverError> PostflopSolver::create(cons
         });
     }
 
+    if (s->need_ == 2) {
+        s->turnSlices_.resize(static_cast<size_t>(D) * static_cast<size_t>(D) *
+                              static_cast<size_t>(std::max(s->n_[0], s->n_[1])));
+        s->threadScratchSize_ = L.workerArena;
+    }
     s->arenaMemory_.resize(static_cast<size_t>(D) + 1);
     s->arenas_.resize(static_cast<size_t>(D) + 1);
     for (int i = 0; i <= D; ++i) {

@@ -166,10 +166,15 @@ private:
     ZeroBuffer<float> regretScale_, sumScale_;
     std::vector<std::unique_ptr<float[]>> arenaMemory_;
     std::vector<SolverArena> arenas_;
+    // Flop boards: per first card, one slice per second card of the turn fan-out, and
+    // the size of the scratch each of its tasks leases.
+    std::vector<float> turnSlices_;
+    std::int64_t threadScratchSize_ = 0;
 
     float posDiscount_ = 0, negDiscount_ = 0.5f, sumDiscount_ = 0;
     bool parallel_ = true;
     struct Pool;  // the worker threads of the fan-outs
+    class ScratchLease;  // scratch of one task of a nested fan-out
     std::unique_ptr<Pool> pool_;
 };
 

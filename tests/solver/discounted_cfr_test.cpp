@@ -276,7 +276,7 @@ TEST(Storage16Codec, BlocksScalesAndNoise) {
     }
 }
 
-TEST(DiscountedCfrConcurrency, SameStorageWithOneOrEightThreadsAndAnySplit) {
+TEST(DiscountedCfrThreads, SameStorageWithOneOrEightThreadsAndAnySplit) {
     for (std::optional<bool> compress : {std::optional<bool>(false), std::optional<bool>(true)}) {
         SCOPED_TRACE(*compress ? "16-bit" : "32-bit");
         const auto one = test::solver(smallFlop(compress));
@@ -291,6 +291,19 @@ TEST(DiscountedCfrConcurrency, SameStorageWithOneOrEightThreadsAndAnySplit) {
         EXPECT_EQ(one->exploitability(), eight->exploitability());
         EXPECT_EQ(one->rootValue(0, WalkMode::average), split->rootValue(0, WalkMode::average));
     }
+}
+
+// The fan-outs under the race detector: a small flop spot, a few iterations.
+TEST(DiscountedCfrConcurrency, FanOutsMatchOneThread) {
+    SolverSpot spot = smallFlop(true);
+    spot.oop = test::rangeText("QQ,A5s");
+    spot.ip = test::rangeText("98s,AdKd");
+    const auto one = test::solver(spot);
+    const auto eight = test::solver(spot);
+    one->solve(run(2, 1));
+    eight->solve(run(2, 8));
+    expectSameStorage(*one, *eight);
+    EXPECT_EQ(one->exploitability(), eight->exploitability());
 }
 
 namespace {

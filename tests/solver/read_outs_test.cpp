@@ -232,7 +232,9 @@ TEST(ReadOuts, CallingAFlopAllInEarnsTheEquity) {
 }
 
 TEST(ReadOutsConcurrency, FixedDataWhileSolving) {
-    const auto s = test::solver(flopSpot());
+    SolverSpot spot = flopSpot();
+    spot.board = cards("Td9d6h2c");
+    const auto s = test::solver(spot);
     const auto root = s->view({}).value();
     std::atomic<bool> done{false};
     std::thread reader([&] {
