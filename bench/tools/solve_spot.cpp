@@ -55,7 +55,11 @@ int main(int argc, char** argv) {
         {"--target", "0.5"},     {"--threads", std::to_string(std::thread::hardware_concurrency())},
         {"--compress", "auto"},  {"--max-iterations", "1000"}, {"--check-every", "10"},
     };
-    for (int i = 1; i + 1 < argc; i += 2) args[argv[i]] = argv[i + 1];
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string key = argv[i];
+        if (!args.count(key) && key != "--board" && key != "--oop" && key != "--ip") die("Unknown option: " + key);
+        args[key] = argv[i + 1];
+    }
     if (argc % 2 == 0 || !args.count("--board") || !args.count("--oop") || !args.count("--ip"))
         die("Usage: solve_spot --board Td9d6h --oop RANGE --ip RANGE [--pot 5.5] [--stack 97.5] [--bets 33/66/66] "
             "[--raises 60] [--target 0.5] [--threads N] [--compress auto|on|off] [--max-iterations 1000] "
