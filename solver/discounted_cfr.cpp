@@ -2,6 +2,7 @@
 // exploitability by best response and the average strategy.
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 #include "solver/postflop_solver.hpp"
 #include "solver/solver_pool.hpp"
@@ -189,6 +190,8 @@ void PostflopSolver::advance() {
 }
 
 double PostflopSolver::rootValue(int player, WalkMode mode) {
+    // Only the read-only modes have a root value; training would change the storage.
+    if (mode == WalkMode::train || (player != 0 && player != 1)) return std::numeric_limits<double>::quiet_NaN();
     SolverArena& main = arenas_[static_cast<size_t>(D_)];
     std::vector<float> value(static_cast<size_t>(n_[static_cast<size_t>(player)]));
     nodeValue(0, -1, -1, player, weight_[static_cast<size_t>(1 - player)].data(), value.data(), mode, main);

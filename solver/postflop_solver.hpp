@@ -65,7 +65,8 @@ public:
                       const std::function<void(const SolveStatus&)>& progress = {});
     // Exploitability of the current average strategies, as a fraction of the pot.
     double exploitability();
-    // The player's expected share of the final pot in chips, in bestResponse or average play.
+    // The player's expected share of the final pot in chips, in bestResponse or average
+    // play; NaN for the train mode or a player other than 0 and 1.
     double rootValue(int player, WalkMode mode);
 
     // Read-outs along a path of actions and dealt cards.

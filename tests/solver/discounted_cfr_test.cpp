@@ -216,6 +216,9 @@ TEST(DiscountedCfr, ExploitabilityOfStackZeroIsZero) {
     const auto solver = test::solver(s);
     EXPECT_EQ(solver->exploitability(), 0);
     EXPECT_NEAR(solver->rootValue(0, WalkMode::average) + solver->rootValue(1, WalkMode::average), 10, 1e-5);
+    EXPECT_TRUE(std::isnan(solver->rootValue(0, WalkMode::train)));
+    EXPECT_TRUE(std::isnan(solver->rootValue(2, WalkMode::average)));
+    EXPECT_EQ(solver->iterations(), 0);
 }
 
 TEST(Storage16Codec, BlocksScalesAndNoise) {
