@@ -7,6 +7,7 @@
 
 #include "core/evaluator.hpp"
 #include "core/exact_units.hpp"
+#include "core/runout_sweep.hpp"
 
 namespace brindmoor {
 
@@ -37,7 +38,7 @@ DealSplit chooseSplit(const Prepared& p, std::uint64_t pairs) {
     return s;
 }
 
-// Heads-up: counts the runouts won by each player and the ties of one deal.
+// Two players: counts the runouts won by each player and the ties of one deal.
 struct HeadsUpScorer {
     CardMask h0 = 0, h1 = 0;
     std::int64_t a = 0, c = 0, t = 0;
@@ -129,7 +130,6 @@ private:
             }
             return;
         }
-        // A deal costs at most a few tens of milliseconds: the flag is read before each.
         if (cancelled(cancel_)) {
             stopped_ = true;
             return;
@@ -139,9 +139,12 @@ private:
             for (CardId c = 0; c < 52; ++c)
                 if (!(used & Cards::bit(c))) deck_[static_cast<size_t>(d++)] = Cards::bit(c);
         if (d < p_.toDeal) return;
+        // One deal of many players before the flop is over a million runouts: the flag
+        // is read again before each first runout card.
+        auto stop = [this] { return stopped_ = cancelled(cancel_); };
         if (np_ == 2) {
             HeadsUpScorer s{holes_[0], holes_[1]};
-            forEachRunout(s, p_.boardMask, deck_.data(), d, p_.toDeal, runoutPart_, split_.runoutParts);
+            forEachRunout(s, p_.boardMask, deck_.data(), d, p_.toDeal, runoutPart_, split_.runoutParts, stop);
             sums.win[0] += w * static_cast<double>(s.a);
             sums.win[1] += w * static_cast<double>(s.c);
             sums.tie[0] += w * static_cast<double>(s.t);
@@ -155,7 +158,7 @@ private:
         std::fill_n(cTie_.begin(), np_, 0);
         std::fill_n(cShare_.begin(), np_, 0);
         MultiScorer s{np_, holes_.data(), vals_.data(), cWin_.data(), cTie_.data(), cShare_.data()};
-        forEachRunout(s, p_.boardMask, deck_.data(), d, p_.toDeal, runoutPart_, split_.runoutParts);
+        forEachRunout(s, p_.boardMask, deck_.data(), d, p_.toDeal, runoutPart_, split_.runoutParts, stop);
         for (size_t m = 0; m < static_cast<size_t>(np_); ++m) {
             sums.win[m] += static_cast<double>(cWin_[m]) * w;
             sums.tie[m] += static_cast<double>(cTie_[m]) * w;
@@ -183,6 +186,12 @@ private:
 
 Result<EquityResult, EquityError> runExact(const Prepared& p, const CancelToken* cancel,
                                            const EquityProgress& progress, std::int64_t start) {
+    if (p.np == 2) return runRunoutSweep(p, cancel, progress, start);
+    return runExactByDeals(p, cancel, progress, start);
+}
+
+Result<EquityResult, EquityError> runExactByDeals(const Prepared& p, const CancelToken* cancel,
+                                                  const EquityProgress& progress, std::int64_t start) {
     const auto& m1 = p.liveMasks[0];
     const auto& m2 = p.liveMasks[1];
     std::vector<std::uint64_t> pairs;

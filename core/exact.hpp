@@ -14,17 +14,26 @@
 namespace brindmoor {
 
 // `cancel` may be null; `start` is the steady-clock time, in nanoseconds, at which the
-// run began. A stopped run returns its partial figures with `finished` false.
+// run began. A stopped run returns its partial figures with `finished` false. Two
+// players are enumerated by runouts (core/runout_sweep.hpp), three to six by deals.
 Result<EquityResult, EquityError> runExact(const Prepared& p, const CancelToken* cancel,
                                            const EquityProgress& progress, std::int64_t start);
+
+// Enumerates deals: every compatible pair of combinations of players 1 and 2 is a
+// unit of work, the later players are dealt inside it, and every runout of every deal
+// is scored. The method for three to six players; for two it is the plain
+// pair-by-pair reference that the tests hold the runout sweep to.
+Result<EquityResult, EquityError> runExactByDeals(const Prepared& p, const CancelToken* cancel,
+                                                  const EquityProgress& progress, std::int64_t start);
 
 // Calls `scorer.score(mask)` once for each k-card subset of the first n deck cards,
 // with base OR those cards (k = 0 scores base alone once). Only subsets whose first
 // deck position is first, first + step, first + 2 * step ... are visited, so that the
-// runouts of one deal can be shared out among `step` pieces of work.
-template <class Scorer>
-inline void forEachRunout(Scorer& s, std::uint64_t base, const std::uint64_t* deck, int n, int k,
-                          int first = 0, int step = 1) {
+// runouts of one deal can be shared out among `step` pieces of work. `stop()` is asked
+// before each first position; once it says true the walk ends.
+template <class Scorer, class Stop>
+inline void forEachRunout(Scorer& s, std::uint64_t base, const std::uint64_t* deck, int n, int k, int first, int step,
+                          Stop&& stop) {
     switch (k) {
     case 0:
         if (first == 0) s.score(base);
@@ -33,13 +42,13 @@ inline void forEachRunout(Scorer& s, std::uint64_t base, const std::uint64_t* de
         for (int a = first; a < n; a += step) s.score(base | deck[a]);
         return;
     case 2:
-        for (int a = first; a < n - 1; a += step) {
+        for (int a = first; a < n - 1 && !stop(); a += step) {
             const auto ma = base | deck[a];
             for (int b = a + 1; b < n; ++b) s.score(ma | deck[b]);
         }
         return;
     case 3:
-        for (int a = first; a < n - 2; a += step) {
+        for (int a = first; a < n - 2 && !stop(); a += step) {
             const auto ma = base | deck[a];
             for (int b = a + 1; b < n - 1; ++b) {
                 const auto mb = ma | deck[b];
@@ -48,7 +57,7 @@ inline void forEachRunout(Scorer& s, std::uint64_t base, const std::uint64_t* de
         }
         return;
     case 4:
-        for (int a = first; a < n - 3; a += step) {
+        for (int a = first; a < n - 3 && !stop(); a += step) {
             const auto ma = base | deck[a];
             for (int b = a + 1; b < n - 2; ++b) {
                 const auto mb = ma | deck[b];
@@ -60,7 +69,7 @@ inline void forEachRunout(Scorer& s, std::uint64_t base, const std::uint64_t* de
         }
         return;
     case 5:
-        for (int a = first; a < n - 4; a += step) {
+        for (int a = first; a < n - 4 && !stop(); a += step) {
             const auto ma = base | deck[a];
             for (int b = a + 1; b < n - 3; ++b) {
                 const auto mb = ma | deck[b];

@@ -92,6 +92,12 @@ ExactTotals runChunks(const std::vector<Unit>& units, int np, const CancelToken*
 
     parallelLoop(static_cast<std::int64_t>(chunks), [&](std::int64_t index) {
         const auto k = static_cast<std::uint64_t>(index);
+        if (cancelled(cancel)) {
+            // Stopped before its first unit: nothing to add, nothing to report.
+            std::lock_guard guard(lock);
+            shared.stopped = true;
+            return;
+        }
         auto worker = makeWorker();
         const std::uint64_t lo = k * n / chunks, hi = (k + 1) * n / chunks;
         std::uint64_t processed = 0;

@@ -172,16 +172,20 @@ void checkReports(Recorder& rec, const EquityResult& final) {
 }  // namespace
 
 TEST(ExactConcurrency, ProgressReports) {
-    Recorder rec;
-    auto req = request({liveOn(40, 1, "Ks7d2c"), liveOn(40, 2, "Ks7d2c"), liveOn(40, 3, "Ks7d2c")}, "Ks7d2c",
-                       EquityMode::exact);
-    auto r = Equity::run(req, nullptr, rec.callback());
-    rec.returned = true;
-    ASSERT_TRUE(r.ok());
-    EXPECT_TRUE(r->finished);
-    EXPECT_EQ(r->progress, 1);
-    for (const auto& report : rec.reports) EXPECT_LT(report.progress, 1);
-    checkReports(rec, *r);
+    const EquityRequest requests[] = {
+        request({liveOn(100, 1, "Td"), liveOn(100, 2, "Td")}, "Td", EquityMode::exact),
+        request({liveOn(40, 1, "Ks7d2c"), liveOn(40, 2, "Ks7d2c"), liveOn(40, 3, "Ks7d2c")}, "Ks7d2c", EquityMode::exact),
+    };
+    for (const auto& req : requests) {
+        Recorder rec;
+        auto r = Equity::run(req, nullptr, rec.callback());
+        rec.returned = true;
+        ASSERT_TRUE(r.ok());
+        EXPECT_TRUE(r->finished);
+        EXPECT_EQ(r->progress, 1);
+        for (const auto& report : rec.reports) EXPECT_LT(report.progress, 1);
+        checkReports(rec, *r);
+    }
 }
 
 TEST(MonteCarloConcurrency, ProgressReports) {

@@ -1,0 +1,232 @@
+#include "core/runout_sweep.hpp"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <limits>
+#include <vector>
+
+#include "core/evaluator.hpp"
+#include "core/exact_units.hpp"
+
+namespace brindmoor {
+
+namespace {
+
+// Work units are groups of consecutive runouts, enough of them to share out well.
+constexpr std::uint64_t wantedGroups = 16384;
+
+// One player's live combinations with what the sweep needs of each.
+struct Side {
+    std::vector<CardMask> masks;
+    std::vector<double> weights;
+    std::vector<std::uint8_t> low, high;  // bit positions of the two cards in a card mask
+};
+
+// What every worker of a run reads: the deck, the runout groups and both players.
+struct SweepTables {
+    CardMask boardMask = 0;
+    std::vector<CardMask> deck;  // the cards not on the board or dead, in id order
+    int k = 0;                   // board cards to come
+    std::uint64_t runouts = 0;
+    std::uint64_t groupSize = 1;
+    std::array<std::array<std::uint64_t, 6>, 53> binomial{};  // [n][r], r <= 5
+    std::array<Side, 2> side;
+    std::vector<double> sameWeight;  // per combination of player 1: player 2's weight of the same two cards
+    // Below half the smallest weight of player 2, a sum over player 2's combinations
+    // can only be rounding residue of a sum whose true value is 0.
+    double residue = 0;
+
+    explicit SweepTables(const Prepared& p) : boardMask(p.boardMask), k(p.toDeal) {
+        for (CardId c = 0; c < 52; ++c)
+            if (!(p.usedMask & Cards::bit(c))) deck.push_back(Cards::bit(c));
+        for (size_t n = 0; n <= 52; ++n) {
+            binomial[n][0] = 1;
+            for (size_t r = 1; r <= 5 && r <= n; ++r)
+                binomial[n][r] = binomial[n - 1][r - 1] + (r <= n - 1 ? binomial[n - 1][r] : 0);
+        }
+        runouts = static_cast<int>(deck.size()) >= k ? binomial[deck.size()][static_cast<size_t>(k)] : 0;
+        groupSize = std::max<std::uint64_t>(1, (runouts + wantedGroups - 1) / wantedGroups);
+        for (size_t pl = 0; pl < 2; ++pl) {
+            Side& s = side[pl];
+            s.masks = p.liveMasks[pl];
+            s.weights = p.liveWeights[pl];
+            for (CardMask m : s.masks) {
+                s.low.push_back(static_cast<std::uint8_t>(std::countr_zero(m)));
+                s.high.push_back(static_cast<std::uint8_t>(63 - std::countl_zero(m)));
+            }
+        }
+        sameWeight.assign(side[0].masks.size(), 0);
+        std::vector<std::pair<CardMask, double>> second;
+        for (size_t j = 0; j < side[1].masks.size(); ++j) second.emplace_back(side[1].masks[j], side[1].weights[j]);
+        std::sort(second.begin(), second.end());
+        for (size_t i = 0; i < side[0].masks.size(); ++i) {
+            const auto it = std::lower_bound(second.begin(), second.end(), std::pair<CardMask, double>(side[0].masks[i], 0));
+            if (it != second.end() && it->first == side[0].masks[i]) sameWeight[i] = it->second;
+        }
+        residue = std::numeric_limits<double>::infinity();
+        for (double w : side[1].weights) residue = std::min(residue, w / 2);
+    }
+
+    std::uint64_t groups() const { return (runouts + groupSize - 1) / groupSize; }
+
+    bool anyPair() const {
+        for (CardMask a : side[0].masks)
+            for (CardMask b : side[1].masks)
+                if (!(a & b)) return true;
+        return false;
+    }
+};
+
+// The worker of one chunk. Its buffers are sized once, when the chunk starts.
+class RunoutSweeper {
+public:
+    RunoutSweeper(const SweepTables& t, const CancelToken* cancel)
+        : t_(t), cancel_(cancel), keys0_(t.side[0].masks.size()), keys1_(t.side[1].masks.size()) {}
+
+    ExactSums sums;
+
+    bool run(std::uint64_t group) {
+        const std::uint64_t first = group * t_.groupSize;
+        const std::uint64_t last = std::min(first + t_.groupSize, t_.runouts);
+        unrank(first);
+        for (std::uint64_t r = first; r < last; ++r) {
+            if (cancelled(cancel_)) return false;
+            CardMask runout = 0;
+            for (int i = 0; i < t_.k; ++i) runout |= t_.deck[pos_[static_cast<size_t>(i)]];
+            score(runout);
+            advance();
+        }
+        return true;
+    }
+
+private:
+    // The deck positions of runout number `rank`, in lexicographic order of position sets.
+    void unrank(std::uint64_t rank) {
+        const int n = static_cast<int>(t_.deck.size());
+        int c = 0;
+        for (int i = 0; i < t_.k; ++i) {
+            for (;; ++c) {
+                const std::uint64_t after = t_.binomial[static_cast<size_t>(n - c - 1)][static_cast<size_t>(t_.k - i - 1)];
+                if (rank < after) break;
+                rank -= after;
+            }
+            pos_[static_cast<size_t>(i)] = c++;
+        }
+    }
+
+    void advance() {
+        const int n = static_cast<int>(t_.deck.size());
+        int i = t_.k - 1;
+        while (i >= 0 && pos_[static_cast<size_t>(i)] == n - t_.k + i) --i;
+        if (i < 0) return;
+        ++pos_[static_cast<size_t>(i)];
+        for (int j = i + 1; j < t_.k; ++j) pos_[static_cast<size_t>(j)] = pos_[static_cast<size_t>(j - 1)] + 1;
+    }
+
+    // Player's combinations that survive the runout, as (strength << 32 | index), weakest first.
+    size_t order(const Side& s, CardMask runout, CardMask board, std::vector<std::uint64_t>& keys) {
+        size_t n = 0;
+        for (size_t i = 0; i < s.masks.size(); ++i) {
+            if (s.masks[i] & runout) continue;
+            keys[n++] = (static_cast<std::uint64_t>(evaluate(board | s.masks[i])) << 32) | i;
+        }
+        std::sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(n));
+        return n;
+    }
+
+    double clean(double x) const { return x < t_.residue ? 0 : x; }
+
+    void score(CardMask runout) {
+        const CardMask board = t_.boardMask | runout;
+        const Side& s0 = t_.side[0];
+        const Side& s1 = t_.side[1];
+        const size_t n0 = order(s0, runout, board, keys0_);
+        const size_t n1 = order(s1, runout, board, keys1_);
+        if (n0 == 0 || n1 == 0) return;
+
+        // Player 2's weight in all, per card, then cumulatively below and up to the strength at hand.
+        // The per-card sums are all 0 here and are cleared again before returning.
+        double allW = 0, lessW = 0, upToW = 0;
+        for (size_t k = 0; k < n1; ++k) {
+            const auto j = static_cast<size_t>(keys1_[k] & 0xFFFFFFFF);
+            const double w = s1.weights[j];
+            allW += w;
+            allCard_[s1.low[j]] += w;
+            allCard_[s1.high[j]] += w;
+        }
+        double win0 = 0, win1 = 0, tie = 0;
+        size_t less = 0, upTo = 0;
+        for (size_t k = 0; k < n0; ++k) {
+            const std::uint64_t value = keys0_[k] >> 32;
+            while (less < n1 && (keys1_[less] >> 32) < value) {
+                const auto j = static_cast<size_t>(keys1_[less++] & 0xFFFFFFFF);
+                const double w = s1.weights[j];
+                lessW += w;
+                lessCard_[s1.low[j]] += w;
+                lessCard_[s1.high[j]] += w;
+            }
+            while (upTo < n1 && (keys1_[upTo] >> 32) <= value) {
+                const auto j = static_cast<size_t>(keys1_[upTo++] & 0xFFFFFFFF);
+                const double w = s1.weights[j];
+                upToW += w;
+                upToCard_[s1.low[j]] += w;
+                upToCard_[s1.high[j]] += w;
+            }
+            const auto i = static_cast<size_t>(keys0_[k] & 0xFFFFFFFF);
+            const std::uint8_t a = s0.low[i], b = s0.high[i];
+            const double same = t_.sameWeight[i];
+            // Player 2's card-disjoint weight that is weaker, not stronger, and in all.
+            // The same two cards are taken out twice, once per card, and put back once.
+            const double below = clean(lessW - lessCard_[a] - lessCard_[b]);
+            const double notAbove = upToW - upToCard_[a] - upToCard_[b] + same;
+            const double all = allW - allCard_[a] - allCard_[b] + same;
+            const double w = s0.weights[i];
+            win0 += w * below;
+            tie += w * clean(notAbove - below);
+            win1 += w * clean(all - notAbove);
+        }
+        if (n1 < 16) {
+            // Few hands touch few cards: clear only those.
+            for (size_t k = 0; k < n1; ++k) {
+                const auto j = static_cast<size_t>(keys1_[k] & 0xFFFFFFFF);
+                allCard_[s1.low[j]] = lessCard_[s1.low[j]] = upToCard_[s1.low[j]] = 0;
+                allCard_[s1.high[j]] = lessCard_[s1.high[j]] = upToCard_[s1.high[j]] = 0;
+            }
+        } else {
+            allCard_.fill(0);
+            lessCard_.fill(0);
+            upToCard_.fill(0);
+        }
+        sums.win[0] += win0;
+        sums.win[1] += win1;
+        sums.tie[0] += tie;
+        sums.tie[1] += tie;
+        sums.share[0] += win0 + tie * 0.5;
+        sums.share[1] += win1 + tie * 0.5;
+        sums.total += win0 + win1 + tie;
+    }
+
+    const SweepTables& t_;
+    const CancelToken* cancel_;
+    std::array<int, 5> pos_{};
+    std::vector<std::uint64_t> keys0_, keys1_;
+    std::array<double, 64> allCard_{}, lessCard_{}, upToCard_{};
+};
+
+}  // namespace
+
+Result<EquityResult, EquityError> runRunoutSweep(const Prepared& p, const CancelToken* cancel,
+                                                 const EquityProgress& progress, std::int64_t start) {
+    const SweepTables tables(p);
+    if (!tables.anyPair()) return fail(EquityError::cannotDeal());
+    std::vector<std::uint64_t> units(tables.groups());
+    for (std::uint64_t g = 0; g < units.size(); ++g) units[g] = g;
+    shuffleUnits(units);
+
+    const ExactTotals t = runChunks(units, 2, cancel, progress, start, [&] { return RunoutSweeper(tables, cancel); });
+    if (t.sums.total == 0 && !t.stopped) return fail(EquityError::cannotDeal());
+    return exactResult(t.sums, 2, start, steadyNanoseconds(), t.progress(), !t.stopped);
+}
+
+}  // namespace brindmoor
