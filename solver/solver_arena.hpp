@@ -1,0 +1,37 @@
+#pragma once
+// Scratch memory of the tree walks: a bump allocator of single-precision values.
+// A routine takes what it needs above `used` and gives it back before it returns,
+// so a callee's scratch always lies above its caller's.
+
+#include <cassert>
+#include <cstdint>
+
+namespace brindmoor {
+
+struct SolverArena {
+    float* base = nullptr;
+    std::int64_t capacity = 0;  // in floats
+    std::int64_t used = 0;
+
+    float* take(std::int64_t count) {
+        assert(count >= 0 && used + count <= capacity);
+        float* p = base + used;
+        used += count;
+        return p;
+    }
+};
+
+// Gives back everything taken from an arena since it was made.
+class ArenaMark {
+public:
+    explicit ArenaMark(SolverArena& arena) : arena_(arena), used_(arena.used) {}
+    ~ArenaMark() { arena_.used = used_; }
+    ArenaMark(const ArenaMark&) = delete;
+    ArenaMark& operator=(const ArenaMark&) = delete;
+
+private:
+    SolverArena& arena_;
+    std::int64_t used_;
+};
+
+}  // namespace brindmoor

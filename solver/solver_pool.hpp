@@ -1,0 +1,69 @@
+#pragma once
+// The worker threads of one solver's fan-outs: a oneTBB task arena of a given size,
+// in which the engines' parallel loop runs.
+
+#include <tbb/task_arena.h>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "core/parallel_loop.hpp"
+
+#include "solver/postflop_solver.hpp"
+
+namespace brindmoor {
+
+struct PostflopSolver::Pool {
+    explicit Pool(int threads)
+        : threads(threads), arena(threads), slots(static_cast<size_t>(threads) * static_cast<size_t>(threads)),
+          busy(new std::atomic<bool>[slots.size()]) {
+        for (size_t i = 0; i < slots.size(); ++i) busy[i] = false;
+    }
+    int threads;
+    tbb::task_arena arena;
+    // Scratch blocks of the nested tasks, each made by its first leaseholder. Nested
+    // tasks never wait on others, so at most one runs per thread of a loop: threads
+    // squared covers loops inside loops; beyond that a lease brings its own block.
+    std::vector<std::unique_ptr<float[]>> slots;
+    std::unique_ptr<std::atomic<bool>[]> busy;
+};
+
+// An empty arena of the given capacity for one nested task, given back on destruction.
+class PostflopSolver::ScratchLease {
+public:
+    ScratchLease(PostflopSolver::Pool& pool, std::int64_t capacity) : pool_(pool) {
+        for (size_t i = 0; i < pool.slots.size(); ++i) {
+            if (pool.busy[i].load(std::memory_order_relaxed) || pool.busy[i].exchange(true, std::memory_order_acquire))
+                continue;
+            slot_ = static_cast<std::int64_t>(i);
+            auto& block = pool.slots[i];
+            if (!block) block.reset(new float[static_cast<size_t>(capacity)]);
+            arena = {block.get(), capacity, 0};
+            return;
+        }
+        own_.reset(new float[static_cast<size_t>(capacity)]);
+        arena = {own_.get(), capacity, 0};
+    }
+    ~ScratchLease() {
+        if (slot_ >= 0) pool_.busy[static_cast<size_t>(slot_)].store(false, std::memory_order_release);
+    }
+    ScratchLease(const ScratchLease&) = delete;
+    ScratchLease& operator=(const ScratchLease&) = delete;
+
+    SolverArena arena;
+
+private:
+    PostflopSolver::Pool& pool_;
+    std::int64_t slot_ = -1;
+    std::unique_ptr<float[]> own_;
+};
+
+// Runs f(0) .. f(count - 1) on the solver's workers, one card per task.
+template <class F>
+inline void PostflopSolver::forEachCard(int count, F&& f) {
+    if (!pool_) pool_ = std::make_unique<Pool>(tbb::this_task_arena::max_concurrency());
+    pool_->arena.execute([&] { parallelLoop(count, [&](std::int64_t i) { f(static_cast<int>(i)); }); });
+}
+
+}  // namespace brindmoor

@@ -1,0 +1,116 @@
+#include "solver/storage16.hpp"
+
+#include <bit>
+#include <cmath>
+#include <limits>
+
+namespace brindmoor::Storage16 {
+
+namespace {
+
+std::array<float, noiseSize> buildNoise() {
+    std::uint64_t s[4] = {0x09F1FD9D03F0A9B4ULL, 0x553274161BBF8475ULL, 0x5D5BCA4696B343B3ULL,
+                          0x70D29B6C7D22528DULL};
+    std::array<float, noiseSize> table{};
+    for (float& entry : table) {
+        const std::uint64_t x = std::rotl(s[1] * 5, 7) * 9;
+        const std::uint64_t t = s[1] << 17;
+        s[2] ^= s[0];
+        s[3] ^= s[1];
+        s[1] ^= s[2];
+        s[0] ^= s[3];
+        s[2] ^= t;
+        s[3] = std::rotl(s[3], 45);
+        entry = static_cast<float>(static_cast<double>(x >> 11) * 0x1p-53 - 0.5) * 0.998f;
+    }
+    return table;
+}
+
+// k = 32766 / m and the scale m / 32766 of a block; false when it is to be stored as zeros.
+bool blockScale(const float* block, std::int64_t n, float& k, float& scale) {
+    const float m = maxMagnitude(block, n);
+    if (!std::isfinite(m) || m == 0) return false;
+    k = 32766.0f / m;
+    if (!std::isfinite(k)) return false;
+    scale = m / 32766.0f;
+    return true;
+}
+
+// Rounds to the nearest integer (ties to even), saturating at the 16-bit range.
+inline std::int16_t round16(float x) {
+    x = std::nearbyint(x);
+    x = x < -32768.0f ? -32768.0f : x;
+    x = x > 32767.0f ? 32767.0f : x;
+    return static_cast<std::int16_t>(x);
+}
+
+void zero(std::int16_t* out, std::int64_t n) {
+    for (std::int64_t i = 0; i < n; ++i) out[i] = 0;
+}
+
+}  // namespace
+
+const std::array<float, noiseSize>& noise() {
+    static const std::array<float, noiseSize> table = buildNoise();
+    return table;
+}
+
+float maxMagnitude(const float* x, std::int64_t n) {
+    // On magnitudes the bit patterns order like the values, and every NaN pattern lies
+    // above infinity's, so one integer maximum finds the largest magnitude and keeps a
+    // NaN (which a floating-point maximum would skip).
+    std::uint32_t m = 0;
+    for (std::int64_t i = 0; i < n; ++i) {
+        const std::uint32_t bits = std::bit_cast<std::uint32_t>(x[i]) & 0x7FFFFFFFu;
+        m = bits > m ? bits : m;
+    }
+    if (m > 0x7F800000u) return std::numeric_limits<float>::quiet_NaN();
+    return std::bit_cast<float>(m);
+}
+
+void decode(const std::int16_t* in, float scale, float* out, std::int64_t n) {
+    if (scale == 0) {
+        for (std::int64_t i = 0; i < n; ++i) out[i] = 0;
+        return;
+    }
+    for (std::int64_t i = 0; i < n; ++i) out[i] = static_cast<float>(in[i]) * scale;
+}
+
+float encode(float* block, std::int16_t* out, std::int64_t n) {
+    float k = 0, scale = 0;
+    if (!blockScale(block, n, k, scale)) {
+        zero(out, n);
+        return 0;
+    }
+    for (std::int64_t i = 0; i < n; ++i) {
+        block[i] *= k;
+        out[i] = round16(block[i]);
+    }
+    return scale;
+}
+
+float encodeDithered(float* block, std::int16_t* out, std::int64_t n, std::int64_t blockIndex,
+                     std::int64_t iteration) {
+    float k = 0, scale = 0;
+    if (!blockScale(block, n, k, scale)) {
+        zero(out, n);
+        return 0;
+    }
+    const float* table = noise().data();
+    std::uint64_t state = static_cast<std::uint64_t>(blockIndex) * 0x9E3779B97F4A7C15ULL ^
+                          static_cast<std::uint64_t>(iteration) * 0xBF58476D1CE4E5B9ULL;
+    for (std::int64_t start = 0; start < n; start += 4096) {
+        state = state * 0x5851F42D4C957F2DULL + 0x14057B7EF767814FULL;
+        const float* dither = table + (state >> 40) % 28672;
+        const std::int64_t count = n - start < 4096 ? n - start : 4096;
+        float* x = block + start;
+        std::int16_t* o = out + start;
+        for (std::int64_t i = 0; i < count; ++i) {
+            x[i] = x[i] * k + dither[i];
+            o[i] = round16(x[i]);
+        }
+    }
+    return scale;
+}
+
+}  // namespace brindmoor::Storage16
