@@ -7,21 +7,22 @@ CHECK := build/check
 TSAN := build/tsan
 CMAKE_FLAGS ?=
 
-.PHONY: run test bench tsan deps build clean
+.PHONY: run test bench tsan deps build clean configure-release configure-check configure-tsan
 
 deps:
 	@./scripts/install-deps.sh
 
-$(RELEASE)/build.ninja: | deps
-	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+# Configuring again is cheap and picks up folders added since the last run.
+configure-release: deps
+	@cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
 
-$(CHECK)/build.ninja: | deps
-	cmake -S . -B $(CHECK) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRINDMOOR_SANITIZE=ON -DBRINDMOOR_BENCH=OFF $(CMAKE_FLAGS)
+configure-check: deps
+	@cmake -S . -B $(CHECK) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRINDMOOR_SANITIZE=ON -DBRINDMOOR_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
 
-$(TSAN)/build.ninja: | deps
-	cmake -S . -B $(TSAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRINDMOOR_TSAN=ON -DBRINDMOOR_BENCH=OFF $(CMAKE_FLAGS)
+configure-tsan: deps
+	@cmake -S . -B $(TSAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRINDMOOR_TSAN=ON -DBRINDMOOR_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
 
-build: deps $(RELEASE)/build.ninja
+build: configure-release
 	cmake --build $(RELEASE) -j $(JOBS)
 
 run: build
@@ -31,13 +32,13 @@ run: build
 		echo "Everything is built; the application itself does not exist yet."; \
 	fi
 
-test: deps $(CHECK)/build.ninja
+test: configure-check
 	cmake --build $(CHECK) -j $(JOBS)
 	cd $(CHECK) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS) --timeout 900
 
 # The concurrency tests (suites named *Concurrency*) under ThreadSanitizer.
-tsan: deps $(TSAN)/build.ninja
+tsan: configure-tsan
 	cmake --build $(TSAN) -j $(JOBS)
 	cd $(TSAN) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
 		ctest --output-on-failure -R Concurrency --timeout 900
