@@ -57,6 +57,15 @@ void PostflopSolver::nodeValue(int index, int i1, int i2, int p, const float* re
     }
 }
 
+float* PostflopSolver::storedBlock(bool regrets, std::int64_t block, std::int64_t offset, std::int64_t entries,
+                                   SolverArena& arena) {
+    if (!compressed_) return (regrets ? regrets_.data() : sums_.data()) + offset;
+    float* out = arena.take(entries);
+    if (regrets) Storage16::decode(regrets16_.data() + offset, regretScale_[block], out, entries);
+    else Storage16::decode(sums16_.data() + offset, sumScale_[block], out, entries);
+    return out;
+}
+
 void PostflopSolver::actionValue(const SolverNode& node, int i1, int i2, int p, const float* reach, float* out,
                                  WalkMode mode, SolverArena& arena) {
     ArenaMark mark(arena);
@@ -84,14 +93,7 @@ void PostflopSolver::actionValue(const SolverNode& node, int i1, int i2, int p, 
         float* sigma = arena.take(entries);
         float* total = arena.take(nP);
         const bool train = mode == WalkMode::train;
-        float* source = nullptr;
-        if (compressed_) {
-            source = arena.take(entries);
-            if (train) Storage16::decode(regrets16_.data() + offset, regretScale_[block], source, entries);
-            else Storage16::decode(sums16_.data() + offset, sumScale_[block], source, entries);
-        } else {
-            source = (train ? regrets_.data() : sums_.data()) + offset;
-        }
+        float* source = storedBlock(train, block, offset, entries, arena);
         strategyFrom(source, A, nP, sigma, total);
         for (std::int64_t h = 0; h < nP; ++h) out[h] = 0;
         for (int a = 0; a < A; ++a) {
@@ -115,15 +117,8 @@ void PostflopSolver::actionValue(const SolverNode& node, int i1, int i2, int p, 
 
     float* sigma = arena.take(entries);
     float* total = arena.take(nAct);
-    float* source = nullptr;
     const bool train = mode == WalkMode::train;
-    if (compressed_) {
-        source = arena.take(entries);
-        if (train) Storage16::decode(regrets16_.data() + offset, regretScale_[block], source, entries);
-        else Storage16::decode(sums16_.data() + offset, sumScale_[block], source, entries);
-    } else {
-        source = (train ? regrets_.data() : sums_.data()) + offset;
-    }
+    float* source = storedBlock(train, block, offset, entries, arena);
     strategyFrom(source, A, nAct, sigma, total);
     if (train) {
         float* sums = nullptr;

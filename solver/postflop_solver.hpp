@@ -123,6 +123,10 @@ public:
 
 private:
     PostflopSolver() = default;
+    // A node's regrets (or strategy sums) for one runout: the storage itself, or with
+    // 16-bit storage a decoded copy in the arena.
+    float* storedBlock(bool regrets, std::int64_t block, std::int64_t offset, std::int64_t entries,
+                       SolverArena& arena);
 
     void advance();  // one iteration
     std::int64_t runoutIndex(int depth, int i1, int i2) const;
