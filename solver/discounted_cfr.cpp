@@ -121,13 +121,7 @@ void PostflopSolver::actionValue(const SolverNode& node, int i1, int i2, int p, 
     float* source = storedBlock(train, block, offset, entries, arena);
     strategyFrom(source, A, nAct, sigma, total);
     if (train) {
-        float* sums = nullptr;
-        if (compressed_) {
-            sums = arena.take(entries);
-            Storage16::decode(sums16_.data() + offset, sumScale_[block], sums, entries);
-        } else {
-            sums = sums_.data() + offset;
-        }
+        float* sums = storedBlock(false, block, offset, entries, arena);
         const float discount = sumDiscount_;
         for (int a = 0; a < A; ++a) {
             float* s = sums + a * nAct;
@@ -154,14 +148,7 @@ void PostflopSolver::averageShares(const SolverNode& node, std::int64_t runout, 
     const std::int64_t n = n_[node.player];
     const std::int64_t entries = A * n;
     const std::int64_t offset = node.storage + runout * entries;
-    const float* source = nullptr;
-    if (compressed_) {
-        float* decoded = arena.take(entries);
-        Storage16::decode(sums16_.data() + offset, sumScale_[node.block + runout], decoded, entries);
-        source = decoded;
-    } else {
-        source = sums_.data() + offset;
-    }
+    const float* source = storedBlock(false, node.block + runout, offset, entries, arena);
     float* total = arena.take(n);
     strategyFrom(source, A, n, out, total);
 }

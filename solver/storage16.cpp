@@ -1,5 +1,7 @@
 #include "solver/storage16.hpp"
 
+#include "core/xoshiro256.hpp"
+
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -9,18 +11,11 @@ namespace brindmoor::Storage16 {
 namespace {
 
 std::array<float, noiseSize> buildNoise() {
-    std::uint64_t s[4] = {0x09F1FD9D03F0A9B4ULL, 0x553274161BBF8475ULL, 0x5D5BCA4696B343B3ULL,
-                          0x70D29B6C7D22528DULL};
+    auto rng = Xoshiro256::fromState({0x09F1FD9D03F0A9B4ULL, 0x553274161BBF8475ULL, 0x5D5BCA4696B343B3ULL,
+                                      0x70D29B6C7D22528DULL});
     std::array<float, noiseSize> table{};
     for (float& entry : table) {
-        const std::uint64_t x = std::rotl(s[1] * 5, 7) * 9;
-        const std::uint64_t t = s[1] << 17;
-        s[2] ^= s[0];
-        s[3] ^= s[1];
-        s[1] ^= s[2];
-        s[0] ^= s[3];
-        s[2] ^= t;
-        s[3] = std::rotl(s[3], 45);
+        const std::uint64_t x = rng.next();
         entry = static_cast<float>(static_cast<double>(x >> 11) * 0x1p-53 - 0.5) * 0.998f;
     }
     return table;
