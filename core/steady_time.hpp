@@ -1,5 +1,5 @@
 #pragma once
-// The monotonic clock of the equity engine, in nanoseconds.
+// The monotonic clock of the engines, in nanoseconds.
 
 #include <chrono>
 #include <cstdint>
@@ -10,6 +10,11 @@ inline std::int64_t steadyNanoseconds() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+// Seconds since a reading of steadyNanoseconds().
+inline double secondsSince(std::int64_t startNanoseconds) {
+    return static_cast<double>(steadyNanoseconds() - startNanoseconds) / 1e9;
 }
 
 // Progress reports of one run are more than this far apart.

@@ -1,9 +1,9 @@
 // Discounted CFR: the solve loop, the walk at decision nodes in its three modes,
 // exploitability by best response and the average strategy.
-#include <chrono>
 #include <cmath>
 #include <limits>
 
+#include "core/steady_time.hpp"
 #include "solver/postflop_solver.hpp"
 #include "solver/solver_pool.hpp"
 #include "solver/storage16.hpp"
@@ -11,10 +11,6 @@
 namespace brindmoor {
 
 namespace {
-
-double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // The strategy of a node from its regrets or strategy sums: each action's positive
 // part over the hand's total, or 1/A for every action where the total is 0.
@@ -198,7 +194,7 @@ SolveStatus PostflopSolver::solve(const SolveOptions& options, const std::shared
     parallel_ = options.threads >= 2 && need_ > 0;
     if (options.threads >= 2 && (!pool_ || pool_->threads != options.threads))
         pool_ = std::make_unique<Pool>(options.threads);
-    const auto start = std::chrono::steady_clock::now();
+    const std::int64_t start = steadyNanoseconds();
     SolveStatus status;
     bool measuredLast = false;
     const int every = std::max(options.checkEvery, 1);
