@@ -8,7 +8,8 @@
 
 namespace brindmoor {
 
-BrindmoorApp::BrindmoorApp(AppModelServices services) : settings_(services.settings) {
+BrindmoorApp::BrindmoorApp(AppModelServices services, SolverModelServices solverServices)
+    : settings_(services.settings) {
     if (!settings_) {
         ownSettings_ = std::make_unique<QSettings>();
         settings_ = ownSettings_.get();
@@ -16,6 +17,8 @@ BrindmoorApp::BrindmoorApp(AppModelServices services) : settings_(services.setti
     noticeShown_ = settings_->value(noticeKey, false).toBool();
     services.settings = settings_;
     model_ = std::make_unique<AppModel>(std::move(services));
+    solverServices.settings = settings_;
+    solverModel_ = std::make_unique<SolverModel>(*model_, std::move(solverServices));
     window_ = std::make_unique<MainWindow>(*model_);
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { model_->stop(); });
 }
@@ -23,6 +26,8 @@ BrindmoorApp::BrindmoorApp(AppModelServices services) : settings_(services.setti
 BrindmoorApp::~BrindmoorApp() {
     // The window and its views go before the model they show.
     window_.reset();
+    // A solve stops within one iteration, without its final values.
+    solverModel_.reset();
     model_.reset();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// The application: it owns the main window model and the main window for the whole
-// run, and shows the study notice over the window until the user acknowledges it
-// (the flag "studyNoticeShown"). Quitting stops a running calculation, so the program
-// never waits for one.
+// The application: it owns the main window model, the solver window model and the
+// main window for the whole run, and shows the study notice over the window until the
+// user acknowledges it (the flag "studyNoticeShown"). Quitting stops a running
+// calculation and a running solve, so the program never waits for either.
 
 #include <memory>
 
@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include "app/model/app_model.hpp"
+#include "app/solverwindow/solver_model.hpp"
 
 class QSettings;
 
@@ -23,8 +24,8 @@ public:
     static constexpr const char* noticeKey = "studyNoticeShown";
 
     // The settings store is the application's default one when none is given; the
-    // model's services take it too.
-    explicit BrindmoorApp(AppModelServices services = {});
+    // models' services take it too.
+    explicit BrindmoorApp(AppModelServices services = {}, SolverModelServices solverServices = {});
     ~BrindmoorApp() override;
 
     // Shows the main window in front and, while the notice was never acknowledged,
@@ -32,6 +33,7 @@ public:
     void start();
 
     AppModel& model() { return *model_; }
+    SolverModel& solverModel() { return *solverModel_; }
     MainWindow* mainWindow() const { return window_.get(); }
     StudyNoticeSheet* noticeSheet() const;
     bool noticeShown() const { return noticeShown_; }
@@ -43,6 +45,7 @@ private:
     QSettings* settings_;
     bool noticeShown_ = false;
     std::unique_ptr<AppModel> model_;
+    std::unique_ptr<SolverModel> solverModel_;
     std::unique_ptr<MainWindow> window_;
     QPointer<StudyNoticeSheet> sheet_;
 };

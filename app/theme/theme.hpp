@@ -11,6 +11,8 @@
 #include <QFont>
 #include <QString>
 
+#include "core/cards.hpp"
+
 class QApplication;
 class QLabel;
 class QScrollArea;
@@ -49,7 +51,8 @@ const QColor& player(int position);
 QColor suit(int suit);
 // "♣", "♦", "♥", "♠" in suit order.
 inline const std::array<QString, 4> suitSymbols = {
-    QString(QChar(0x2663)), QString(QChar(0x2666)), QString(QChar(0x2665)), QString(QChar(0x2660)),
+    QString::fromUtf8(Cards::suitSymbols[0].data()), QString::fromUtf8(Cards::suitSymbols[1].data()),
+    QString::fromUtf8(Cards::suitSymbols[2].data()), QString::fromUtf8(Cards::suitSymbols[3].data()),
 };
 
 enum class Design { standard, monospaced, rounded };
