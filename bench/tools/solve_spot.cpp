@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "../command_line.hpp"
 #include "../process_memory.hpp"
 #include "core/cards.hpp"
 #include "core/fmt.hpp"
@@ -22,22 +23,11 @@
 #include "solver/postflop_solver.hpp"
 
 using namespace brindmoor;
+using bench::die;
+using bench::number;
+using bench::say;
 
 namespace {
-
-void say(const std::string& line) { std::fputs((line + "\n").c_str(), stdout); }
-
-[[noreturn]] void die(const std::string& message) {
-    std::fputs((message + "\n").c_str(), stderr);
-    std::exit(2);
-}
-
-double number(const std::string& text, const char* what) {
-    double x = 0;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), x);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size()) die(std::string("Not a number for ") + what + ": " + text);
-    return x;
-}
 
 std::vector<BetSize> sizeList(const std::string& text) {
     auto r = BetSize::parseList(text);

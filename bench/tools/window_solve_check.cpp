@@ -1,0 +1,172 @@
+// Checks what the solver window's model adds to the engine's time per iteration: it
+// solves one spot through the model (its serial queue, 50 ms slices, the read-out of
+// the root node after every slice, the hand-over to the main thread), then the same
+// spot with the engine alone for the same number of iterations and the same
+// measurements (the exploitability every 10 iterations, the same threads), in
+// alternating rounds, and compares the medians.
+//
+//   window_solve_check [--board Td9d6hQc] [--oop RANGE] [--ip RANGE] [--accuracy 0]
+//                      [--threads N] [--rounds 3] [--limit 5]
+//
+// The defaults are the README's turn spot, solved to the model's cap of 2,000
+// iterations (accuracy 0). It exits with 1 when the model's median time per iteration
+// is more than --limit percent above the engine's.
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "../command_line.hpp"
+#include "app/model/app_model.hpp"
+#include "app/solverwindow/solver_model.hpp"
+#include "core/fmt.hpp"
+#include "core/range_text.hpp"
+
+using namespace brindmoor;
+using bench::die;
+using bench::number;
+using bench::say;
+
+namespace {
+
+// The main window's calculations never start: only the solve is measured.
+class NoScheduler final : public Scheduler {
+public:
+    std::unique_ptr<ScheduledTask> schedule(int, std::function<void()>) override { return nullptr; }
+};
+
+template <class Condition>
+void waitFor(Condition condition) {
+    while (!condition()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::usleep(200);
+    }
+}
+
+struct Run {
+    int iterations = 0;
+    double seconds = 0;
+    double readOutMs = 0;  // the engine run: one read-out of the root's view and values
+    double msPerIteration() const { return iterations > 0 ? seconds * 1000 / iterations : 0; }
+};
+
+struct Setup {
+    std::string board, oop, ip, accuracy;
+    int threads = 1;
+};
+
+// A solve through the model, as the window starts it; the model's own solving time.
+Run modelRun(const Setup& setup, SolverSpot& spot) {
+    QTemporaryDir dir;
+    qputenv("BRINDMOOR_RANGES", (dir.path() + "/packs").toUtf8());
+    QSettings settings(dir.path() + "/settings.ini", QSettings::IniFormat);
+    AppModelServices appServices;
+    appServices.settings = &settings;
+    appServices.scheduler = std::make_unique<NoScheduler>();
+    AppModel app(std::move(appServices));
+    app.setRange(RangeText::parse(setup.oop).value(), 0);
+    app.setRange(RangeText::parse(setup.ip).value(), 1);
+    auto board = Cards::parseList(setup.board);
+    if (!board) die(board.error().description());
+    app.setBoardCards(*board);
+
+    SolverModelServices services;
+    services.settings = &settings;
+    services.processors = [threads = setup.threads] { return threads; };
+    SolverModel model(app, std::move(services));
+    model.setAccuracyText(setup.accuracy);
+    model.updateSize();
+    waitFor([&model] { return model.sizeKey().has_value(); });
+    if (!model.canSolve()) die(model.size().text);
+    spot = model.makeSpot().value();
+    model.solve();
+    waitFor([&model] { return !model.running(); });
+    if (model.errorText()) die(*model.errorText());
+    return {model.iterations(), model.seconds()};
+}
+
+// The engine alone: the same iterations with the same measurements.
+Run engineRun(const SolverSpot& spot, int iterations, int threads) {
+    auto made = PostflopSolver::create(spot);
+    if (!made) die(made.error().description());
+    SolveOptions options;
+    options.target = -1;
+    options.maxIterations = iterations;
+    options.maxSeconds = 1e12;
+    options.threads = threads;
+    options.checkEvery = SolverModel::checkEvery;
+    options.finalCheck = false;
+    const auto t0 = std::chrono::steady_clock::now();
+    const SolveStatus status = (*made)->solve(options);
+    Run run{status.iterations, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count()};
+    // What the model adds at every slice on an engine of this size.
+    const bool values = (*made)->size().bytes < SolverModel::valuesAlwaysBelow;
+    const int reps = 5;
+    const auto t1 = std::chrono::steady_clock::now();
+    for (int i = 0; i < reps; ++i) {
+        if (!(*made)->view({})) die("no read-out");
+        if (values && !(*made)->values({})) die("no values");
+    }
+    run.readOutMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t1).count() / reps;
+    return run;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication qapp(argc, argv);
+    std::map<std::string, std::string> args = {
+        {"--board", "Td9d6hQc"},
+        {"--oop", "22-JJ,A2s-AJs,K9s+,Q9s+,J9s+,T8s+,97s+,86s+,75s+,65s,54s,ATo-AJo,KJo+,QJo"},
+        {"--ip", "22+,A2s+,K8s+,Q9s+,J9s+,T8s+,98s,87s,76s,65s,A9o+,KTo+,QTo+,JTo"},
+        {"--accuracy", "0"},
+        {"--threads", std::to_string(std::max(1u, std::thread::hardware_concurrency()))},
+        {"--rounds", "3"},
+        {"--limit", "5"},
+    };
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!args.count(argv[i])) die(std::string("Unknown option: ") + argv[i]);
+        args[argv[i]] = argv[i + 1];
+    }
+    if (argc % 2 == 0) die("Usage: window_solve_check [--board CARDS] [--oop RANGE] [--ip RANGE] [--accuracy 0] "
+                           "[--threads N] [--rounds 3] [--limit 5]");
+    const Setup setup{args["--board"], args["--oop"], args["--ip"], args["--accuracy"],
+                      static_cast<int>(number(args["--threads"], "--threads"))};
+    const int rounds = static_cast<int>(number(args["--rounds"], "--rounds"));
+    const double limit = number(args["--limit"], "--limit");
+
+    std::vector<double> model, engine;
+    for (int r = 0; r < rounds; ++r) {
+        SolverSpot spot;
+        const Run m = modelRun(setup, spot);
+        const Run e = engineRun(spot, m.iterations, setup.threads);
+        model.push_back(m.msPerIteration());
+        engine.push_back(e.msPerIteration());
+        say("round " + std::to_string(r + 1) + ": " + std::to_string(m.iterations) + " iterations; model " +
+            Fmt::fixed(m.msPerIteration(), 3) + " ms per iteration (" + Fmt::fixed(m.seconds, 2) + " s), engine " +
+            Fmt::fixed(e.msPerIteration(), 3) + " ms per iteration (" + Fmt::fixed(e.seconds, 2) + " s); a read-out " +
+            "after a slice " + Fmt::fixed(e.readOutMs, 2) + " ms, about " +
+            Fmt::fixed(e.readOutMs / (SolverModel::sliceSeconds * 1000) * 100, 1) + "% of a slice");
+    }
+    const double m = median(model), e = median(engine);
+    const double over = (m / e - 1) * 100;
+    say("median: model " + Fmt::fixed(m, 3) + " ms, engine " + Fmt::fixed(e, 3) + " ms per iteration; the model adds " +
+        Fmt::fixed(over, 1) + "% (limit " + Fmt::fixed(limit, 1) + "%)");
+    return over <= limit ? 0 : 1;
+}
