@@ -3,8 +3,18 @@
 #include <QCoreApplication>
 #include <QSettings>
 
+#include <algorithm>
+
+#include <QHBoxLayout>
+#include <QMenuBar>
+
 #include "app/shell/main_window.hpp"
+#include "app/shell/solver_menu.hpp"
 #include "app/shell/study_notice_sheet.hpp"
+#include "app/solverwindow/open_solver_button.hpp"
+#include "app/solverwindow/solver_window.hpp"
+#include "app/views/content_view.hpp"
+#include "app/views/equity_panel.hpp"
 
 namespace brindmoor {
 
@@ -20,11 +30,26 @@ BrindmoorApp::BrindmoorApp(AppModelServices services, SolverModelServices solver
     solverServices.settings = settings_;
     solverModel_ = std::make_unique<SolverModel>(*model_, std::move(solverServices));
     window_ = std::make_unique<MainWindow>(*model_);
+
+    // The three places that open the solver window.
+    const auto open = [this] { openSolver(); };
+    solverMenu_ = new SolverMenu(*solverModel_, open, window_.get());
+    window_->addSolverMenu(solverMenu_);
+    // The toolbar's item stands at the right of the menu bar, within its height, so
+    // that the content keeps its room.
+    toolbarButton_ = new OpenSolverButton(OpenSolverButton::Place::toolbar, open, window_.get());
+    toolbarButton_->setFixedHeight(std::max(16, window_->menuBar()->sizeHint().height() - 4));
+    window_->menuBar()->setCornerWidget(toolbarButton_, Qt::TopRightCorner);
+    panelButton_ = new OpenSolverButton(OpenSolverButton::Place::panel, open, window_.get());
+    // After Calculate and Stop.
+    window_->content()->equityPanel()->buttonRow()->insertWidget(2, panelButton_);
+
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { model_->stop(); });
 }
 
 BrindmoorApp::~BrindmoorApp() {
-    // The window and its views go before the model they show.
+    // The windows and their views go before the models they show.
+    solverWindow_.reset();
     window_.reset();
     // A solve stops within one iteration, without its final values.
     solverModel_.reset();
@@ -44,6 +69,15 @@ void BrindmoorApp::start() {
 }
 
 StudyNoticeSheet* BrindmoorApp::noticeSheet() const { return sheet_; }
+
+void BrindmoorApp::openSolver() {
+    if (!solverWindow_) solverWindow_ = std::make_unique<SolverWindow>(*solverModel_);
+    SolverWindow* w = solverWindow_.get();
+    if (w->isMinimized()) w->showNormal();
+    else w->show();
+    w->raise();
+    w->activateWindow();
+}
 
 void BrindmoorApp::acknowledgeNotice() {
     if (noticeShown_) return;

@@ -26,11 +26,14 @@ MainWindow::MainWindow(AppModel& model, QWidget* parent) : QMainWindow(parent) {
     // The Solver menu stands here, between Equity and Help.
 
     QMenu* help = menuBar()->addMenu("Help");
+    helpMenu_ = help->menuAction();
     about_ = new AboutMenuItem(this);
     help->addAction(about_);
 
     // The content is 1280 by 820 at first and never smaller than 1180 by 760.
     resize(content_->sizeHint().width(), content_->sizeHint().height() + menuBar()->sizeHint().height());
 }
+
+void MainWindow::addSolverMenu(QMenu* menu) { menuBar()->insertMenu(helpMenu_, menu); }
 
 }  // namespace brindmoor

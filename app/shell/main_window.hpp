@@ -1,11 +1,12 @@
 #pragma once
 // The main window "Brindmoor": the content view and the menus. Equity: Calculate
 // (Ctrl+Return) and Stop (Ctrl+.), which act on the model from anywhere in the window;
-// Help: About Brindmoor.
+// the Solver menu, which the application adds; Help: About Brindmoor.
 
 #include <QMainWindow>
 
 class QAction;
+class QMenu;
 
 namespace brindmoor {
 
@@ -20,12 +21,15 @@ public:
     QAction* calculateAction() const { return calculate_; }
     QAction* stopAction() const { return stop_; }
     QAction* aboutAction() const { return about_; }
+    // Puts the Solver menu between Equity and Help.
+    void addSolverMenu(QMenu* menu);
 
 private:
     ContentView* content_;
     QAction* calculate_;
     QAction* stop_;
     QAction* about_;
+    QAction* helpMenu_;
 };
 
 }  // namespace brindmoor

@@ -1,16 +1,19 @@
-// Checks what the solver window's model adds to the engine's time per iteration: it
-// solves one spot through the model (its serial queue, 50 ms slices, the read-out of
-// the root node after every slice, the hand-over to the main thread), then the same
-// spot with the engine alone for the same number of iterations and the same
-// measurements (the exploitability every 10 iterations, the same threads), in
-// alternating rounds, and compares the medians.
+// Checks what the solver window adds to the engine's time per iteration: it solves one
+// spot through the window's model (its serial queue, 50 ms slices, the read-out of the
+// node shown after every slice, the hand-over to the main thread) or, with --window,
+// through the window itself (the Solve button of the application's solver window, on
+// Qt's offscreen platform, every panel redrawn at every slice); then the same spot with
+// the engine alone, as solve_spot runs it, for the same number of iterations and the
+// same measurements (the exploitability every 10 iterations, the same threads); in
+// alternating rounds, and compares the medians of the time per iteration.
 //
-//   window_solve_check [--board Td9d6hQc] [--oop RANGE] [--ip RANGE] [--accuracy 0]
-//                      [--threads N] [--rounds 3] [--limit 5]
+//   window_solve_check [--window] [--board Td9d6hQc] [--oop RANGE] [--ip RANGE]
+//                      [--accuracy 0] [--threads N] [--rounds 3] [--limit 5]
 //
 // The defaults are the README's turn spot, solved to the model's cap of 2,000
-// iterations (accuracy 0). It exits with 1 when the model's median time per iteration
-// is more than --limit percent above the engine's.
+// iterations (accuracy 0); the README's flop spot is --board Td9d6h --accuracy 0.5. It
+// exits with 1 when the median time per iteration is more than --limit percent above
+// the engine's.
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -20,15 +23,20 @@
 #include <thread>
 #include <vector>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include "../command_line.hpp"
 #include "app/model/app_model.hpp"
+#include "app/shell/brindmoor_app.hpp"
 #include "app/solverwindow/solver_model.hpp"
+#include "app/solverwindow/solver_setup_panel.hpp"
+#include "app/solverwindow/solver_window.hpp"
+#include "app/theme/theme.hpp"
 #include "core/fmt.hpp"
 #include "core/range_text.hpp"
 
@@ -63,36 +71,56 @@ struct Run {
 struct Setup {
     std::string board, oop, ip, accuracy;
     int threads = 1;
+    bool window = false;
 };
 
-// A solve through the model, as the window starts it; the model's own solving time.
-Run modelRun(const Setup& setup, SolverSpot& spot) {
-    QTemporaryDir dir;
-    qputenv("BRINDMOOR_RANGES", (dir.path() + "/packs").toUtf8());
-    QSettings settings(dir.path() + "/settings.ini", QSettings::IniFormat);
-    AppModelServices appServices;
-    appServices.settings = &settings;
-    appServices.scheduler = std::make_unique<NoScheduler>();
-    AppModel app(std::move(appServices));
+// The main window's players and board as the setup gives them.
+void setUp(AppModel& app, const Setup& setup) {
     app.setRange(RangeText::parse(setup.oop).value(), 0);
     app.setRange(RangeText::parse(setup.ip).value(), 1);
     auto board = Cards::parseList(setup.board);
     if (!board) die(board.error().description());
     app.setBoardCards(*board);
+}
 
-    SolverModelServices services;
-    services.settings = &settings;
-    services.processors = [threads = setup.threads] { return threads; };
-    SolverModel model(app, std::move(services));
-    model.setAccuracyText(setup.accuracy);
-    model.updateSize();
-    waitFor([&model] { return model.sizeKey().has_value(); });
+// Solves the model's setup once its size preview allows it: through the Solve button
+// when given, else by the model's operation. The model's own solving time.
+Run solveThrough(SolverModel& model, QPushButton* solveButton, SolverSpot& spot) {
+    waitFor([&model] { return model.sizeKey() && *model.sizeKey() == model.setupKey(); });
     if (!model.canSolve()) die(model.size().text);
     spot = model.makeSpot().value();
-    model.solve();
+    if (solveButton) solveButton->click();
+    else model.solve();
     waitFor([&model] { return !model.running(); });
     if (model.errorText()) die(*model.errorText());
     return {model.iterations(), model.seconds()};
+}
+
+// A solve through the model alone, or through the application's solver window.
+Run windowRun(const Setup& setup, SolverSpot& spot) {
+    QTemporaryDir dir;
+    qputenv("BRINDMOOR_RANGES", (dir.path() + "/packs").toUtf8());
+    QSettings settings(dir.path() + "/settings.ini", QSettings::IniFormat);
+    settings.setValue(BrindmoorApp::noticeKey, true);
+    settings.setValue("solverAccuracy", QString::fromStdString(setup.accuracy));
+    AppModelServices appServices;
+    appServices.settings = &settings;
+    appServices.scheduler = std::make_unique<NoScheduler>();
+    SolverModelServices services;
+    services.settings = &settings;
+    services.processors = [threads = setup.threads] { return threads; };
+    if (setup.window) {
+        BrindmoorApp app(std::move(appServices), std::move(services));
+        setUp(app.model(), setup);
+        app.start();
+        app.openSolver();
+        return solveThrough(app.solverModel(), app.solverWindow()->setupPanel()->solveButton(), spot);
+    }
+    AppModel app(std::move(appServices));
+    setUp(app, setup);
+    SolverModel model(app, std::move(services));
+    model.updateSize();
+    return solveThrough(model, nullptr, spot);
 }
 
 // The engine alone: the same iterations with the same measurements.
@@ -130,7 +158,17 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication qapp(argc, argv);
+    bool window = false;
+    std::vector<char*> rest = {argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--window") window = true;
+        else rest.push_back(argv[i]);
+    }
+    argc = static_cast<int>(rest.size());
+    argv = rest.data();
+    if (window && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qapp(argc, argv);
+    Theme::apply(qapp);
     std::map<std::string, std::string> args = {
         {"--board", "Td9d6hQc"},
         {"--oop", "22-JJ,A2s-AJs,K9s+,Q9s+,J9s+,T8s+,97s+,86s+,75s+,65s,54s,ATo-AJo,KJo+,QJo"},
@@ -144,21 +182,22 @@ int main(int argc, char** argv) {
         if (!args.count(argv[i])) die(std::string("Unknown option: ") + argv[i]);
         args[argv[i]] = argv[i + 1];
     }
-    if (argc % 2 == 0) die("Usage: window_solve_check [--board CARDS] [--oop RANGE] [--ip RANGE] [--accuracy 0] "
-                           "[--threads N] [--rounds 3] [--limit 5]");
+    if (argc % 2 == 0) die("Usage: window_solve_check [--window] [--board CARDS] [--oop RANGE] [--ip RANGE] "
+                           "[--accuracy 0] [--threads N] [--rounds 3] [--limit 5]");
     const Setup setup{args["--board"], args["--oop"], args["--ip"], args["--accuracy"],
-                      static_cast<int>(number(args["--threads"], "--threads"))};
+                      static_cast<int>(number(args["--threads"], "--threads")), window};
     const int rounds = static_cast<int>(number(args["--rounds"], "--rounds"));
     const double limit = number(args["--limit"], "--limit");
 
     std::vector<double> model, engine;
     for (int r = 0; r < rounds; ++r) {
         SolverSpot spot;
-        const Run m = modelRun(setup, spot);
+        const Run m = windowRun(setup, spot);
         const Run e = engineRun(spot, m.iterations, setup.threads);
         model.push_back(m.msPerIteration());
         engine.push_back(e.msPerIteration());
-        say("round " + std::to_string(r + 1) + ": " + std::to_string(m.iterations) + " iterations; model " +
+        say("round " + std::to_string(r + 1) + ": " + std::to_string(m.iterations) + " iterations; " +
+            (setup.window ? "window " : "model ") +
             Fmt::fixed(m.msPerIteration(), 3) + " ms per iteration (" + Fmt::fixed(m.seconds, 2) + " s), engine " +
             Fmt::fixed(e.msPerIteration(), 3) + " ms per iteration (" + Fmt::fixed(e.seconds, 2) + " s); a read-out " +
             "after a slice " + Fmt::fixed(e.readOutMs, 2) + " ms, about " +
@@ -166,7 +205,8 @@ int main(int argc, char** argv) {
     }
     const double m = median(model), e = median(engine);
     const double over = (m / e - 1) * 100;
-    say("median: model " + Fmt::fixed(m, 3) + " ms, engine " + Fmt::fixed(e, 3) + " ms per iteration; the model adds " +
-        Fmt::fixed(over, 1) + "% (limit " + Fmt::fixed(limit, 1) + "%)");
+    const std::string who = setup.window ? "window" : "model";
+    say("median: " + who + " " + Fmt::fixed(m, 3) + " ms, engine " + Fmt::fixed(e, 3) + " ms per iteration; the " + who +
+        " adds " + Fmt::fixed(over, 1) + "% (limit " + Fmt::fixed(limit, 1) + "%)");
     return over <= limit ? 0 : 1;
 }
