@@ -9,6 +9,11 @@
 //
 //   window_solve_check [--window] [--board Td9d6hQc] [--oop RANGE] [--ip RANGE]
 //                      [--accuracy 0] [--threads N] [--rounds 3] [--limit 5]
+//   window_solve_check --quit [--board ...] ...
+//
+// With --quit it instead starts the solve in the window and closes the main window in
+// the middle of it, once per round, and reports how long the application took from
+// the closing to its end (the solve stopped and its thread joined).
 //
 // The defaults are the README's turn spot, solved to the model's cap of 2,000
 // iterations (accuracy 0); the README's flop spot is --board Td9d6h --accuracy 0.5. It
@@ -33,6 +38,7 @@
 #include "../command_line.hpp"
 #include "app/model/app_model.hpp"
 #include "app/shell/brindmoor_app.hpp"
+#include "app/shell/main_window.hpp"
 #include "app/solverwindow/solver_model.hpp"
 #include "app/solverwindow/solver_setup_panel.hpp"
 #include "app/solverwindow/solver_window.hpp"
@@ -149,6 +155,38 @@ Run engineRun(const SolverSpot& spot, int iterations, int threads) {
     return run;
 }
 
+// Seconds from closing the main window mid-solve to the application's end.
+double quitRun(const Setup& setup, int slices) {
+    QTemporaryDir dir;
+    qputenv("BRINDMOOR_RANGES", (dir.path() + "/packs").toUtf8());
+    QSettings settings(dir.path() + "/settings.ini", QSettings::IniFormat);
+    settings.setValue(BrindmoorApp::noticeKey, true);
+    settings.setValue("solverAccuracy", QString::fromStdString(setup.accuracy));
+    AppModelServices appServices;
+    appServices.settings = &settings;
+    appServices.scheduler = std::make_unique<NoScheduler>();
+    SolverModelServices services;
+    services.settings = &settings;
+    services.processors = [threads = setup.threads] { return threads; };
+    std::chrono::steady_clock::time_point closed;
+    {
+        BrindmoorApp app(std::move(appServices), std::move(services));
+        setUp(app.model(), setup);
+        app.start();
+        app.openSolver();
+        SolverModel& model = app.solverModel();
+        waitFor([&model] { return model.sizeKey() && *model.sizeKey() == model.setupKey(); });
+        if (!model.canSolve()) die(model.size().text);
+        app.solverWindow()->setupPanel()->solveButton()->click();
+        waitFor([&model, slices] { return model.iterations() >= slices || !model.running(); });
+        if (!model.running()) die("The solve ended before the quit; use a larger spot.");
+        closed = std::chrono::steady_clock::now();
+        app.mainWindow()->close();
+        QCoreApplication::processEvents();
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - closed).count();
+}
+
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     const size_t n = v.size();
@@ -158,10 +196,11 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool window = false;
+    bool window = false, quit = false;
     std::vector<char*> rest = {argv[0]};
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--window") window = true;
+        else if (std::string(argv[i]) == "--quit") window = quit = true;
         else rest.push_back(argv[i]);
     }
     argc = static_cast<int>(rest.size());
@@ -188,6 +227,19 @@ int main(int argc, char** argv) {
                       static_cast<int>(number(args["--threads"], "--threads")), window};
     const int rounds = static_cast<int>(number(args["--rounds"], "--rounds"));
     const double limit = number(args["--limit"], "--limit");
+
+    if (quit) {
+        std::vector<double> seconds;
+        for (int r = 0; r < rounds; ++r) {
+            // Into the solve by a few slices, one more each round.
+            seconds.push_back(quitRun(setup, 1 + r));
+            say("round " + std::to_string(r + 1) + ": the application ended " + Fmt::fixed(seconds.back(), 3) +
+                " s after the main window closed");
+        }
+        say("median: " + Fmt::fixed(median(seconds), 3) + " s, longest " +
+            Fmt::fixed(*std::max_element(seconds.begin(), seconds.end()), 3) + " s");
+        return *std::max_element(seconds.begin(), seconds.end()) <= 1 ? 0 : 1;
+    }
 
     std::vector<double> model, engine;
     for (int r = 0; r < rounds; ++r) {
