@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -298,6 +299,9 @@ void SolverHandsPanel::refresh() {
 void SolverHandsPanel::refreshSelected(const std::vector<QColor>& colors, const std::vector<std::string>& labels) {
     const auto cell = model_.selectedCell();
     selected_->setVisible(cell.has_value());
+    // The list keeps its place when a running solve refreshes the same hand.
+    const int scrolled = cell == listedCell_ ? comboScroll_->verticalScrollBar()->value() : 0;
+    listedCell_ = cell;
     while (QLayoutItem* item = comboList_->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -325,6 +329,8 @@ void SolverHandsPanel::refreshSelected(const std::vector<QColor>& colors, const 
     const int width = std::max(100, comboScroll_->viewport()->width());
     comboScroll_->setFixedHeight(std::min(190, comboList_->hasHeightForWidth() ? comboList_->heightForWidth(width)
                                                                                : comboList_->sizeHint().height()));
+    comboList_->activate();
+    comboScroll_->verticalScrollBar()->setValue(scrolled);
 }
 
 }  // namespace brindmoor

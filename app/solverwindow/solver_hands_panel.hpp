@@ -95,6 +95,7 @@ private:
     QLabel* noCombo_;
     QScrollArea* comboScroll_;
     QVBoxLayout* comboList_;
+    std::optional<int> listedCell_;
     QLabel* actionsHead_;
     SolverHandsTable* table_;
     QLabel* evStatus_;

@@ -196,7 +196,6 @@ SolverTreePanel::SolverTreePanel(SolverModel& model, QWidget* parent) : PanelBac
     pathScroll_->setFrameShape(QFrame::NoFrame);
     pathScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     pathScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    pathScroll_->setWidgetResizable(true);
     auto* pathContent = new QWidget;
     pathRow_ = new QHBoxLayout(pathContent);
     pathRow_->setContentsMargins(0, 0, 0, 0);
@@ -313,32 +312,52 @@ void SolverTreePanel::refreshPath() {
             if (i > 0) {
                 auto* chevron = new Chevron(content);
                 pathRow_->insertWidget(pathRow_->count() - 1, chevron);
+                chevron->show();
                 chevrons_.push_back(chevron);
             }
             auto* crumb = new Crumb(texts[i], static_cast<int>(i) == steps, content);
             const int index = static_cast<int>(i);
             connect(crumb, &QAbstractButton::clicked, this, [this, index] { model_.back(index); });
             pathRow_->insertWidget(pathRow_->count() - 1, crumb);
+            crumb->show();  // at once, so that the row's width counts it
             crumbs_.push_back(crumb);
         }
     }
+    if (!same) fitPath();
     if (steps != shownSteps_) {
         shownSteps_ = steps;
-        // Scrolls the crumb of the node shown into view at the trailing edge.
-        QWidget* content = pathScroll_->widget();
-        content->adjustSize();
-        if (steps < static_cast<int>(crumbs_.size())) {
-            QScrollBar* bar = pathScroll_->horizontalScrollBar();
-            const int target = std::clamp(crumbs_[static_cast<size_t>(steps)]->geometry().right() -
-                                              pathScroll_->viewport()->width() + 1,
-                                          0, std::max(0, bar->maximum()));
-            auto* slide = new QPropertyAnimation(bar, "value", bar);
-            slide->setDuration(150);
-            slide->setEasingCurve(QEasingCurve::OutCubic);
-            slide->setEndValue(target);
-            slide->start(QAbstractAnimation::DeleteWhenStopped);
-        }
+        scrollToCurrentCrumb();
     }
+}
+
+void SolverTreePanel::fitPath() {
+    // The crumbs at their own widths, in a row at least as wide as the bar.
+    QWidget* content = pathScroll_->widget();
+    pathRow_->invalidate();
+    // (The bar's height is fixed; its viewport may not have its final size yet.)
+    content->resize(std::max(content->sizeHint().width(), pathScroll_->viewport()->width()),
+                    std::max(content->sizeHint().height(), pathScroll_->maximumHeight()));
+    pathRow_->activate();
+}
+
+void SolverTreePanel::resizeEvent(QResizeEvent* event) {
+    PanelBackground::resizeEvent(event);
+    fitPath();
+}
+
+void SolverTreePanel::scrollToCurrentCrumb() {
+    // The crumb of the node shown comes into view at the trailing edge.
+    const int steps = static_cast<int>(model_.path().size());
+    if (steps >= static_cast<int>(crumbs_.size())) return;
+    QScrollBar* bar = pathScroll_->horizontalScrollBar();
+    const int target = std::clamp(crumbs_[static_cast<size_t>(steps)]->geometry().right() -
+                                      pathScroll_->viewport()->width() + 1,
+                                  0, std::max(0, bar->maximum()));
+    auto* slide = new QPropertyAnimation(bar, "value", bar);
+    slide->setDuration(150);
+    slide->setEasingCurve(QEasingCurve::OutCubic);
+    slide->setEndValue(target);
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void SolverTreePanel::refreshHeader(const SolverView& view) {

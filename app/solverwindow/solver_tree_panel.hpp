@@ -76,9 +76,14 @@ public:
     // Whether the footer is drawn dimmed (its node's read-out has not arrived).
     bool footerDimmed() const;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void refresh();
     void refreshPath();
+    void fitPath();
+    void scrollToCurrentCrumb();
     void refreshHeader(const SolverView& view);
     void refreshFooter(const SolverView& view);
 

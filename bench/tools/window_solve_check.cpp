@@ -102,29 +102,44 @@ Run solveThrough(SolverModel& model, QPushButton* solveButton, SolverSpot& spot)
     return {model.iterations(), model.seconds()};
 }
 
+// A temporary settings file and pack folder with the setup's accuracy, and the models'
+// services on them; the main window never calculates.
+struct Scene {
+    QTemporaryDir dir;
+    QSettings settings;
+
+    explicit Scene(const Setup& setup) : settings(dir.path() + "/settings.ini", QSettings::IniFormat) {
+        qputenv("BRINDMOOR_RANGES", (dir.path() + "/packs").toUtf8());
+        settings.setValue(BrindmoorApp::noticeKey, true);
+        settings.setValue("solverAccuracy", QString::fromStdString(setup.accuracy));
+    }
+    AppModelServices appServices() {
+        AppModelServices out;
+        out.settings = &settings;
+        out.scheduler = std::make_unique<NoScheduler>();
+        return out;
+    }
+    SolverModelServices solverServices(int threads) {
+        SolverModelServices out;
+        out.settings = &settings;
+        out.processors = [threads] { return threads; };
+        return out;
+    }
+};
+
 // A solve through the model alone, or through the application's solver window.
 Run windowRun(const Setup& setup, SolverSpot& spot) {
-    QTemporaryDir dir;
-    qputenv("BRINDMOOR_RANGES", (dir.path() + "/packs").toUtf8());
-    QSettings settings(dir.path() + "/settings.ini", QSettings::IniFormat);
-    settings.setValue(BrindmoorApp::noticeKey, true);
-    settings.setValue("solverAccuracy", QString::fromStdString(setup.accuracy));
-    AppModelServices appServices;
-    appServices.settings = &settings;
-    appServices.scheduler = std::make_unique<NoScheduler>();
-    SolverModelServices services;
-    services.settings = &settings;
-    services.processors = [threads = setup.threads] { return threads; };
+    Scene scene(setup);
     if (setup.window) {
-        BrindmoorApp app(std::move(appServices), std::move(services));
+        BrindmoorApp app(scene.appServices(), scene.solverServices(setup.threads));
         setUp(app.model(), setup);
         app.start();
         app.openSolver();
         return solveThrough(app.solverModel(), app.solverWindow()->setupPanel()->solveButton(), spot);
     }
-    AppModel app(std::move(appServices));
+    AppModel app(scene.appServices());
     setUp(app, setup);
-    SolverModel model(app, std::move(services));
+    SolverModel model(app, scene.solverServices(setup.threads));
     model.updateSize();
     return solveThrough(model, nullptr, spot);
 }
@@ -157,20 +172,10 @@ Run engineRun(const SolverSpot& spot, int iterations, int threads) {
 
 // Seconds from closing the main window mid-solve to the application's end.
 double quitRun(const Setup& setup, int slices) {
-    QTemporaryDir dir;
-    qputenv("BRINDMOOR_RANGES", (dir.path() + "/packs").toUtf8());
-    QSettings settings(dir.path() + "/settings.ini", QSettings::IniFormat);
-    settings.setValue(BrindmoorApp::noticeKey, true);
-    settings.setValue("solverAccuracy", QString::fromStdString(setup.accuracy));
-    AppModelServices appServices;
-    appServices.settings = &settings;
-    appServices.scheduler = std::make_unique<NoScheduler>();
-    SolverModelServices services;
-    services.settings = &settings;
-    services.processors = [threads = setup.threads] { return threads; };
+    Scene scene(setup);
     std::chrono::steady_clock::time_point closed;
     {
-        BrindmoorApp app(std::move(appServices), std::move(services));
+        BrindmoorApp app(scene.appServices(), scene.solverServices(setup.threads));
         setUp(app.model(), setup);
         app.start();
         app.openSolver();
@@ -205,7 +210,8 @@ int main(int argc, char** argv) {
     }
     argc = static_cast<int>(rest.size());
     argv = rest.data();
-    if (window && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Headless: the window, when there is one, is drawn on Qt's offscreen platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
     Theme::apply(qapp);
     std::map<std::string, std::string> args = {

@@ -13,28 +13,22 @@
 #include "app/solverwindow/open_solver_button.hpp"
 #include "app/solverwindow/solver_setup_panel.hpp"
 #include "app/views/content_view.hpp"
+#include "app/solverwindow/solver_window.hpp"
 #include "app/views/equity_panel.hpp"
-#include "solver_view_fixture.hpp"
+#include "app/views/view_fixture.hpp"
 
 using namespace brindmoor;
 using namespace brindmoor::testing;
 
 namespace {
 
-class SolverShellTest : public SolverViewTest {
+class SolverShellTest : public ViewTest {
 protected:
-    // The main window's services with time and equity jobs in the test's hands.
+    // The main window's services with time and equity jobs in the test's hands; the
+    // study notice was acknowledged.
     AppModelServices appServices() {
         settings->setValue(BrindmoorApp::noticeKey, true);
-        auto s = std::make_unique<FakeScheduler>();
-        auto r = std::make_unique<FakeRunner>();
-        scheduler = s.get();
-        jobs = r->jobs;
-        AppModelServices out;
-        out.settings = settings.get();
-        out.scheduler = std::move(s);
-        out.runner = std::move(r);
-        return out;
+        return services();
     }
 
     // Runs the event loop until the application quits, or gives up after a long while
