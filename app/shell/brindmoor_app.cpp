@@ -8,7 +8,7 @@
 
 namespace brindmoor {
 
-BrindmoorApp::BrindmoorApp(AppModelServices services) : settings_(services.settings) {
+BrindmoorApp::BrindmoorApp(AppModelServices services, std::optional<QRect> screenArea) : settings_(services.settings) {
     if (!settings_) {
         ownSettings_ = std::make_unique<QSettings>();
         settings_ = ownSettings_.get();
@@ -16,7 +16,7 @@ BrindmoorApp::BrindmoorApp(AppModelServices services) : settings_(services.setti
     noticeShown_ = settings_->value(noticeKey, false).toBool();
     services.settings = settings_;
     model_ = std::make_unique<AppModel>(std::move(services));
-    window_ = std::make_unique<MainWindow>(*model_);
+    window_ = std::make_unique<MainWindow>(*model_, screenArea);
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { model_->stop(); });
 }
 

@@ -29,7 +29,7 @@ TEST(Screenshot, MainWindow) {
     AppModelServices services;
     services.settings = &settings;
     {
-        BrindmoorApp app(std::move(services));
+        BrindmoorApp app(std::move(services), QRect(0, 0, 1920, 1200));
         app.start();
         AppModel& m = app.model();
         m.setBoardText("Ks7h2h");

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -6,7 +7,11 @@
 #include "app/shell/main_window.hpp"
 #include "app/shell/study_notice_sheet.hpp"
 #include "app/views/content_view.hpp"
+#include "app/views/players_panel.hpp"
+#include "app/views/range_grid_view.hpp"
 #include "app/views/range_panel.hpp"
+#include "app/views/segmented_picker.hpp"
+#include "app/views/band_slider.hpp"
 #include "view_fixture.hpp"
 
 using namespace brindmoor;
@@ -38,7 +43,7 @@ TEST_F(ViewTest, StudyNoticeShowsUntilAcknowledged) {
 
 TEST_F(ViewTest, WindowIsBrindmoorAtItsSizes) {
     settings->setValue(BrindmoorApp::noticeKey, true);
-    BrindmoorApp app(services());
+    BrindmoorApp app(services(), QRect(0, 0, 1920, 1200));
     app.start();
     MainWindow* w = app.mainWindow();
     EXPECT_EQ(w->windowTitle(), "Brindmoor");
@@ -46,6 +51,55 @@ TEST_F(ViewTest, WindowIsBrindmoorAtItsSizes) {
     EXPECT_EQ(w->content()->size(), QSize(1280, 820));
     ASSERT_EQ(app.model().players().size(), 2u);
     EXPECT_EQ(app.model().players()[0].name, "Player 1");
+}
+
+namespace {
+
+// Whether a widget shows whole: inside the window and not covered by the edges of
+// the widgets it sits in.
+bool wholeIn(QWidget* widget, QWidget* window) {
+    const QRect inWindow(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    return widget->isVisible() && window->rect().contains(inWindow) &&
+           widget->visibleRegion().boundingRect() == widget->rect();
+}
+
+}  // namespace
+
+TEST_F(ViewTest, WindowFitsAScreenSmallerThanItsSizes) {
+    settings->setValue(BrindmoorApp::noticeKey, true);
+    const QRect screen(0, 0, 1366, 768);
+    BrindmoorApp app(services(), screen);
+    app.start();
+    MainWindow* w = app.mainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QCoreApplication::processEvents();
+    const int menu = w->menuBar()->height();
+    const int frame = w->frameGeometry().height() - w->height();
+
+    // Default and minimum: the design's size or the screen's room, whichever is smaller.
+    EXPECT_EQ(w->content()->size(), QSize(1280, 768 - frame - menu));
+    EXPECT_EQ(w->content()->minimumSize(), QSize(1180, 768 - frame - menu));
+    EXPECT_LE(w->frameGeometry().height(), screen.height());
+    EXPECT_LE(w->minimumSizeHint().height(), screen.height());
+
+    // At both sizes the grid stays square and shrinks, and everything under it shows whole.
+    for (QSize size : {w->size(), w->minimumSize()}) {
+        SCOPED_TRACE(size.width());
+        w->resize(size);
+        QCoreApplication::processEvents();
+        ASSERT_LE(w->height(), screen.height());
+        RangePanel* panel = w->content()->rangePanel();
+        RangeGridView* grid = panel->grid();
+        EXPECT_LT(grid->side(), 520);
+        EXPECT_EQ(grid->side(), grid->height());
+        EXPECT_LE(grid->mapTo(w, QPoint(0, grid->height())).y(), panel->bandSlider()->mapTo(w, QPoint(0, 0)).y());
+        for (QWidget* bottom : std::initializer_list<QWidget*>{
+                 panel->bandSlider(), panel->field(), panel->clearButton(), panel->allButton(),
+                 panel->brushPicker(), panel->undoButton(), w->content()->playersPanel()->addButton()}) {
+            EXPECT_TRUE(wholeIn(bottom, w)) << bottom->metaObject()->className() << " "
+                                            << bottom->accessibleName().toStdString();
+        }
+    }
 }
 
 TEST_F(ViewTest, ShortcutsCalculateAndStop) {
@@ -74,3 +128,4 @@ TEST_F(ViewTest, ShortcutsCalculateAndStop) {
     QTest::keyClick(w, Qt::Key_Period, Qt::ControlModifier);
     EXPECT_TRUE((*jobs)[1].token->isSet());
 }
+
