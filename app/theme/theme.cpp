@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QLabel>
@@ -83,6 +84,27 @@ QLabel* caption(const QString& text, QWidget* parent) {
     return label(text.toUpper(), captionFont(), textDim, parent);
 }
 
+namespace {
+
+// Buttons, tick boxes and scroll areas take the focus from the keyboard only, as on
+// the Mac: a click on one leaves the focus where it was, so that the focus ring never
+// jumps to a neighbour when the clicked control turns itself off or goes away.
+class KeyboardFocusOnly final : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Polish) return false;
+        if (!qobject_cast<QAbstractButton*>(watched) && !qobject_cast<QScrollArea*>(watched)) return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->focusPolicy() & Qt::ClickFocus)
+            widget->setFocusPolicy(static_cast<Qt::FocusPolicy>(widget->focusPolicy() & ~Qt::ClickFocus));
+        return false;
+    }
+};
+
+}  // namespace
+
 void apply(QApplication& app) {
     app.setStyle(QStyleFactory::create("Fusion"));
 
@@ -125,6 +147,12 @@ void apply(QApplication& app) {
     app.setPalette(p);
     QToolTip::setPalette(p);
 
+    if (!app.findChild<QObject*>("keyboardFocusOnly", Qt::FindDirectChildrenOnly)) {
+        auto* filter = new KeyboardFocusOnly(&app);
+        filter->setObjectName("keyboardFocusOnly");
+        app.installEventFilter(filter);
+    }
+
     QFont base = QApplication::font();
     base.setPixelSize(13);
     app.setFont(base);
@@ -141,7 +169,10 @@ void apply(QApplication& app) {
         "QLineEdit { color: rgba(255,255,255,235); background-color: rgb(24,26,30);"
         " border: 1px solid rgba(255,255,255,34); border-radius: 6px; padding: 3px 6px;"
         " selection-background-color: rgb(51,107,184); }"
-        "QLineEdit:focus { border-color: rgba(92,168,250,190); }"));
+        "QLineEdit:focus { border-color: rgba(92,168,250,190); }"
+        // Tooltips keep the dark look whatever tooltip colours the platform's theme sets.
+        "QToolTip { color: rgba(255,255,255,235); background-color: rgb(41,44,50);"
+        " border: 1px solid rgba(255,255,255,40); padding: 2px 4px; }"));
 }
 
 }  // namespace brindmoor::Theme

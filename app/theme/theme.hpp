@@ -70,7 +70,9 @@ void setTextColor(QWidget* widget, const QColor& color);
 // A plain label in the given font and colour.
 QLabel* label(const QString& text, const QFont& font, const QColor& color, QWidget* parent = nullptr);
 
-// The Fusion style with one dark palette and the base font for the whole application.
+// The Fusion style with one dark palette and the base font for the whole application;
+// tooltips in the same dark colours; buttons and scroll areas that take the focus
+// from the keyboard only, never from a click.
 void apply(QApplication& app);
 
 }  // namespace brindmoor::Theme

@@ -1,0 +1,83 @@
+// Mouse work on the whole main window, with the events going the way the window
+// system delivers them: to the widget under the pointer, to the widget that took the
+// press while a button is held, and to an open popup first.
+#define QTEST_QPA_MOUSE_HANDLING
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/shell/brindmoor_app.hpp"
+#include "app/shell/main_window.hpp"
+#include "app/theme/symbol_button.hpp"
+#include "app/views/content_view.hpp"
+#include "app/views/player_card.hpp"
+#include "app/views/players_panel.hpp"
+#include "app/views/range_panel.hpp"
+#include "app/views/segmented_picker.hpp"
+#include "view_fixture.hpp"
+
+using namespace brindmoor;
+using namespace brindmoor::testing;
+
+namespace {
+
+// The main window on a large screen, in front.
+struct Window {
+    explicit Window(AppModelServices services) : app(std::move(services), QRect(0, 0, 1920, 1200)) {
+        app.start();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(app.mainWindow()));
+    }
+    MainWindow* window() const { return app.mainWindow(); }
+    RangePanel* rangePanel() const { return app.mainWindow()->content()->rangePanel(); }
+    QPoint at(QWidget* w, QPoint p) const { return w->mapTo(window(), p); }
+
+    BrindmoorApp app;
+};
+
+QWidget* focus() { return QApplication::focusWidget(); }
+
+}  // namespace
+
+TEST_F(ViewTest, MouseClicksOnControlsLeaveTheFocusWhereItWas) {
+    settings->setValue(BrindmoorApp::noticeKey, true);
+    Window w(services());
+    RangePanel* panel = w.rangePanel();
+    QLineEdit* field = panel->field();
+    QTest::mouseClick(w.window(), Qt::LeftButton, {}, w.at(field, field->rect().center()));
+    ASSERT_EQ(focus(), field);
+
+    // All, then Undo, which turns itself off: the focus stays in the field.
+    for (QPushButton* b : {panel->allButton(), panel->undoButton()}) {
+        QTest::mouseClick(w.window(), Qt::LeftButton, {}, w.at(b, b->rect().center()));
+        EXPECT_EQ(focus(), field) << b->text().toStdString();
+    }
+    EXPECT_FALSE(panel->undoButton()->isEnabled());
+    for (int i = 0; i < panel->brushPicker()->count(); ++i) EXPECT_FALSE(panel->brushPicker()->segment(i)->hasFocus());
+
+    // Adding players up to six hides "Add player"; removing one: no cross takes the focus.
+    PlayersPanel* players = w.window()->content()->playersPanel();
+    while (players->addButton()->isVisible()) {
+        QPushButton* add = players->addButton();
+        QTest::mouseClick(w.window(), Qt::LeftButton, {}, w.at(add, add->rect().center()));
+    }
+    EXPECT_EQ(focus(), field);
+    SymbolButton* cross = players->cards()[1]->removeButton();
+    QTest::mouseClick(w.window(), Qt::LeftButton, {}, w.at(cross, cross->rect().center()));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(w.app.model().players().size(), 5u);
+    EXPECT_EQ(focus(), field);
+    for (PlayerCard* card : players->cards()) EXPECT_FALSE(card->removeButton()->hasFocus());
+
+    // A click on a player card leaves it too.
+    PlayerCard* card = players->cards()[2];
+    QTest::mouseClick(w.window(), Qt::LeftButton, {}, w.at(card, QPoint(card->width() / 2, card->height() - 6)));
+    EXPECT_EQ(w.app.model().selected(), 2);
+    EXPECT_EQ(focus(), field);
+
+    // The keyboard still moves the focus to the buttons.
+    QTest::keyClick(field, Qt::Key_Tab);
+    ASSERT_NE(focus(), nullptr);
+    EXPECT_NE(focus(), field);
+    EXPECT_TRUE(focus()->inherits("QAbstractButton"));
+}
