@@ -5,6 +5,7 @@
 
 #include "app/shell/main_window.hpp"
 #include "app/shell/study_notice_sheet.hpp"
+#include "app/theme/sheet.hpp"
 
 namespace brindmoor {
 
@@ -35,7 +36,7 @@ void BrindmoorApp::start() {
     sheet_->setAttribute(Qt::WA_DeleteOnClose);
     // Any other closing (Escape, the close button) acknowledges it as well.
     connect(sheet_, &QDialog::finished, this, [this] { acknowledgeNotice(); });
-    sheet_->open();
+    Sheet::open(sheet_);
 }
 
 StudyNoticeSheet* BrindmoorApp::noticeSheet() const { return sheet_; }

@@ -102,6 +102,35 @@ TEST_F(ViewTest, WindowFitsAScreenSmallerThanItsSizes) {
     }
 }
 
+TEST_F(ViewTest, StudyNoticeIsASheetCentredOverItsWindow) {
+    BrindmoorApp app(services(), QRect(0, 0, 1920, 1200));
+    MainWindow* w = app.mainWindow();
+    w->move(300, 200);
+    app.start();
+    StudyNoticeSheet* sheet = app.noticeSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+
+    // Only the frame a dialog needs: a title and a close button.
+    const Qt::WindowFlags flags = sheet->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+
+    // Centred over the window, also when the window is placed after the sheet opened.
+    auto offCentre = [&] { return sheet->frameGeometry().center() - w->frameGeometry().center(); };
+    EXPECT_LE(offCentre().manhattanLength(), 2);
+    w->move(520, 260);
+    QCoreApplication::processEvents();
+    EXPECT_LE(offCentre().manhattanLength(), 2);
+    w->resize(1200, 780);
+    QCoreApplication::processEvents();
+    EXPECT_LE(offCentre().manhattanLength(), 2);
+}
+
 TEST_F(ViewTest, ShortcutsCalculateAndStop) {
     settings->setValue(BrindmoorApp::noticeKey, true);
     BrindmoorApp app(services());
