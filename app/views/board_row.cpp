@@ -11,6 +11,7 @@
 #include "app/theme/popover.hpp"
 #include "app/theme/theme.hpp"
 #include "app/views/card_slot.hpp"
+#include "app/views/fitted_label.hpp"
 #include "app/views/model_watch.hpp"
 #include "core/fmt.hpp"
 
@@ -55,8 +56,9 @@ BoardRow::BoardRow(AppModel& model, QWidget* parent) : QWidget(parent), model_(m
     row->addWidget(clear_);
     column->addLayout(row);
 
-    error_ = Theme::label({}, Theme::font(11), Theme::error, this);
-    error_->setWordWrap(true);
+    // The error line keeps its room while there is no error, so that it never moves
+    // the rows under it.
+    error_ = new FittedLabel(Theme::font(11), Theme::error, 1.0, this);
     column->addWidget(error_);
 
     watchModel(model_, this, [this] { refresh(); }, &AppModel::boardChanged, &AppModel::boardTextChanged,
@@ -79,7 +81,7 @@ void BoardRow::refresh() {
     clear_->setEnabled(!board.empty());
     const auto& error = model_.boardError();
     error_->setText(error ? QString::fromStdString(*error) : QString());
-    error_->setVisible(error.has_value());
+    error_->setToolTip(error_->text());
 }
 
 void BoardRow::open(int index) {

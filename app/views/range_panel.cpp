@@ -83,16 +83,20 @@ RangePanel::RangePanel(AppModel& model, QWidget* parent) : PanelBackground(paren
     bandRow->addWidget(bandText_);
     column->addLayout(bandRow);
 
+    // The error line keeps its room while there is no error, so that it never moves
+    // the grid; a text too long for the line ends in an ellipsis and shows whole in
+    // its tooltip.
+    auto* typed = new QVBoxLayout;
+    typed->setSpacing(4);
     field_ = new QLineEdit(this);
     field_->setPlaceholderText("Range, for example QQ+,AKs,AQo");
     field_->setFont(Theme::font(13, QFont::Normal, Theme::Design::monospaced));
     field_->setAccessibleName("Range text");
     connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) { model_.editText(text.toStdString()); });
-    column->addWidget(field_);
-
-    error_ = Theme::label({}, Theme::font(11), Theme::error, this);
-    error_->setWordWrap(true);
-    column->addWidget(error_);
+    typed->addWidget(field_);
+    error_ = new FittedLabel(Theme::font(11), Theme::error, 1.0, this);
+    typed->addWidget(error_);
+    column->addLayout(typed);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
@@ -147,7 +151,7 @@ void RangePanel::refresh() {
     const QString text = q(player.text);
     if (field_->text() != text) field_->setText(text);
     error_->setText(player.textError ? q(*player.textError) : QString());
-    error_->setVisible(player.textError.has_value());
+    error_->setToolTip(error_->text());
 
     for (size_t i = 0; i < brushes.size(); ++i)
         if (brushes[i] == model_.brush()) brush_->setCurrent(static_cast<int>(i));
