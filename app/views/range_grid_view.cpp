@@ -91,6 +91,43 @@ void RangeGridView::resizeEvent(QResizeEvent* event) {
     if (maximumHeight() != width()) setMaximumHeight(width());
 }
 
+bool RangeGridView::event(QEvent* event) {
+    if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange) watchAncestors();
+    return QWidget::event(event);
+}
+
+void RangeGridView::watchAncestors() {
+    for (const auto& w : ancestors_)
+        if (w) w->removeEventFilter(this);
+    ancestors_.clear();
+    for (QWidget* w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        w->installEventFilter(this);
+        ancestors_.emplace_back(w);
+    }
+}
+
+bool RangeGridView::eventFilter(QObject* watched, QEvent* event) {
+    // A mouse event reaches a widget the grid sits in only when the widgets in front
+    // of it did not take it (labels, panel backgrounds and margins take nothing). Each
+    // step is idempotent, since the event may pass several of those widgets.
+    const auto type = event->type();
+    if (watched->isWidgetType() &&
+        (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton &&
+            !(mouse->modifiers() & Qt::ControlModifier)) {
+            dragging_ = true;
+            paintAdd_.reset();
+        } else if (type == QEvent::MouseMove && dragging_ && (mouse->buttons() & Qt::LeftButton)) {
+            paintAt(mapFromGlobal(mouse->globalPosition()));
+        } else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton && dragging_) {
+            dragging_ = false;
+            paintAdd_.reset();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void RangeGridView::paintEvent(QPaintEvent*) {
     const HandRange& range = model_.selectedPlayer().range;
     std::array<double, 169> fractions{};

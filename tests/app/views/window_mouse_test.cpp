@@ -13,8 +13,10 @@
 #include "app/views/content_view.hpp"
 #include "app/views/player_card.hpp"
 #include "app/views/players_panel.hpp"
+#include "app/views/range_grid_view.hpp"
 #include "app/views/range_panel.hpp"
 #include "app/views/segmented_picker.hpp"
+#include "core/grid.hpp"
 #include "view_fixture.hpp"
 
 using namespace brindmoor;
@@ -30,6 +32,11 @@ struct Window {
     }
     MainWindow* window() const { return app.mainWindow(); }
     RangePanel* rangePanel() const { return app.mainWindow()->content()->rangePanel(); }
+    RangeGridView* grid() const { return rangePanel()->grid(); }
+    // The centre of a grid cell, in the window's coordinates.
+    QPoint cell(int i) const {
+        return grid()->mapTo(window(), grid()->cellRect(i).center().toPoint());
+    }
     QPoint at(QWidget* w, QPoint p) const { return w->mapTo(window(), p); }
 
     BrindmoorApp app;
@@ -38,6 +45,41 @@ struct Window {
 QWidget* focus() { return QApplication::focusWidget(); }
 
 }  // namespace
+
+TEST_F(ViewTest, DragFromBesideTheGridPaintsFromTheFirstCellItEnters) {
+    settings->setValue(BrindmoorApp::noticeKey, true);
+    Window w(services());
+    AppModel& m = w.app.model();
+    resetRange(m, "");
+
+    // Pressed 18 px left of the grid, dragged right along the top row.
+    const QPoint start = w.cell(0) - QPoint(static_cast<int>(w.grid()->cellSize() / 2) + 18, 0);
+    ASSERT_LT(start.x(), w.at(w.grid(), QPoint(0, 0)).x());
+    QTest::mousePress(w.window(), Qt::LeftButton, {}, start);
+    for (int c = 0; c <= 3; ++c) QTest::mouseMove(w.window(), w.cell(c));
+    QTest::mouseRelease(w.window(), Qt::LeftButton, {}, w.cell(3));
+    EXPECT_EQ(rangeText(m), "AA,AJs+");
+    EXPECT_FALSE(w.grid()->paintAdd().has_value());
+    // One undo step for the whole drag.
+    m.undo();
+    EXPECT_EQ(rangeText(m), "");
+
+    // The first cell entered decides: a drag from outside that enters a full cell removes.
+    setRange(m, "AA,AKs");
+    QTest::mousePress(w.window(), Qt::LeftButton, {}, start);
+    for (int c = 0; c <= 2; ++c) QTest::mouseMove(w.window(), w.cell(c));
+    QTest::mouseRelease(w.window(), Qt::LeftButton, {}, w.cell(2));
+    EXPECT_EQ(rangeText(m), "");
+
+    // A drag that starts on a control belongs to that control.
+    QPushButton* clear = w.rangePanel()->clearButton();
+    const QPoint onButton = w.at(clear, clear->rect().center());
+    QTest::mousePress(w.window(), Qt::LeftButton, {}, onButton);
+    QTest::mouseMove(w.window(), w.cell(13 * 12));
+    QTest::mouseMove(w.window(), w.cell(13 * 12 + 1));
+    QTest::mouseRelease(w.window(), Qt::LeftButton, {}, w.cell(13 * 12 + 1));
+    EXPECT_EQ(rangeText(m), "");
+}
 
 TEST_F(ViewTest, MouseClicksOnControlsLeaveTheFocusWhereItWas) {
     settings->setValue(BrindmoorApp::noticeKey, true);
