@@ -137,10 +137,17 @@ void RangeGridView::paintEvent(QPaintEvent*) {
     paintCells(painter, side(), fractions, Theme::player(model_.selected()), suitCell_);
 }
 
+namespace {
+
+bool secondaryClick(const QMouseEvent* event) {
+    return event->button() == Qt::RightButton ||
+           (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier));
+}
+
+}  // namespace
+
 void RangeGridView::mousePressEvent(QMouseEvent* event) {
-    const bool secondary = event->button() == Qt::RightButton ||
-                           (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier));
-    if (secondary) {
+    if (secondaryClick(event)) {
         openSuits(event->position());
         return;
     }
@@ -183,17 +190,24 @@ void RangeGridView::paintAt(QPointF point) {
 void RangeGridView::openSuits(QPointF point) {
     const auto cell = cellIndex(point, cellSize());
     if (!cell) return;
-    if (popover_) popover_->close();
+    if (!popover_) {
+        auto* popover = new Popover(this);
+        connect(popover, &Popover::dismissed, this, [this, popover] {
+            if (popover_ != popover) return;
+            suitCell_.reset();
+            update();
+        });
+        // A right click on another cell while the popover is open moves it there.
+        popover->onPressOutside([this](QMouseEvent* event) {
+            if (!secondaryClick(event) || !cellIndex(mapFromGlobal(event->globalPosition()), cellSize())) return false;
+            openSuits(mapFromGlobal(event->globalPosition()));
+            return true;
+        });
+        popover_ = popover;
+    }
     suitCell_ = cell;
-    auto* popover = new Popover(this);
-    popover->setContent(new SuitsPopover(model_, *cell));
-    connect(popover, &Popover::dismissed, this, [this, popover] {
-        if (popover_ != popover) return;
-        suitCell_.reset();
-        update();
-    });
-    popover_ = popover;
-    popover->showBeside(this, cellRect(*cell).toAlignedRect(), Popover::Edge::trailing);
+    popover_->setContent(new SuitsPopover(model_, *cell));
+    popover_->showBeside(this, cellRect(*cell).toAlignedRect(), Popover::Edge::trailing);
     update();
 }
 

@@ -16,6 +16,7 @@
 #include "app/views/range_grid_view.hpp"
 #include "app/views/range_panel.hpp"
 #include "app/views/segmented_picker.hpp"
+#include "app/views/suits_popover.hpp"
 #include "core/grid.hpp"
 #include "view_fixture.hpp"
 
@@ -79,6 +80,39 @@ TEST_F(ViewTest, DragFromBesideTheGridPaintsFromTheFirstCellItEnters) {
     QTest::mouseMove(w.window(), w.cell(13 * 12 + 1));
     QTest::mouseRelease(w.window(), Qt::LeftButton, {}, w.cell(13 * 12 + 1));
     EXPECT_EQ(rangeText(m), "");
+}
+
+TEST_F(ViewTest, RightClickOnAnotherCellMovesTheOpenSuitsPopover) {
+    settings->setValue(BrindmoorApp::noticeKey, true);
+    Window w(services());
+    // Cells near the top left, so that the popover fits the test screen to their right.
+    const int aks = Grid::suitedCell(12, 11), kk = Grid::pairCell(11), ajo = Grid::offsuitCell(12, 9);
+
+    QTest::mouseClick(w.window(), Qt::RightButton, {}, w.cell(aks));
+    ASSERT_EQ(w.grid()->suitCell(), aks);
+    ASSERT_NE(w.grid()->suitsPopover(), nullptr);
+
+    // One right click on another cell: the popover shows that cell, beside it.
+    for (int cell : {kk, ajo}) {
+        QTest::mouseClick(w.window(), Qt::RightButton, {}, w.cell(cell));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.grid()->suitCell(), cell);
+        SuitsPopover* popover = w.grid()->suitsPopover();
+        ASSERT_NE(popover, nullptr);
+        EXPECT_EQ(popover->cell(), cell);
+        EXPECT_TRUE(popover->isVisible());
+        const QRect beside = popover->window()->geometry();
+        const QPoint anchor = w.grid()->mapToGlobal(w.grid()->cellRect(cell).center().toPoint());
+        EXPECT_GT(beside.left(), anchor.x()) << "opens to the right of the cell";
+        EXPECT_LE(beside.top(), anchor.y());
+        EXPECT_GE(beside.bottom(), anchor.y());
+    }
+    // A plain click outside still only closes it.
+    const std::string range = rangeText(w.app.model());
+    QTest::mouseClick(w.window(), Qt::LeftButton, {}, w.cell(Grid::pairCell(0)));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.grid()->suitCell().has_value());
+    EXPECT_EQ(rangeText(w.app.model()), range);
 }
 
 TEST_F(ViewTest, MouseClicksOnControlsLeaveTheFocusWhereItWas) {
