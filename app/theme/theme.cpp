@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QPalette>
 #include <QScrollArea>
 #include <QStyleFactory>
@@ -71,6 +74,19 @@ void clearBackground(QScrollArea* scroll) {
     scroll->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
     if (QWidget* content = scroll->widget()) content->setAutoFillBackground(false);
+}
+
+int fieldWidth(const QLineEdit* field, const QString& text) {
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+    option.state |= QStyle::State_Sunken;
+    const QMargins margins = field->textMargins() + field->contentsMargins();
+    // Qt keeps 2 px beside the text on each side, and the cursor takes one more.
+    const int inner = field->fontMetrics().horizontalAdvance(text) + 2 * 2 + 1 + margins.left() + margins.right();
+    return field->style()
+        ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inner, field->sizeHint().height()), field)
+        .width();
 }
 
 QLabel* label(const QString& text, const QFont& f, const QColor& color, QWidget* parent) {

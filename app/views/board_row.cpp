@@ -1,5 +1,7 @@
 #include "app/views/board_row.hpp"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,14 +38,15 @@ BoardRow::BoardRow(AppModel& model, QWidget* parent) : QWidget(parent), model_(m
         slots_[static_cast<size_t>(i)] = slot;
         row->addWidget(slot);
     }
-    row->addSpacing(8);
+    // The row's spacing keeps at least 8 px before the field.
     row->addStretch(1);
 
     field_ = new QLineEdit(this);
     field_->setPlaceholderText("Type cards");
     field_->setToolTip("Type a board, for example Kd7h2h, then press Return");
     field_->setFont(Theme::font(13, QFont::Normal, Theme::Design::monospaced));
-    field_->setMinimumWidth(88);
+    // Never narrower than its placeholder.
+    field_->setMinimumWidth(std::max(88, Theme::fieldWidth(field_, field_->placeholderText())));
     field_->setMaximumWidth(120);
     field_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) { model_.setBoardText(text.toStdString()); });

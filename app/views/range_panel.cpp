@@ -49,13 +49,16 @@ RangePanel::RangePanel(AppModel& model, QWidget* parent) : PanelBackground(paren
     header->setSpacing(8);
     dot_ = new Dot(10, Theme::players[0], this);
     header->addWidget(dot_);
-    title_ = Theme::label({}, Theme::font(14, QFont::DemiBold), Theme::text, this);
+    // Should a narrow window not hold the whole row, the title gives way, last of all.
+    title_ = new FittedLabel(Theme::font(14, QFont::DemiBold), Theme::text, 1.0, this);
+    title_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     header->addWidget(title_);
     source_ = new FittedLabel(Theme::font(12), Theme::textDim, 1.0, this);
     source_->setToolTip("The Library range that this range came from");
     header->addWidget(source_, 1);
+    // The row's spacing stands between the hint and the size, so that the hint keeps
+    // its whole text at the smallest window width.
     hint_ = Theme::label("Right-click a hand for its suits", Theme::font(11), Theme::textDim, this);
-    hint_->setContentsMargins(0, 0, 6, 0);
     header->addStretch(0);
     header->addWidget(hint_);
     size_ = Theme::label({}, Theme::font(12), Theme::textDim, this);

@@ -55,7 +55,7 @@ private:
     AppModel& model_;
     BoardRow* board_;
     Dot* dot_;
-    QLabel* title_;
+    FittedLabel* title_;
     FittedLabel* source_;
     QLabel* hint_;
     QLabel* size_;

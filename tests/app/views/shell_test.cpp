@@ -1,17 +1,21 @@
 #include <QAction>
 #include <QMenuBar>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleOptionFrame>
 
 #include "app/shell/brindmoor_app.hpp"
 #include "app/shell/main_window.hpp"
 #include "app/shell/study_notice_sheet.hpp"
 #include "app/views/content_view.hpp"
+#include "app/views/fitted_label.hpp"
 #include "app/views/players_panel.hpp"
 #include "app/views/range_grid_view.hpp"
 #include "app/views/range_panel.hpp"
 #include "app/views/segmented_picker.hpp"
 #include "app/views/band_slider.hpp"
+#include "app/views/board_row.hpp"
 #include "view_fixture.hpp"
 
 using namespace brindmoor;
@@ -158,3 +162,41 @@ TEST_F(ViewTest, ShortcutsCalculateAndStop) {
     EXPECT_TRUE((*jobs)[1].token->isSet());
 }
 
+TEST_F(ViewTest, NothingIsCutAtTheMinimumSize) {
+    settings->setValue(BrindmoorApp::noticeKey, true);
+    settings->setValue("ranges", QStringList{"QQ+,AKs,AKo,AQs,JJ@75,TT@50,AJs@50,KQs@50,A5s@50,A4s@25,76s@25",
+                                            "AsKd", "random", "77+,ATs+,KQs,AJo+"});
+    settings->setValue("selected", 2);  // the widest size text: "1,326 combos · 100.0%"
+    for (QRect screen : {QRect(0, 0, 1920, 1200), QRect(0, 0, 1366, 768)}) {
+        SCOPED_TRACE(screen.height());
+        BrindmoorApp app(services(), screen);
+        app.start();
+        MainWindow* w = app.mainWindow();
+        w->resize(w->minimumSize());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(w->content()->width(), 1180);
+
+        // The board field has room for its placeholder, beside Qt's own 2 px on each side.
+        QLineEdit* board = w->content()->rangePanel()->boardRow()->field();
+        ASSERT_TRUE(board->text().isEmpty());
+        QStyleOptionFrame option;
+        option.initFrom(board);
+        option.rect = board->rect();
+        option.lineWidth = board->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, board);
+        const QRect text =
+            board->style()->subElementRect(QStyle::SE_LineEditContents, &option, board).marginsRemoved(board->textMargins());
+        EXPECT_GE(text.width() - 4, board->fontMetrics().horizontalAdvance(board->placeholderText()));
+
+        // Every one-line text shows at its full width; so do the range panel's texts
+        // that would give way in a narrower window.
+        for (QLabel* label : w->content()->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->wordWrap() || label->text().isEmpty()) continue;
+            EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+        }
+        for (QWidget* widget : w->content()->rangePanel()->findChildren<QWidget*>()) {
+            auto* label = dynamic_cast<FittedLabel*>(widget);
+            if (!label || !label->isVisible()) continue;
+            EXPECT_EQ(label->shownText(), label->text());
+        }
+    }
+}
