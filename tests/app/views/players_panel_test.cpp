@@ -20,7 +20,12 @@ using namespace brindmoor::testing;
 namespace {
 
 // The colour a card draws its player in.
-QColor colourOf(PlayerCard* card) { return card->findChild<Dot*>()->color(); }
+// (Dot has no meta-object of its own, so findChild cannot tell it from other widgets.)
+QColor colourOf(PlayerCard* card) {
+    for (QWidget* w : card->findChildren<QWidget*>())
+        if (auto* dot = dynamic_cast<Dot*>(w)) return dot->color();
+    return {};
+}
 
 }  // namespace
 
