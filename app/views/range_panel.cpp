@@ -150,9 +150,13 @@ void RangePanel::refresh() {
     band_->setBounds(model_.bandFrom(), model_.bandTo());
     bandText_->setText(bandText(model_.bandFrom(), model_.bandTo()));
 
-    // The field keeps what the user types, and its cursor, while the text is the same.
+    // The field keeps what the user types, and its cursor, while the text is the same;
+    // a text from elsewhere shows from its beginning, where the reading starts.
     const QString text = q(player.text);
-    if (field_->text() != text) field_->setText(text);
+    if (field_->text() != text) {
+        field_->setText(text);
+        field_->setCursorPosition(0);
+    }
     error_->setText(player.textError ? q(*player.textError) : QString());
     error_->setToolTip(error_->text());
 

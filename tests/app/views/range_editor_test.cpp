@@ -350,3 +350,26 @@ TEST_F(ViewTest, ErrorLinesDoNotMoveTheGrid) {
     still("board read");
 }
 
+TEST_F(ViewTest, RangeFieldShowsTheBeginningOfATextSetFromElsewhere) {
+    const char* wide = "AA@95,KK@90,QQ@85,JJ@80,TT@75,99@70,88@65,77@60,66@55,55@50,44@45,33@40,22@35,AKs@30";
+    AppModel& m = open();
+    m.addPlayer();
+    setRange(m, wide);
+    auto panel = std::make_unique<RangePanel>(m);
+    panel->resize(560, 760);
+    panel->show();
+    QLineEdit* field = panel->field();
+    ASSERT_GT(field->fontMetrics().horizontalAdvance(field->text()), field->width());
+    // At start, after selecting a player, after an edit from elsewhere.
+    EXPECT_EQ(field->cursorPosition(), 0);
+    m.setSelected(0);
+    m.setSelected(2);
+    EXPECT_EQ(field->cursorPosition(), 0);
+    m.setCell(168, true);
+    EXPECT_EQ(field->cursorPosition(), 0);
+    EXPECT_LT(field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), 20);
+    // While the user types, the cursor stays where the typing is.
+    field->setCursorPosition(field->text().size());
+    QTest::keyClicks(field, ",T9o");
+    EXPECT_EQ(field->cursorPosition(), field->text().size());
+}
