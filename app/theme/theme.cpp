@@ -188,7 +188,7 @@ void apply(QApplication& app) {
         "QLineEdit:focus { border-color: rgba(92,168,250,190); }"
         // Tooltips keep the dark look whatever tooltip colours the platform's theme sets.
         "QToolTip { color: rgba(255,255,255,235); background-color: rgb(41,44,50);"
-        " border: 1px solid rgba(255,255,255,40); padding: 2px 4px; }"));
+        " border: 1px solid rgba(255,255,255,40); padding: 1px 2px; }"));
 }
 
 }  // namespace brindmoor::Theme
