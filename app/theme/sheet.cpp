@@ -8,10 +8,13 @@ namespace brindmoor::Sheet {
 
 namespace {
 
+constexpr const char* centringName = "sheetCentring";
+
 // Keeps the sheet centred over its window while it is shown.
 class Centring final : public QObject {
 public:
     Centring(QDialog* sheet, QWidget* window) : QObject(sheet), sheet_(sheet), window_(window) {
+        setObjectName(centringName);
         window->installEventFilter(this);
         sheet->installEventFilter(this);
     }
@@ -43,7 +46,9 @@ void open(QDialog* sheet) {
     sheet->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     sheet->setWindowModality(Qt::WindowModal);
     if (window) {
-        auto* centring = new Centring(sheet, window);
+        // A sheet opened again keeps its first centring.
+        auto* centring = static_cast<Centring*>(sheet->findChild<QObject*>(centringName, Qt::FindDirectChildrenOnly));
+        if (!centring) centring = new Centring(sheet, window);
         sheet->adjustSize();
         centring->centre();
     }
