@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -171,12 +172,17 @@ private:
 };
 
 // Replaces the file whole or not at all. A link is not written through: the file it
-// points to may lie anywhere.
+// points to may lie anywhere. A file the user may not write (marked read-only) is not
+// replaced either, although the folder would allow a new file in its place.
 std::optional<std::string> writeText(const QString& path, const std::string& text) {
     std::error_code ec;
     if (fs::is_symlink(fs::symlink_status(nativePath(path), ec)))
         return fileNameOf(path) +
                " is a link to another file, so Brindmoor does not write it. Replace the link with the file itself.";
+    const QByteArray native = QFile::encodeName(path);
+    if (::faccessat(AT_FDCWD, native.constData(), F_OK, AT_EACCESS) == 0 &&
+        ::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) != 0)
+        return std::generic_category().message(errno);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return file.errorString().toStdString();
     const auto size = static_cast<qint64>(text.size());

@@ -389,6 +389,7 @@ TEST(RangeLibraryStore, AFailedSaveWritesNothingAndSaysWhy) {
     scene.writePack("Keep.txt", "# keep\nBTN open: AA\n");
     scene.writePack("Bad.txt", "BTN open: AA\n\xff\n");
     scene.writePack("Secret.txt", "BTN open: AA\n");
+    scene.writePack("ReadOnly.txt", "BTN open: AA\n");
     fs::create_directory(scene.pack("Dir.txt"));
     writeFile(scene.root("outside.txt"), "BTN open: AA\n");
     fs::create_symlink(scene.root("outside.txt"), scene.pack("Linked.txt"));
@@ -407,8 +408,10 @@ TEST(RangeLibraryStore, AFailedSaveWritesNothingAndSaysWhy) {
          "Could not save: Linked.txt is a link to another file, so Brindmoor does not write it. Replace the link with "
          "the file itself."},
         {"unreadable", "Secret", "Could not save: Permission denied"},
+        {"read-only", "ReadOnly", "Could not save: Permission denied"},
     };
     fs::permissions(scene.pack("Secret.txt"), fs::perms::none);
+    fs::permissions(scene.pack("ReadOnly.txt"), fs::perms::owner_read);
     for (const auto& c : cases) {
         {
             PermissionsObeyed obeyed;
