@@ -208,6 +208,20 @@ TEST_F(SaveChoicesTest, NewPackNamesAndRangeNames) {
     EXPECT_EQ(c.tagList(), (std::vector<std::string>{"a", "a"}));
 }
 
+TEST_F(SaveChoicesTest, TitleAndSummaryOfThePlayersRange) {
+    open();
+    const std::pair<const char*, const char*> cases[] = {
+        {"AsAh,KsKh,QsQh", "3 combos \u00B7 0.2%"},
+        {"AsAh,KsKh@50", "1.5 combos \u00B7 0.1%"},
+        {"random", "1,326 combos \u00B7 100.0%"},
+    };
+    for (const auto& [range, summary] : cases) {
+        setRange(*model, range);
+        EXPECT_EQ(prefilled().summary(), summary) << range;
+    }
+    EXPECT_EQ(prefilled().title(), "Save the range of Player 1");
+}
+
 TEST_F(SaveChoicesTest, NothingToSaveWithoutAWeight) {
     open();
     resetRange(*model, "");
