@@ -5,10 +5,11 @@
 
 #include "app/shell/main_window.hpp"
 #include "app/shell/study_notice_sheet.hpp"
+#include "app/theme/sheet.hpp"
 
 namespace brindmoor {
 
-BrindmoorApp::BrindmoorApp(AppModelServices services) : settings_(services.settings) {
+BrindmoorApp::BrindmoorApp(AppModelServices services, std::optional<QRect> screenArea) : settings_(services.settings) {
     if (!settings_) {
         ownSettings_ = std::make_unique<QSettings>();
         settings_ = ownSettings_.get();
@@ -16,7 +17,7 @@ BrindmoorApp::BrindmoorApp(AppModelServices services) : settings_(services.setti
     noticeShown_ = settings_->value(noticeKey, false).toBool();
     services.settings = settings_;
     model_ = std::make_unique<AppModel>(std::move(services));
-    window_ = std::make_unique<MainWindow>(*model_);
+    window_ = std::make_unique<MainWindow>(*model_, screenArea);
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { model_->stop(); });
 }
 
@@ -35,7 +36,7 @@ void BrindmoorApp::start() {
     sheet_->setAttribute(Qt::WA_DeleteOnClose);
     // Any other closing (Escape, the close button) acknowledges it as well.
     connect(sheet_, &QDialog::finished, this, [this] { acknowledgeNotice(); });
-    sheet_->open();
+    Sheet::open(sheet_);
 }
 
 StudyNoticeSheet* BrindmoorApp::noticeSheet() const { return sheet_; }

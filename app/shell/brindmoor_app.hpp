@@ -5,9 +5,11 @@
 // never waits for one.
 
 #include <memory>
+#include <optional>
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 
 #include "app/model/app_model.hpp"
 
@@ -23,8 +25,9 @@ public:
     static constexpr const char* noticeKey = "studyNoticeShown";
 
     // The settings store is the application's default one when none is given; the
-    // model's services take it too.
-    explicit BrindmoorApp(AppModelServices services = {});
+    // model's services take it too. The main window fits the screen's available area,
+    // or `screenArea` when one is given.
+    explicit BrindmoorApp(AppModelServices services = {}, std::optional<QRect> screenArea = std::nullopt);
     ~BrindmoorApp() override;
 
     // Shows the main window in front and, while the notice was never acknowledged,

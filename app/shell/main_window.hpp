@@ -2,8 +2,16 @@
 // The main window "Brindmoor": the content view and the menus. Equity: Calculate
 // (Ctrl+Return) and Stop (Ctrl+.), which act on the model from anywhere in the window;
 // Help: About Brindmoor.
+//
+// The content opens at 1280 by 820 and shrinks to 1180 by 760, or to the room the
+// screen leaves when that is smaller: the screen's available area, or `screenArea`
+// when one is given (tests give one). Once the window system has framed the window,
+// the sizes are fitted again with the real frame, and the window shrinks if it must.
+
+#include <optional>
 
 #include <QMainWindow>
+#include <QRect>
 
 class QAction;
 
@@ -14,14 +22,24 @@ class ContentView;
 
 class MainWindow : public QMainWindow {
 public:
-    explicit MainWindow(AppModel& model, QWidget* parent = nullptr);
+    explicit MainWindow(AppModel& model, std::optional<QRect> screenArea = std::nullopt, QWidget* parent = nullptr);
 
     ContentView* content() const { return content_; }
     QAction* calculateAction() const { return calculate_; }
     QAction* stopAction() const { return stop_; }
     QAction* aboutAction() const { return about_; }
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    static QSize designMinimum();
+    QSize menuSize() const;
+    // Fits the sizes to the screen; the window only ever shrinks here.
+    void fitToScreen();
+
+    std::optional<QRect> screenArea_;
+    bool framed_ = false;
     ContentView* content_;
     QAction* calculate_;
     QAction* stop_;
