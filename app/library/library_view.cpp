@@ -21,6 +21,7 @@
 #include "app/library/save_range_sheet.hpp"
 #include "app/library/spot_matrix.hpp"
 #include "app/model/app_model.hpp"
+#include "app/theme/sheet.hpp"
 #include "app/theme/theme.hpp"
 #include "app/views/clamped_text.hpp"
 #include "app/views/model_watch.hpp"
@@ -509,7 +510,7 @@ void LibraryView::openSheet(SaveRequest request) {
     auto* sheet = new SaveRangeSheet(model_, std::move(request), window());
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet_ = sheet;
-    sheet->open();
+    Sheet::open(sheet);
 }
 
 }  // namespace brindmoor

@@ -55,9 +55,6 @@ QLabel* wrapped(const QFont& font, const QColor& color, QWidget* parent) {
 
 SaveRangeSheet::SaveRangeSheet(AppModel& model, SaveRequest request, QWidget* parent)
     : QDialog(parent), model_(model), choices_(model, std::move(request)) {
-    // A dialog's frame only: a title and a close button, which cancels.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setWindowModality(Qt::WindowModal);
     setWindowTitle("Save Range");
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -239,18 +236,6 @@ void SaveRangeSheet::refresh() {
     save_->setText(q(choices_.saveButtonText()));
     save_->setEnabled(choices_.canSave());
     refreshing_ = false;
-}
-
-void SaveRangeSheet::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    centreOverWindow();
-}
-
-void SaveRangeSheet::centreOverWindow() {
-    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-    if (!owner) return;
-    const QRect frame = owner->frameGeometry();
-    move(frame.center() - QPoint(width() / 2, height() / 2));
 }
 
 }  // namespace brindmoor

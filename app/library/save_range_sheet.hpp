@@ -49,12 +49,8 @@ public:
     // Whether a row of the form is shown, by its field.
     bool rowShown(QWidget* field) const;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void refresh();
-    void centreOverWindow();
 
     AppModel& model_;
     SaveRangeChoices choices_;
