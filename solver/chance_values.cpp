@@ -147,6 +147,7 @@ void PostflopSolver::showdownValue(const SolverNode& node, int i1, int i2, int p
             float* slice = slices + static_cast<std::int64_t>(f) * nP;
             for (std::int64_t h = 0; h < nP; ++h) slice[h] = 0;
             float P[52];
+            if (abandoned()) return;
             for (int g = f + 1; g < D; ++g)
                 showdownTable(pairTable_[static_cast<size_t>(f * D + g)], p, reach, slice, win, tie, lose, P);
         });
@@ -183,6 +184,10 @@ void PostflopSolver::chanceValue(const SolverNode& node, int i1, int p, const fl
 
     // The child's value for deck card N, with the hands holding it removed on both sides.
     const auto dealt = [&](int N, float* value, SolverArena& scratch) {
+        if (abandoned()) {
+            for (std::int64_t h = 0; h < nP; ++h) value[h] = 0;
+            return;
+        }
         ArenaMark inner(scratch);
         float* R = scratch.take(nO);
         for (std::int64_t j = 0; j < nO; ++j) R[j] = reach[j];

@@ -1,7 +1,9 @@
 // Discounted CFR: the solve loop, the walk at decision nodes in its three modes,
 // exploitability by best response and the average strategy.
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include "core/steady_time.hpp"
 #include "solver/postflop_solver.hpp"
@@ -179,6 +181,17 @@ double PostflopSolver::rootValue(int player, WalkMode mode) {
     return spot_.tree.pot * 0.5 + sum / pairWeight_;
 }
 
+int PostflopSolver::hardwareThreads() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency())); }
+
+std::optional<double> PostflopSolver::exploitability(const CancelToken* cancel) {
+    if (cancelled(cancel)) return std::nullopt;
+    measureCancel_ = cancel;
+    const double e = exploitability();
+    measureCancel_ = nullptr;
+    if (cancelled(cancel)) return std::nullopt;
+    return e;
+}
+
 double PostflopSolver::exploitability() {
     const double br0 = rootValue(0, WalkMode::bestResponse);
     const double br1 = rootValue(1, WalkMode::bestResponse);
@@ -191,9 +204,10 @@ double PostflopSolver::exploitability() {
 
 SolveStatus PostflopSolver::solve(const SolveOptions& options, const std::shared_ptr<CancelToken>& cancel,
                                   const std::function<void(const SolveStatus&)>& progress) {
-    parallel_ = options.threads >= 2 && need_ > 0;
-    if (options.threads >= 2 && (!pool_ || pool_->threads != options.threads))
-        pool_ = std::make_unique<Pool>(options.threads);
+    // More workers than the machine has threads would only cost scratch memory.
+    const int threads = std::clamp(options.threads, 1, hardwareThreads());
+    parallel_ = threads >= 2 && need_ > 0;
+    if (threads >= 2 && (!pool_ || pool_->threads != threads)) pool_ = std::make_unique<Pool>(threads);
     const std::int64_t start = steadyNanoseconds();
     SolveStatus status;
     bool measuredLast = false;
@@ -211,7 +225,10 @@ SolveStatus PostflopSolver::solve(const SolveOptions& options, const std::shared
         advance();
         measuredLast = false;
         if (iterations_ % every == 0) {
-            const double e = exploitability();
+            // A stop during the measurement abandons it: no figure, and the loop ends.
+            const std::optional<double> measured = exploitability(cancel.get());
+            if (!measured) continue;
+            const double e = *measured;
             status.exploitability = e;
             if (progress) progress({iterations_, e, secondsSince(start), false, ""});
             if (e <= options.target) {
@@ -221,8 +238,9 @@ SolveStatus PostflopSolver::solve(const SolveOptions& options, const std::shared
             measuredLast = true;
         }
     }
-    if (status.reason != "target" && !measuredLast && iterations_ > 0 && options.finalCheck)
-        status.exploitability = exploitability();
+    if (status.reason != "target" && !measuredLast && iterations_ > 0 && options.finalCheck) {
+        if (const auto e = exploitability(cancel.get())) status.exploitability = e;
+    }
     status.iterations = iterations_;
     status.seconds = secondsSince(start);
     status.finished = true;

@@ -65,6 +65,10 @@ public:
                       const std::function<void(const SolveStatus&)>& progress = {});
     // Exploitability of the current average strategies, as a fraction of the pot.
     double exploitability();
+    // The same measurement, abandoned (no figure) once the token's flag is set.
+    std::optional<double> exploitability(const CancelToken* cancel);
+    // The most workers a solve call uses: the machine's hardware threads, at least 1.
+    static int hardwareThreads();
     // The player's expected share of the final pot in chips, in bestResponse or average
     // play; NaN for the train mode or a player other than 0 and 1.
     double rootValue(int player, WalkMode mode);
@@ -178,6 +182,10 @@ private:
 
     float posDiscount_ = 0, negDiscount_ = 0.5f, sumDiscount_ = 0;
     bool parallel_ = true;
+    // Set while a measurement that may be abandoned runs; the walks stop dealing cards
+    // once its flag is set (what they return then is discarded).
+    const CancelToken* measureCancel_ = nullptr;
+    bool abandoned() const { return measureCancel_ != nullptr && measureCancel_->isSet(); }
     struct Pool;  // the worker threads of the fan-outs
     class ScratchLease;  // scratch of one task of a nested fan-out
     std::unique_ptr<Pool> pool_;

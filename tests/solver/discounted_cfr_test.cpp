@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "solver/storage16.hpp"
 #include "solver_fixtures.hpp"
@@ -294,6 +295,47 @@ TEST(DiscountedCfrThreads, SameStorageWithOneOrEightThreadsAndAnySplit) {
         EXPECT_EQ(one->exploitability(), eight->exploitability());
         EXPECT_EQ(one->rootValue(0, WalkMode::average), split->rootValue(0, WalkMode::average));
     }
+}
+
+TEST(DiscountedCfrThreads, ThreadCountClampedToTheMachine) {
+    EXPECT_GE(PostflopSolver::hardwareThreads(), 1);
+    // Far more workers than the machine has, on a river and on a flop: the same storage
+    // as one thread, and no scratch by the square of the count.
+    for (const SolverSpot& spot : {polarisedRiver(), smallFlop(true)}) {
+        const auto one = test::solver(spot);
+        const auto many = test::solver(spot);
+        const auto none = test::solver(spot);
+        one->solve(run(3, 1));
+        many->solve(run(3, std::numeric_limits<int>::max()));
+        none->solve(run(3, -7));
+        expectSameStorage(*one, *many);
+        expectSameStorage(*one, *none);
+    }
+}
+
+TEST(DiscountedCfr, StopAbandonsTheMeasurement) {
+    const auto s = test::solver(smallFlop(false));
+    const auto token = std::make_shared<CancelToken>();
+    EXPECT_EQ(s->exploitability(token.get()), s->exploitability());
+    // The progress report of a measurement sets the flag: the call stops there.
+    SolveOptions o = run(6);
+    o.checkEvery = 2;
+    auto status = s->solve(o, token, [&](const SolveStatus& st) {
+        if (!st.finished) token->set();
+    });
+    EXPECT_EQ(status.reason, "stopped");
+    EXPECT_EQ(status.iterations, 2);
+    ASSERT_TRUE(status.exploitability);
+    // With the flag set a measurement gives no figure, and a stopped call's final
+    // measurement reports none.
+    EXPECT_FALSE(s->exploitability(token.get()));
+    o.finalCheck = true;
+    o.checkEvery = 1000;
+    status = s->solve(o, token);
+    EXPECT_EQ(status.reason, "stopped");
+    EXPECT_FALSE(status.exploitability);
+    // Without a token or with a clear one the measurement is the plain one.
+    EXPECT_EQ(s->exploitability(nullptr), s->exploitability());
 }
 
 // The fan-outs under the race detector: a small flop spot, a few iterations.
