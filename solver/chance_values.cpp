@@ -1,9 +1,27 @@
 // Values of the nodes where nobody acts: folds, showdowns with 0, 1 or 2 cards to
 // come, and chance nodes, with exact card removal.
+#include <cstring>
+
+#include "core/combos.hpp"
 #include "solver/postflop_solver.hpp"
 #include "solver/solver_pool.hpp"
 
 namespace brindmoor {
+
+namespace {
+
+// The lanes of the showdown of several leaves at once: one float per leaf.
+using Lanes = float __attribute__((vector_size(32)));
+
+inline Lanes loadLanes(const float* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void storeLanes(float* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
+
+}  // namespace
 
 void PostflopSolver::validSum(int p, const float* reach, float* out, SolverArena& arena) {
     ArenaMark mark(arena);
@@ -33,6 +51,42 @@ void PostflopSolver::validSum(int p, const float* reach, float* out, SolverArena
     }
 }
 
+void PostflopSolver::foldValues(int p, const FoldLeaf* leaves, int count, SolverArena& arena) const {
+    constexpr int K = showdownLanes;
+    ArenaMark mark(arena);
+    const int o = 1 - p;
+    const std::int64_t nO = n_[static_cast<size_t>(o)];
+    // Lane l belongs to leaf l, as in validSum for one leaf.
+    float* __restrict R = arena.take(nO * K);
+    float* __restrict P = arena.take(52 * K);
+    for (std::int64_t j = 0; j < nO; ++j)
+        for (int l = 0; l < K; ++l) R[j * K + l] = l < count ? leaves[l].reach[j] : 0.0f;
+    for (int x = 0; x < 52 * K; ++x) P[x] = 0;
+    Lanes S{};
+    const std::int32_t* first = firstStart_[static_cast<size_t>(o)].data();
+    const std::uint8_t* high = c2_[static_cast<size_t>(o)].data();
+    for (int c = 0; c < 52; ++c) {
+        Lanes g{};
+        for (std::int32_t j = first[c]; j < first[c + 1]; ++j) {
+            const Lanes r = loadLanes(R + j * K);
+            float* ph = P + high[j] * K;
+            storeLanes(ph, loadLanes(ph) + r);
+            g += r;
+        }
+        storeLanes(P + c * K, loadLanes(P + c * K) + g);
+        S += g;
+    }
+    const std::int64_t n = n_[static_cast<size_t>(p)];
+    const std::uint8_t* a = c1_[static_cast<size_t>(p)].data();
+    const std::uint8_t* b = c2_[static_cast<size_t>(p)].data();
+    const std::int32_t* same = same_[static_cast<size_t>(p)].data();
+    for (std::int64_t h = 0; h < n; ++h) {
+        Lanes v = (S - loadLanes(P + a[h] * K)) - loadLanes(P + b[h] * K);
+        if (same[h] >= 0) v += loadLanes(R + same[h] * K);
+        for (int l = 0; l < count; ++l) leaves[l].out[h] = v[l] * leaves[l].k;
+    }
+}
+
 void PostflopSolver::foldValue(const SolverNode& node, int p, const float* reach, float* out, SolverArena& arena) {
     validSum(p, reach, out, arena);
     const float k = node.player == p ? -node.amount : node.amount - node.rake;
@@ -48,21 +102,29 @@ void PostflopSolver::showdownTable(std::int64_t t, int p, const float* reach, fl
     const std::int32_t H = tCount_[static_cast<size_t>(p)][static_cast<size_t>(t)];
     const std::int32_t M = tCount_[static_cast<size_t>(o)][static_cast<size_t>(t)];
     if (H == 0 || M == 0) return;
-    const std::uint16_t* ordP = tOrder_[static_cast<size_t>(p)].data() + t * nP;
-    const std::uint32_t* rankP = tRank_[static_cast<size_t>(p)].data() + t * nP;
-    const std::uint8_t* aP = tCardA_[static_cast<size_t>(p)].data() + t * nP;
-    const std::uint8_t* bP = tCardB_[static_cast<size_t>(p)].data() + t * nP;
-    const std::uint16_t* ordO = tOrder_[static_cast<size_t>(o)].data() + t * nO;
-    const std::uint32_t* rankO = tRank_[static_cast<size_t>(o)].data() + t * nO;
-    const std::uint8_t* aO = tCardA_[static_cast<size_t>(o)].data() + t * nO;
-    const std::uint8_t* bO = tCardB_[static_cast<size_t>(o)].data() + t * nO;
+    const std::uint16_t* __restrict ordP = tOrder_[static_cast<size_t>(p)].data() + t * nP;
+    const std::uint32_t* __restrict rankP = tRank_[static_cast<size_t>(p)].data() + t * nP;
+    const std::uint8_t* __restrict aP = tCardA_[static_cast<size_t>(p)].data() + t * nP;
+    const std::uint8_t* __restrict bP = tCardB_[static_cast<size_t>(p)].data() + t * nP;
+    const std::uint16_t* __restrict ordO = tOrder_[static_cast<size_t>(o)].data() + t * nO;
+    const std::uint32_t* __restrict rankO = tRank_[static_cast<size_t>(o)].data() + t * nO;
+    const std::uint8_t* __restrict aO = tCardA_[static_cast<size_t>(o)].data() + t * nO;
+    const std::uint8_t* __restrict bO = tCardB_[static_cast<size_t>(o)].data() + t * nO;
+
+    // The opponent's reach in table order, gathered once for every pass; the
+    // traverser's results in table order, added to his hands once at the end.
+    alignas(64) float R[Combos::count];
+    alignas(64) float weaker[Combos::count];
+    alignas(64) float stronger[Combos::count];
+    alignas(64) float tied[Combos::count];
+    for (std::int32_t j = 0; j < M; ++j) R[j] = reach[ordO[j]];
 
     float c = win, e = lose;
     if (tie != 0) {
         for (int x = 0; x < 52; ++x) P[x] = 0;
         float S = 0;
         for (std::int32_t j = 0; j < M; ++j) {
-            const float r = reach[ordO[j]];
+            const float r = R[j];
             P[aO[j]] += r;
             P[bO[j]] += r;
             S += r;
@@ -72,40 +134,157 @@ void PostflopSolver::showdownTable(std::int64_t t, int p, const float* reach, fl
             const int h = ordP[k];
             float v = (S - P[aP[k]]) - P[bP[k]];
             if (same[h] >= 0) v += reach[same[h]];
-            out[h] += v * tie;
+            tied[k] = v;
         }
         c = win - tie;
         e = lose + tie;
     }
 
+    // Ascending: the compatible reach of the weaker opponent hands of each of the
+    // traverser's; descending: of the stronger ones.
     for (int x = 0; x < 52; ++x) P[x] = 0;
     float S = 0;
     std::int32_t j = 0;
     for (std::int32_t k = 0; k < H; ++k) {
         const std::uint32_t v = rankP[k];
-        while (j < M && rankO[j] < v) {
-            const float r = reach[ordO[j]];
+        for (; j < M && rankO[j] < v; ++j) {
+            const float r = R[j];
             P[aO[j]] += r;
             P[bO[j]] += r;
             S += r;
-            ++j;
         }
-        out[ordP[k]] += ((S - P[aP[k]]) - P[bP[k]]) * c;
+        weaker[k] = (S - P[aP[k]]) - P[bP[k]];
     }
-
     for (int x = 0; x < 52; ++x) P[x] = 0;
     S = 0;
     j = M - 1;
     for (std::int32_t k = H - 1; k >= 0; --k) {
         const std::uint32_t v = rankP[k];
-        while (j >= 0 && rankO[j] > v) {
-            const float r = reach[ordO[j]];
+        for (; j >= 0 && rankO[j] > v; --j) {
+            const float r = R[j];
             P[aO[j]] += r;
             P[bO[j]] += r;
             S += r;
-            --j;
         }
-        out[ordP[k]] -= ((S - P[aP[k]]) - P[bP[k]]) * e;
+        stronger[k] = (S - P[aP[k]]) - P[bP[k]];
+    }
+
+    if (tie != 0) {
+        for (std::int32_t k = 0; k < H; ++k) {
+            float x = out[ordP[k]];
+            x += tied[k] * tie;
+            x += weaker[k] * c;
+            out[ordP[k]] = x - stronger[k] * e;
+        }
+    } else {
+        for (std::int32_t k = 0; k < H; ++k) {
+            const float x = out[ordP[k]] + weaker[k] * c;
+            out[ordP[k]] = x - stronger[k] * e;
+        }
+    }
+}
+
+void PostflopSolver::showdownTables(std::int64_t t, int p, const ShowdownLeaf* leaves, int count,
+                                    SolverArena& arena) const {
+    constexpr int K = showdownLanes;
+    static_assert(sizeof(Lanes) == K * sizeof(float));
+    const int o = 1 - p;
+    const std::int64_t nP = n_[static_cast<size_t>(p)];
+    const std::int64_t nO = n_[static_cast<size_t>(o)];
+    for (int l = 0; l < count; ++l)
+        for (std::int64_t h = 0; h < nP; ++h) leaves[l].out[h] = 0;
+    const std::int32_t H = tCount_[static_cast<size_t>(p)][static_cast<size_t>(t)];
+    const std::int32_t M = tCount_[static_cast<size_t>(o)][static_cast<size_t>(t)];
+    if (H == 0 || M == 0) return;
+    ArenaMark mark(arena);
+    const std::uint16_t* __restrict ordP = tOrder_[static_cast<size_t>(p)].data() + t * nP;
+    const std::uint32_t* __restrict rankP = tRank_[static_cast<size_t>(p)].data() + t * nP;
+    const std::uint8_t* __restrict aP = tCardA_[static_cast<size_t>(p)].data() + t * nP;
+    const std::uint8_t* __restrict bP = tCardB_[static_cast<size_t>(p)].data() + t * nP;
+    const std::uint16_t* __restrict ordO = tOrder_[static_cast<size_t>(o)].data() + t * nO;
+    const std::uint32_t* __restrict rankO = tRank_[static_cast<size_t>(o)].data() + t * nO;
+    const std::uint8_t* __restrict aO = tCardA_[static_cast<size_t>(o)].data() + t * nO;
+    const std::uint8_t* __restrict bO = tCardB_[static_cast<size_t>(o)].data() + t * nO;
+
+    // Lane l of every vector below belongs to leaf l; unused lanes carry no reach. The
+    // merge of the two tables is the same for every leaf, so it is walked once.
+    float* __restrict R = arena.take(static_cast<std::int64_t>(M) * K);
+    float* __restrict weaker = arena.take(static_cast<std::int64_t>(H) * K);
+    float* __restrict stronger = arena.take(static_cast<std::int64_t>(H) * K);
+    float* __restrict P = arena.take(52 * K);
+    for (std::int32_t j = 0; j < M; ++j)
+        for (int l = 0; l < K; ++l) R[j * K + l] = l < count ? leaves[l].reach[ordO[j]] : 0.0f;
+
+    // Rake makes a tie cost each player half of it: every compatible hand first counts as
+    // a tie, and the passes below correct the weaker and stronger ones.
+    float c[K], e[K], u[K];
+    bool anyTie = false;
+    for (int l = 0; l < K; ++l) {
+        const bool lane = l < count;
+        u[l] = lane ? leaves[l].tie : 0.0f;
+        c[l] = lane ? leaves[l].win : 0.0f;
+        e[l] = lane ? leaves[l].lose : 0.0f;
+        if (u[l] != 0) {
+            anyTie = true;
+            c[l] = c[l] - u[l];
+            e[l] = e[l] + u[l];
+        }
+    }
+    float* __restrict tied = anyTie ? arena.take(static_cast<std::int64_t>(H) * K) : nullptr;
+    // One vector of lanes per card of P and per entry of the tables; the adds of all
+    // lanes happen together, each lane in the order a single leaf would take.
+    Lanes S{};
+    const auto add = [&](std::int32_t entry) {
+        const Lanes r = loadLanes(R + entry * K);
+        float* pa = P + aO[entry] * K;
+        float* pb = P + bO[entry] * K;
+        storeLanes(pa, loadLanes(pa) + r);
+        storeLanes(pb, loadLanes(pb) + r);
+        S += r;
+    };
+    const auto compatible = [&](std::int32_t k) {
+        return (S - loadLanes(P + aP[k] * K)) - loadLanes(P + bP[k] * K);
+    };
+    if (anyTie) {
+        for (int x = 0; x < 52 * K; ++x) P[x] = 0;
+        S = Lanes{};
+        for (std::int32_t j = 0; j < M; ++j) add(j);
+        const std::int32_t* same = same_[static_cast<size_t>(p)].data();
+        for (std::int32_t k = 0; k < H; ++k) {
+            const int h = ordP[k];
+            storeLanes(tied + k * K, compatible(k));
+            if (same[h] >= 0)
+                for (int l = 0; l < count; ++l) tied[k * K + l] += leaves[l].reach[same[h]];
+        }
+    }
+
+    // Ascending: the compatible reach of the weaker opponent hands of each of the
+    // traverser's; descending: of the stronger ones.
+    for (int x = 0; x < 52 * K; ++x) P[x] = 0;
+    S = Lanes{};
+    std::int32_t j = 0;
+    for (std::int32_t k = 0; k < H; ++k) {
+        const std::uint32_t v = rankP[k];
+        for (; j < M && rankO[j] < v; ++j) add(j);
+        storeLanes(weaker + k * K, compatible(k));
+    }
+    for (int x = 0; x < 52 * K; ++x) P[x] = 0;
+    S = Lanes{};
+    j = M - 1;
+    for (std::int32_t k = H - 1; k >= 0; --k) {
+        const std::uint32_t v = rankP[k];
+        for (; j >= 0 && rankO[j] > v; --j) add(j);
+        storeLanes(stronger + k * K, compatible(k));
+    }
+
+    for (int l = 0; l < count; ++l) {
+        float* out = leaves[l].out;
+        for (std::int32_t k = 0; k < H; ++k) {
+            float x = out[ordP[k]];
+            if (u[l] != 0) x += tied[k * K + l] * u[l];
+            x += weaker[k * K + l] * c[l];
+            out[ordP[k]] = x - stronger[k * K + l] * e[l];
+        }
     }
 }
 
@@ -120,8 +299,10 @@ void PostflopSolver::showdownValue(const SolverNode& node, int i1, int i2, int p
     const int k = need_ - node.depth;
     const int D = D_;
     if (k == 0) {
+        // The same routine as the last street's leaves taken together, for one leaf.
         const std::int64_t t = need_ == 0 ? 0 : need_ == 1 ? i1 : pairTable_[static_cast<size_t>(i1 * D + i2)];
-        showdownTable(t, p, reach, out, win, tie, lose, arena.take(52));
+        const ShowdownLeaf leaf{reach, out, win, tie, lose};
+        showdownTables(t, p, &leaf, 1, arena);
         return;
     }
     if (k == 1) {

@@ -30,6 +30,8 @@
 
 namespace brindmoor {
 
+struct Layout;
+
 // The private state of a path walk: the node reached, the cards dealt, and each
 // player's reach per hand.
 struct SolverCursor {
@@ -127,11 +129,36 @@ public:
 
 private:
     PostflopSolver() = default;
-    // A node's regrets (or strategy sums) for one runout: the storage itself, or with
-    // 16-bit storage a decoded copy in the arena.
-    float* storedBlock(bool regrets, std::int64_t block, std::int64_t offset, std::int64_t entries,
-                       SolverArena& arena);
 
+    // The walk at a decision node, in parts: the block of the node's next runout asked
+    // for ahead; the opponent's strategy (and in training his strategy sums); the
+    // traverser's value once his children's values are in (and in training his regrets).
+    void prefetchNext(const SolverNode& node, int i1, int i2, int p, WalkMode mode);
+    void opponentStrategy(const SolverNode& node, std::int64_t runout, const float* reach, float* sigma,
+                          WalkMode mode, SolverArena& arena);
+    void traverserValue(const SolverNode& node, std::int64_t runout, const float* rows, float* out, WalkMode mode,
+                        SolverArena& arena);
+    // A subtree with no card to come, walked by levels: reaches down the tree, all its
+    // leaves (the showdowns of its one final board together), values up the tree.
+    void lastStreetValue(int root, int i1, int i2, int p, const float* reach, float* out, WalkMode mode,
+                         SolverArena& arena);
+    // Showdown leaves on one final board, valued in one merge of the two tables.
+    static constexpr int showdownLanes = 8;
+    struct ShowdownLeaf {
+        const float* reach;
+        float* out;
+        float win, tie, lose;
+    };
+    void showdownTables(std::int64_t t, int p, const ShowdownLeaf* leaves, int count, SolverArena& arena) const;
+    // Fold leaves valued together, each lane as foldValue does.
+    struct FoldLeaf {
+        const float* reach;
+        float* out;
+        float k;  // -amount when the traverser folded, amount - rake otherwise
+    };
+    void foldValues(int p, const FoldLeaf* leaves, int count, SolverArena& arena) const;
+
+    void planLastStreets(const Layout& layout);
     void advance();  // one iteration
     std::int64_t runoutIndex(int depth, int i1, int i2) const;
     void showdownTable(std::int64_t t, int p, const float* reach, float* out, float win, float tie, float lose,
@@ -155,6 +182,11 @@ private:
 
     std::vector<SolverNode> nodes_;
     std::vector<std::int32_t> kids_;
+    // Per node: one past the last node of its subtree (nodes are in pre-order), and for
+    // the first decision node of a subtree with no card to come the arena space its
+    // walk by levels takes (-1 for every other node).
+    std::vector<std::int32_t> subtreeEnd_;
+    std::vector<std::int64_t> lastStreetNeed_;
     std::vector<int> deckCards_;
     std::array<std::vector<std::uint8_t>, 2> c1_, c2_;
     std::array<std::vector<float>, 2> weight_;
