@@ -160,23 +160,28 @@ void PostflopSolver::nodeValue(int index, int i1, int i2, int p, const float* re
     }
 }
 
-void PostflopSolver::prefetchNext(const SolverNode& node, int i1, int i2, int p, WalkMode mode) {
-    if (node.depth == 0) return;
+void PostflopSolver::prefetchBlock(const SolverNode& node, std::int64_t runout, int p, WalkMode mode) {
     const std::int64_t entries = static_cast<std::int64_t>(node.childCount) * n_[node.player];
-    // The block of the runout this node sees next in this walk: the following card,
-    // past the first card at depth 2.
-    std::int64_t next = node.storage + (runoutIndex(node.depth, i1, i2) + 1) * entries;
-    if (node.depth == 2 && i2 + 1 == i1) next += entries;
-    if (next + entries > slots_) return;
+    const std::int64_t at = node.storage + runout * entries;
+    if (at + entries > slots_) return;
     const bool regretsToo = mode == WalkMode::train;
     const bool sumsToo = node.player != p || mode == WalkMode::average;
     if (compressed_) {
-        if (regretsToo) prefetchBytes(regrets16_.data() + next, entries * 2);
-        if (sumsToo) prefetchBytes(sums16_.data() + next, entries * 2);
+        if (regretsToo) prefetchBytes(regrets16_.data() + at, entries * 2);
+        if (sumsToo) prefetchBytes(sums16_.data() + at, entries * 2);
     } else {
-        if (regretsToo) prefetchBytes(regrets_.data() + next, entries * 4);
-        if (sumsToo) prefetchBytes(sums_.data() + next, entries * 4);
+        if (regretsToo) prefetchBytes(regrets_.data() + at, entries * 4);
+        if (sumsToo) prefetchBytes(sums_.data() + at, entries * 4);
     }
+}
+
+void PostflopSolver::prefetchNext(const SolverNode& node, int i1, int i2, int p, WalkMode mode) {
+    // Cards are dealt one after another on this thread only in a serial walk; with
+    // workers the next card's subtree is most likely another worker's.
+    if (node.depth == 0 || parallel_) return;
+    std::int64_t next = runoutIndex(node.depth, i1, i2) + 1;
+    if (node.depth == 2 && i2 + 1 == i1) ++next;
+    prefetchBlock(node, next, p, mode);
 }
 
 void PostflopSolver::opponentStrategy(const SolverNode& node, std::int64_t r, const float* reach, float* sigma,
@@ -301,6 +306,13 @@ void PostflopSolver::lastStreetValue(int root, int i1, int i2, int p, const floa
     float** rowsAt = arena.takeAs<float*>(count);
     reachAt[0] = reach;
     valueAt[0] = out;
+    if (parallel_) {
+        // The blocks of this runout, all asked for at once rather than one by one.
+        for (int i = root; i < end; ++i) {
+            const SolverNode& node = nodes_[static_cast<size_t>(i)];
+            if (node.kind == SolverNode::Kind::action) prefetchBlock(node, runoutIndex(node.depth, i1, i2), p, mode);
+        }
+    }
 
     // Down the tree: the opponent's strategy (and in training his strategy sums) at
     // each of his nodes, and the reach of every child. Parents come before children.

@@ -134,6 +134,7 @@ private:
     // for ahead; the opponent's strategy (and in training his strategy sums); the
     // traverser's value once his children's values are in (and in training his regrets).
     void prefetchNext(const SolverNode& node, int i1, int i2, int p, WalkMode mode);
+    void prefetchBlock(const SolverNode& node, std::int64_t runout, int p, WalkMode mode);
     void opponentStrategy(const SolverNode& node, std::int64_t runout, const float* reach, float* sigma,
                           WalkMode mode, SolverArena& arena);
     void traverserValue(const SolverNode& node, std::int64_t runout, const float* rows, float* out, WalkMode mode,
