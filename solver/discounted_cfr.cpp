@@ -421,11 +421,14 @@ double PostflopSolver::rootValue(int player, WalkMode mode) {
     // Only the read-only modes have a root value; training would change the storage.
     if (mode == WalkMode::train || (player != 0 && player != 1)) return std::numeric_limits<double>::quiet_NaN();
     SolverArena& main = arenas_[static_cast<size_t>(D_)];
-    std::vector<float> value(static_cast<size_t>(n_[static_cast<size_t>(player)]));
-    nodeValue(0, -1, -1, player, weight_[static_cast<size_t>(1 - player)].data(), value.data(), mode, main);
+    ArenaMark mark(main);
+    const std::int64_t n = n_[static_cast<size_t>(player)];
+    float* value = main.take(std::max(n_[0], n_[1]));
+    nodeValue(0, -1, -1, player, weight_[static_cast<size_t>(1 - player)].data(), value, mode, main);
     double sum = 0;
     const auto& w = weight_[static_cast<size_t>(player)];
-    for (size_t h = 0; h < value.size(); ++h) sum += static_cast<double>(value[h]) * static_cast<double>(w[h]);
+    for (std::int64_t h = 0; h < n; ++h)
+        sum += static_cast<double>(value[h]) * static_cast<double>(w[static_cast<size_t>(h)]);
     return spot_.tree.pot * 0.5 + sum / pairWeight_;
 }
 
@@ -455,7 +458,7 @@ SolveStatus PostflopSolver::solve(const SolveOptions& options, const std::shared
     // More workers than the machine has threads would only cost scratch memory.
     const int threads = std::clamp(options.threads, 1, hardwareThreads());
     parallel_ = threads >= 2 && need_ > 0;
-    if (threads >= 2 && (!pool_ || pool_->threads != threads)) pool_ = std::make_unique<Pool>(threads);
+    if (parallel_) pool_->use(threads);
     const std::int64_t start = steadyNanoseconds();
     SolveStatus status;
     bool measuredLast = false;

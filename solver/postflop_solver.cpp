@@ -1,6 +1,9 @@
 #include "solver/postflop_solver.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <new>
+#include <stdexcept>
 
 #include "core/combos.hpp"
 #include "core/parallel_loop.hpp"
@@ -13,29 +16,51 @@ namespace brindmoor {
 
 PostflopSolver::~PostflopSolver() = default;
 
+namespace {
+
+SolverError memoryRefused(double bytes) {
+    return SolverError::config("This computer did not give " + SolverSize::text(bytes) +
+                               " of memory. Use fewer bet sizes or smaller ranges.");
+}
+
+}  // namespace
+
 Result<std::unique_ptr<PostflopSolver>, SolverError> PostflopSolver::create(const SolverSpot& spot,
                                                                             std::optional<double> memoryLimit) {
-    auto layout = Layout::build(spot);
-    if (!layout) return fail(layout.error());
-    Layout& L = layout.value();
+    // Whatever the system refuses on the way (memory, a worker thread) ends in the one
+    // sentence; what was obtained so far is released with the unfinished solver.
+    double bytes = 0;
+    try {
+        auto layout = Layout::build(spot);
+        if (!layout) return fail(layout.error());
+        Layout& L = layout.value();
+        bytes = L.size.bytes;
 
-    const double limit = memoryLimit ? *memoryLimit : 0.6 * physicalMemoryBytes();
-    if (!(limit >= L.size.bytes)) return fail(SolverError::tooLarge(L.size.bytes, limit));
+        const double limit = memoryLimit ? *memoryLimit : 0.6 * physicalMemoryBytes();
+        if (!(limit >= L.size.bytes)) return fail(SolverError::tooLarge(L.size.bytes, limit));
 
-    std::unique_ptr<PostflopSolver> s(new PostflopSolver());
-    s->compressed_ = L.compressed;
-    const std::int64_t S = std::max<std::int64_t>(L.slots, 1);
-    const std::int64_t B = std::max<std::int64_t>(L.blocks, 1);
-    const bool c = L.compressed;
-    const bool obtained = s->regrets_.allocate(c ? 1 : S) && s->sums_.allocate(c ? 1 : S) &&
-                          s->regrets16_.allocate(c ? S : 1) && s->sums16_.allocate(c ? S : 1) &&
-                          s->regretScale_.allocate(c ? B : 1) && s->sumScale_.allocate(c ? B : 1);
-    if (!obtained) {
-        // The solver and whatever buffers it did get are released on return.
-        return fail(SolverError::config("This computer did not give " + SolverSize::text(L.size.bytes) +
-                                        " of memory. Use fewer bet sizes or smaller ranges."));
+        std::unique_ptr<PostflopSolver> s(new PostflopSolver());
+        s->compressed_ = L.compressed;
+        const std::int64_t S = std::max<std::int64_t>(L.slots, 1);
+        const std::int64_t B = std::max<std::int64_t>(L.blocks, 1);
+        const bool c = L.compressed;
+        const bool obtained = s->regrets_.allocate(c ? 1 : S) && s->sums_.allocate(c ? 1 : S) &&
+                              s->regrets16_.allocate(c ? S : 1) && s->sums16_.allocate(c ? S : 1) &&
+                              s->regretScale_.allocate(c ? B : 1) && s->sumScale_.allocate(c ? B : 1);
+        if (!obtained) return fail(memoryRefused(L.size.bytes));
+        s->build(spot, L);
+        return s;
+    } catch (const std::bad_alloc&) {
+        return fail(memoryRefused(bytes));
+    } catch (const std::length_error&) {
+        return fail(memoryRefused(bytes));
+    } catch (const std::runtime_error&) {  // a thread the system would not start
+        return fail(memoryRefused(bytes));
     }
+}
 
+void PostflopSolver::build(const SolverSpot& spot, Layout& L) {
+    PostflopSolver* s = this;
     s->spot_ = spot;
     s->size_ = L.size;
     s->boardCount_ = static_cast<int>(spot.board.size());
@@ -145,10 +170,18 @@ Result<std::unique_ptr<PostflopSolver>, SolverError> PostflopSolver::create(cons
         const auto& c1 = s->c1_[static_cast<size_t>(p)];
         const auto& c2 = s->c2_[static_cast<size_t>(p)];
         // One final board per task; each writes only its own slice and count.
+        // An exception must not leave a worker: a refused allocation is noted and thrown
+        // again on this thread.
+        std::atomic<bool> refused{false};
         parallelLoop(static_cast<std::int64_t>(T), [&](std::int64_t table) {
             const auto t = static_cast<size_t>(table);
             std::vector<std::uint64_t> keys;
-            keys.reserve(n);
+            try {
+                keys.reserve(n);
+            } catch (const std::bad_alloc&) {
+                refused = true;
+                return;
+            }
             {
                 const CardMask M = masks[t];
                 for (size_t i = 0; i < n; ++i) {
@@ -168,6 +201,7 @@ Result<std::unique_ptr<PostflopSolver>, SolverError> PostflopSolver::create(cons
                 count[t] = static_cast<std::int32_t>(keys.size());
             }
         });
+        if (refused) throw std::bad_alloc();
     }
 
     if (s->need_ == 2) {
@@ -182,7 +216,11 @@ Result<std::unique_ptr<PostflopSolver>, SolverError> PostflopSolver::create(cons
         s->arenaMemory_[static_cast<size_t>(i)].reset(new float[static_cast<size_t>(capacity)]);
         s->arenas_[static_cast<size_t>(i)] = {s->arenaMemory_[static_cast<size_t>(i)].get(), capacity, 0};
     }
-    return s;
+    // The workers and their scratch, for as many threads as the machine has.
+    if (s->need_ > 0) {
+        s->pool_ = std::make_unique<Pool>(hardwareThreads(), s->threadScratchSize_);
+        s->pool_->use(hardwareThreads());
+    }
 }
 
 void PostflopSolver::planLastStreets(const Layout& L) {

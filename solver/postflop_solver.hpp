@@ -159,6 +159,8 @@ private:
     };
     void foldValues(int p, const FoldLeaf* leaves, int count, SolverArena& arena) const;
 
+    // Everything after the storage: tables, arenas, workers. Throws what the system refuses.
+    void build(const SolverSpot& spot, Layout& layout);
     void planLastStreets(const Layout& layout);
     void advance();  // one iteration
     std::int64_t runoutIndex(int depth, int i1, int i2) const;

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/parallel_loop.hpp"
@@ -15,16 +16,28 @@
 namespace brindmoor {
 
 struct PostflopSolver::Pool {
-    explicit Pool(int threads)
-        : threads(threads), arena(threads), slots(static_cast<size_t>(threads) * static_cast<size_t>(threads)),
+    // Scratch for up to maxThreads workers, the first maxThreads blocks made at once so
+    // that a solve's fan-outs allocate nothing; the arena of the workers is made for the
+    // thread count of a call.
+    Pool(int maxThreads, std::int64_t scratch)
+        : slots(static_cast<size_t>(maxThreads) * static_cast<size_t>(maxThreads)),
           busy(new std::atomic<bool>[slots.size()]) {
         for (size_t i = 0; i < slots.size(); ++i) busy[i] = false;
+        for (size_t i = 0; i < static_cast<size_t>(maxThreads) && scratch > 0; ++i)
+            slots[i].reset(new float[static_cast<size_t>(scratch)]);
     }
-    int threads;
-    tbb::task_arena arena;
-    // Scratch blocks of the nested tasks, each made by its first leaseholder. Nested
-    // tasks never wait on others, so at most one runs per thread of a loop: threads
-    // squared covers loops inside loops; beyond that a lease brings its own block.
+    void use(int count) {
+        if (arena && threads == count) return;
+        arena.emplace(count);
+        arena->initialize();
+        threads = count;
+    }
+    int threads = 0;
+    std::optional<tbb::task_arena> arena;
+    // Scratch blocks of the nested tasks. A task that holds one runs no parallel loop, so
+    // with the worker pool at most one per thread is held at a time; a loop of plain
+    // threads inside a loop (the race detector's build) may hold up to threads squared,
+    // made when first needed. Beyond that a lease brings its own block.
     std::vector<std::unique_ptr<float[]>> slots;
     std::unique_ptr<std::atomic<bool>[]> busy;
 };
@@ -62,8 +75,12 @@ private:
 // Runs f(0) .. f(count - 1) on the solver's workers, one card per task.
 template <class F>
 inline void PostflopSolver::forEachCard(int count, F&& f) {
-    if (!pool_) pool_ = std::make_unique<Pool>(tbb::this_task_arena::max_concurrency());
-    pool_->arena.execute([&] { parallelLoop(count, [&](std::int64_t i) { f(static_cast<int>(i)); }); });
+    if (!pool_) {
+        // Only walks outside a solve call (read-outs, tests) get here without a pool.
+        pool_ = std::make_unique<Pool>(hardwareThreads(), threadScratchSize_);
+        pool_->use(hardwareThreads());
+    }
+    pool_->arena->execute([&] { parallelLoop(count, [&](std::int64_t i) { f(static_cast<int>(i)); }); });
 }
 
 }  // namespace brindmoor
