@@ -13,50 +13,41 @@ namespace {
 // The lanes of the showdown of several leaves at once: one float per leaf.
 using Lanes = float __attribute__((vector_size(32)));
 
-inline Lanes loadLanes(const float* p) {
-    Lanes v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
+// Lanes travel by reference only: passed or returned by value their ABI would depend
+// on the vector extensions the build targets.
+inline void loadLanes(Lanes& v, const float* p) { std::memcpy(&v, p, sizeof v); }
+inline void storeLanes(float* p, const Lanes& v) { std::memcpy(p, &v, sizeof v); }
+inline void addLanes(float* p, const Lanes& r) {
+    Lanes x;
+    loadLanes(x, p);
+    x += r;
+    storeLanes(p, x);
 }
-
-inline void storeLanes(float* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
+// (S - P[a]) - P[b] in every lane, into `to`.
+inline void compatibleLanes(float* to, const Lanes& S, const float* pa, const float* pb) {
+    Lanes a, b;
+    loadLanes(a, pa);
+    loadLanes(b, pb);
+    const Lanes v = (S - a) - b;
+    storeLanes(to, v);
+}
 
 }  // namespace
 
 void PostflopSolver::validSum(int p, const float* reach, float* out, SolverArena& arena) {
-    ArenaMark mark(arena);
-    const int o = 1 - p;
-    float* P = arena.take(52);
-    for (int c = 0; c < 52; ++c) P[c] = 0;
-    float S = 0;
-    const std::int32_t* first = firstStart_[static_cast<size_t>(o)].data();
-    const std::uint8_t* high = c2_[static_cast<size_t>(o)].data();
-    for (int c = 0; c < 52; ++c) {
-        float g = 0;
-        for (std::int32_t j = first[c]; j < first[c + 1]; ++j) {
-            P[high[j]] += reach[j];
-            g += reach[j];
-        }
-        P[c] += g;
-        S += g;
-    }
-    const std::int64_t n = n_[static_cast<size_t>(p)];
-    const std::uint8_t* a = c1_[static_cast<size_t>(p)].data();
-    const std::uint8_t* b = c2_[static_cast<size_t>(p)].data();
-    const std::int32_t* same = same_[static_cast<size_t>(p)].data();
-    for (std::int64_t h = 0; h < n; ++h) {
-        float v = (S - P[a[h]]) - P[b[h]];
-        if (same[h] >= 0) v += reach[same[h]];
-        out[h] = v;
-    }
+    const FoldLeaf one{reach, out, 1.0f};
+    foldValues(p, &one, 1, arena);
 }
 
+// The compatible reach of every hand: per card the opponent's reach through it (his
+// hands grouped by their lower card), the total, then per hand the total less what goes
+// through either of its cards plus the identical combination, counted twice. Lane l
+// belongs to leaf l; one leaf with k = 1 is validSum.
 void PostflopSolver::foldValues(int p, const FoldLeaf* leaves, int count, SolverArena& arena) const {
     constexpr int K = showdownLanes;
     ArenaMark mark(arena);
     const int o = 1 - p;
     const std::int64_t nO = n_[static_cast<size_t>(o)];
-    // Lane l belongs to leaf l, as in validSum for one leaf.
     float* __restrict R = arena.take(nO * K);
     float* __restrict P = arena.take(52 * K);
     for (std::int64_t j = 0; j < nO; ++j)
@@ -68,12 +59,12 @@ void PostflopSolver::foldValues(int p, const FoldLeaf* leaves, int count, Solver
     for (int c = 0; c < 52; ++c) {
         Lanes g{};
         for (std::int32_t j = first[c]; j < first[c + 1]; ++j) {
-            const Lanes r = loadLanes(R + j * K);
-            float* ph = P + high[j] * K;
-            storeLanes(ph, loadLanes(ph) + r);
+            Lanes r;
+            loadLanes(r, R + j * K);
+            addLanes(P + high[j] * K, r);
             g += r;
         }
-        storeLanes(P + c * K, loadLanes(P + c * K) + g);
+        addLanes(P + c * K, g);
         S += g;
     }
     const std::int64_t n = n_[static_cast<size_t>(p)];
@@ -81,17 +72,22 @@ void PostflopSolver::foldValues(int p, const FoldLeaf* leaves, int count, Solver
     const std::uint8_t* b = c2_[static_cast<size_t>(p)].data();
     const std::int32_t* same = same_[static_cast<size_t>(p)].data();
     for (std::int64_t h = 0; h < n; ++h) {
-        Lanes v = (S - loadLanes(P + a[h] * K)) - loadLanes(P + b[h] * K);
-        if (same[h] >= 0) v += loadLanes(R + same[h] * K);
+        alignas(32) float v[K];
+        compatibleLanes(v, S, P + a[h] * K, P + b[h] * K);
+        if (same[h] >= 0) {
+            Lanes x, r;
+            loadLanes(x, v);
+            loadLanes(r, R + same[h] * K);
+            x += r;
+            storeLanes(v, x);
+        }
         for (int l = 0; l < count; ++l) leaves[l].out[h] = v[l] * leaves[l].k;
     }
 }
 
 void PostflopSolver::foldValue(const SolverNode& node, int p, const float* reach, float* out, SolverArena& arena) {
-    validSum(p, reach, out, arena);
-    const float k = node.player == p ? -node.amount : node.amount - node.rake;
-    const std::int64_t n = n_[static_cast<size_t>(p)];
-    for (std::int64_t h = 0; h < n; ++h) out[h] *= k;
+    const FoldLeaf one{reach, out, node.player == p ? -node.amount : node.amount - node.rake};
+    foldValues(p, &one, 1, arena);
 }
 
 void PostflopSolver::showdownTable(std::int64_t t, int p, const float* reach, float* out, float win, float tie,
@@ -235,15 +231,14 @@ void PostflopSolver::showdownTables(std::int64_t t, int p, const ShowdownLeaf* l
     // lanes happen together, each lane in the order a single leaf would take.
     Lanes S{};
     const auto add = [&](std::int32_t entry) {
-        const Lanes r = loadLanes(R + entry * K);
-        float* pa = P + aO[entry] * K;
-        float* pb = P + bO[entry] * K;
-        storeLanes(pa, loadLanes(pa) + r);
-        storeLanes(pb, loadLanes(pb) + r);
+        Lanes r;
+        loadLanes(r, R + entry * K);
+        addLanes(P + aO[entry] * K, r);
+        addLanes(P + bO[entry] * K, r);
         S += r;
     };
-    const auto compatible = [&](std::int32_t k) {
-        return (S - loadLanes(P + aP[k] * K)) - loadLanes(P + bP[k] * K);
+    const auto compatible = [&](std::int32_t k, float* to) {
+        compatibleLanes(to, S, P + aP[k] * K, P + bP[k] * K);
     };
     if (anyTie) {
         for (int x = 0; x < 52 * K; ++x) P[x] = 0;
@@ -252,7 +247,7 @@ void PostflopSolver::showdownTables(std::int64_t t, int p, const ShowdownLeaf* l
         const std::int32_t* same = same_[static_cast<size_t>(p)].data();
         for (std::int32_t k = 0; k < H; ++k) {
             const int h = ordP[k];
-            storeLanes(tied + k * K, compatible(k));
+            compatible(k, tied + k * K);
             if (same[h] >= 0)
                 for (int l = 0; l < count; ++l) tied[k * K + l] += leaves[l].reach[same[h]];
         }
@@ -266,7 +261,7 @@ void PostflopSolver::showdownTables(std::int64_t t, int p, const ShowdownLeaf* l
     for (std::int32_t k = 0; k < H; ++k) {
         const std::uint32_t v = rankP[k];
         for (; j < M && rankO[j] < v; ++j) add(j);
-        storeLanes(weaker + k * K, compatible(k));
+        compatible(k, weaker + k * K);
     }
     for (int x = 0; x < 52 * K; ++x) P[x] = 0;
     S = Lanes{};
@@ -274,7 +269,7 @@ void PostflopSolver::showdownTables(std::int64_t t, int p, const ShowdownLeaf* l
     for (std::int32_t k = H - 1; k >= 0; --k) {
         const std::uint32_t v = rankP[k];
         for (; j >= 0 && rankO[j] > v; --j) add(j);
-        storeLanes(stronger + k * K, compatible(k));
+        compatible(k, stronger + k * K);
     }
 
     for (int l = 0; l < count; ++l) {

@@ -32,9 +32,25 @@ inline float positive(float x) { return x > 0 ? x : 0.0f; }
 
 // The kernels below run over the hands of a block, all actions of a hand in one step,
 // so each stored value is read once and nothing is written twice. kA is the number of
-// actions when known at compile time (0: the runtime count A). The strategy rule is
-// the same everywhere: each action's positive part over the hand's total, in action
-// order, or 1/A where the total is 0.
+// actions when known at compile time (0: the runtime count A).
+
+// Regret matching for one hand, the same rule everywhere: each action's positive part
+// over the hand's total (summed in action order), or 1/A where the total is 0.
+struct Matching {
+    float total, divisor, uniform;
+
+    template <class Src>
+    static Matching of(const Src& src, int A, std::int64_t n, std::int64_t h, float uniform) {
+        float total = 0;
+        for (int a = 0; a < A; ++a) total += positive(src.at(a * n + h));
+        // The divisor is never 0, so the loops run on vectors without a branch.
+        return {total, total > 0 ? total : 1.0f, uniform};
+    }
+    float share(float x) const {
+        const float s = positive(x) / divisor;
+        return total > 0 ? s : uniform;
+    }
+};
 
 // The strategy of a block into sigma (A x n, action-major).
 template <int kA, class Src>
@@ -43,15 +59,15 @@ void strategyOf(const Src src, int A_, std::int64_t n, float* __restrict sigma) 
     const float uniform = 1.0f / static_cast<float>(A);
 #pragma GCC ivdep
     for (std::int64_t h = 0; h < n; ++h) {
-        float total = 0;
-        for (int a = 0; a < A; ++a) total += positive(src.at(a * n + h));
-        // The divisor is never 0, so the loop runs on vectors without a branch.
-        const float divisor = total > 0 ? total : 1.0f;
-        for (int a = 0; a < A; ++a) {
-            const float share = positive(src.at(a * n + h)) / divisor;
-            sigma[a * n + h] = total > 0 ? share : uniform;
-        }
+        const Matching m = Matching::of(src, A, n, h, uniform);
+        for (int a = 0; a < A; ++a) sigma[a * n + h] = m.share(src.at(a * n + h));
     }
+}
+
+// Folds a written value into the largest magnitude so far (as bits).
+inline void track(std::uint32_t& largest, float y) {
+    const std::uint32_t bits = Storage16::magnitudeBits(y);
+    largest = bits > largest ? bits : largest;
 }
 
 // The traverser's node in training: out = the value under the current strategy, and
@@ -65,22 +81,16 @@ std::uint32_t regretUpdate(const Src src, int A_, std::int64_t n, const float* _
     std::uint32_t largest = 0;
 #pragma GCC ivdep
     for (std::int64_t h = 0; h < n; ++h) {
-        float total = 0;
-        for (int a = 0; a < A; ++a) total += positive(src.at(a * n + h));
-        const float divisor = total > 0 ? total : 1.0f;
+        const Matching m = Matching::of(src, A, n, h, uniform);
         float value = 0;
-        for (int a = 0; a < A; ++a) {
-            const float share = positive(src.at(a * n + h)) / divisor;
-            value += (total > 0 ? share : uniform) * rows[a * n + h];
-        }
+        for (int a = 0; a < A; ++a) value += m.share(src.at(a * n + h)) * rows[a * n + h];
         out[h] = value;
         for (int a = 0; a < A; ++a) {
             const float x = src.at(a * n + h);
             const float d = x > 0 ? pos : neg;
             const float y = (d * x + rows[a * n + h]) - value;
             updated[a * n + h] = y;
-            const std::uint32_t bits = Storage16::magnitudeBits(y);
-            largest = bits > largest ? bits : largest;
+            track(largest, y);
         }
     }
     return largest;
@@ -97,17 +107,13 @@ std::uint32_t sumUpdate(const Src regrets, const Src sums, int A_, std::int64_t 
     std::uint32_t largest = 0;
 #pragma GCC ivdep
     for (std::int64_t h = 0; h < n; ++h) {
-        float total = 0;
-        for (int a = 0; a < A; ++a) total += positive(regrets.at(a * n + h));
-        const float divisor = total > 0 ? total : 1.0f;
+        const Matching m = Matching::of(regrets, A, n, h, uniform);
         for (int a = 0; a < A; ++a) {
-            const float share = positive(regrets.at(a * n + h)) / divisor;
-            const float sg = total > 0 ? share : uniform;
+            const float sg = m.share(regrets.at(a * n + h));
             sigma[a * n + h] = sg;
             const float y = reach[h] * sg + sums.at(a * n + h) * discount;
             updated[a * n + h] = y;
-            const std::uint32_t bits = Storage16::magnitudeBits(y);
-            largest = bits > largest ? bits : largest;
+            track(largest, y);
         }
     }
     return largest;

@@ -20,9 +20,9 @@ struct PostflopSolver::Pool {
     // that a solve's fan-outs allocate nothing; the arena of the workers is made for the
     // thread count of a call.
     Pool(int maxThreads, std::int64_t scratch)
-        : slots(static_cast<size_t>(maxThreads) * static_cast<size_t>(maxThreads)),
-          busy(new std::atomic<bool>[slots.size()]) {
-        for (size_t i = 0; i < slots.size(); ++i) busy[i] = false;
+        : maxThreads(maxThreads), slots(static_cast<size_t>(maxThreads) * static_cast<size_t>(maxThreads)),
+          busy(new Flag[slots.size()]) {
+        for (size_t i = 0; i < slots.size(); ++i) busy[i].store(false);
         for (size_t i = 0; i < static_cast<size_t>(maxThreads) && scratch > 0; ++i)
             slots[i].reset(new float[static_cast<size_t>(scratch)]);
     }
@@ -32,6 +32,7 @@ struct PostflopSolver::Pool {
         arena->initialize();
         threads = count;
     }
+    int maxThreads;
     int threads = 0;
     std::optional<tbb::task_arena> arena;
     // Scratch blocks of the nested tasks. A task that holds one runs no parallel loop, so
@@ -39,14 +40,21 @@ struct PostflopSolver::Pool {
     // threads inside a loop (the race detector's build) may hold up to threads squared,
     // made when first needed. Beyond that a lease brings its own block.
     std::vector<std::unique_ptr<float[]>> slots;
-    std::unique_ptr<std::atomic<bool>[]> busy;
+    // One cache line per flag, so that threads taking their own blocks share none.
+    struct alignas(64) Flag : std::atomic<bool> {};
+    std::unique_ptr<Flag[]> busy;
 };
 
 // An empty arena of the given capacity for one nested task, given back on destruction.
 class PostflopSolver::ScratchLease {
 public:
     ScratchLease(PostflopSolver::Pool& pool, std::int64_t capacity) : pool_(pool) {
-        for (size_t i = 0; i < pool.slots.size(); ++i) {
+        // A worker of the pool first tries the block of its own thread index, which no
+        // other thread asks for; the others, and a worker whose block is held, look on.
+        const int own = tbb::this_task_arena::current_thread_index();
+        const size_t first = own >= 0 && own < pool.maxThreads ? static_cast<size_t>(own) : 0;
+        for (size_t k = 0; k < pool.slots.size(); ++k) {
+            const size_t i = (first + k) % pool.slots.size();
             if (pool.busy[i].load(std::memory_order_relaxed) || pool.busy[i].exchange(true, std::memory_order_acquire))
                 continue;
             slot_ = static_cast<std::int64_t>(i);
