@@ -50,8 +50,12 @@ void PostflopSolver::foldValues(int p, const FoldLeaf* leaves, int count, Solver
     const std::int64_t nO = n_[static_cast<size_t>(o)];
     float* __restrict R = arena.take(nO * K);
     float* __restrict P = arena.take(52 * K);
-    for (std::int64_t j = 0; j < nO; ++j)
-        for (int l = 0; l < K; ++l) R[j * K + l] = l < count ? leaves[l].reach[j] : 0.0f;
+    if (count < K)
+        for (std::int64_t x = 0; x < nO * K; ++x) R[x] = 0;
+    for (int l = 0; l < count; ++l) {
+        const float* reach = leaves[l].reach;
+        for (std::int64_t j = 0; j < nO; ++j) R[j * K + l] = reach[j];
+    }
     for (int x = 0; x < 52 * K; ++x) P[x] = 0;
     Lanes S{};
     const std::int32_t* first = firstStart_[static_cast<size_t>(o)].data();
@@ -208,8 +212,12 @@ void PostflopSolver::showdownTables(std::int64_t t, int p, const ShowdownLeaf* l
     float* __restrict weaker = arena.take(static_cast<std::int64_t>(H) * K);
     float* __restrict stronger = arena.take(static_cast<std::int64_t>(H) * K);
     float* __restrict P = arena.take(52 * K);
-    for (std::int32_t j = 0; j < M; ++j)
-        for (int l = 0; l < K; ++l) R[j * K + l] = l < count ? leaves[l].reach[ordO[j]] : 0.0f;
+    if (count < K)
+        for (std::int64_t x = 0; x < static_cast<std::int64_t>(M) * K; ++x) R[x] = 0;
+    for (int l = 0; l < count; ++l) {
+        const float* reach = leaves[l].reach;
+        for (std::int32_t j = 0; j < M; ++j) R[j * K + l] = reach[ordO[j]];
+    }
 
     // Rake makes a tie cost each player half of it: every compatible hand first counts as
     // a tie, and the passes below correct the weaker and stronger ones.
