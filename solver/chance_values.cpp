@@ -34,6 +34,20 @@ inline void compatibleLanes(float* to, const Lanes& S, const float* pa, const fl
 
 }  // namespace
 
+PostflopSolver::TablePair PostflopSolver::tablePair(std::int64_t t, int p) const {
+    TablePair tp{};
+    for (int side = 0; side < 2; ++side) {
+        const auto q = static_cast<size_t>(side == 0 ? p : 1 - p);
+        const std::int64_t at = t * n_[q];
+        tp.order[side] = tOrder_[q].data() + at;
+        tp.rank[side] = tRank_[q].data() + at;
+        tp.cardA[side] = tCardA_[q].data() + at;
+        tp.cardB[side] = tCardB_[q].data() + at;
+        tp.count[side] = tCount_[q][static_cast<size_t>(t)];
+    }
+    return tp;
+}
+
 void PostflopSolver::validSum(int p, const float* reach, float* out, SolverArena& arena) {
     const FoldLeaf one{reach, out, 1.0f};
     foldValues(p, &one, 1, arena);
@@ -96,20 +110,17 @@ void PostflopSolver::foldValue(const SolverNode& node, int p, const float* reach
 
 void PostflopSolver::showdownTable(std::int64_t t, int p, const float* reach, float* out, float win, float tie,
                                    float lose, float* P) const {
-    const int o = 1 - p;
-    const std::int64_t nP = n_[static_cast<size_t>(p)];
-    const std::int64_t nO = n_[static_cast<size_t>(o)];
-    const std::int32_t H = tCount_[static_cast<size_t>(p)][static_cast<size_t>(t)];
-    const std::int32_t M = tCount_[static_cast<size_t>(o)][static_cast<size_t>(t)];
+    const TablePair tp = tablePair(t, p);
+    const std::int32_t H = tp.count[0], M = tp.count[1];
     if (H == 0 || M == 0) return;
-    const std::uint16_t* __restrict ordP = tOrder_[static_cast<size_t>(p)].data() + t * nP;
-    const std::uint32_t* __restrict rankP = tRank_[static_cast<size_t>(p)].data() + t * nP;
-    const std::uint8_t* __restrict aP = tCardA_[static_cast<size_t>(p)].data() + t * nP;
-    const std::uint8_t* __restrict bP = tCardB_[static_cast<size_t>(p)].data() + t * nP;
-    const std::uint16_t* __restrict ordO = tOrder_[static_cast<size_t>(o)].data() + t * nO;
-    const std::uint32_t* __restrict rankO = tRank_[static_cast<size_t>(o)].data() + t * nO;
-    const std::uint8_t* __restrict aO = tCardA_[static_cast<size_t>(o)].data() + t * nO;
-    const std::uint8_t* __restrict bO = tCardB_[static_cast<size_t>(o)].data() + t * nO;
+    const std::uint16_t* __restrict ordP = tp.order[0];
+    const std::uint32_t* __restrict rankP = tp.rank[0];
+    const std::uint8_t* __restrict aP = tp.cardA[0];
+    const std::uint8_t* __restrict bP = tp.cardB[0];
+    const std::uint16_t* __restrict ordO = tp.order[1];
+    const std::uint32_t* __restrict rankO = tp.rank[1];
+    const std::uint8_t* __restrict aO = tp.cardA[1];
+    const std::uint8_t* __restrict bO = tp.cardB[1];
 
     // The opponent's reach in table order, gathered once for every pass; the
     // traverser's results in table order, added to his hands once at the end.
@@ -188,23 +199,21 @@ void PostflopSolver::showdownTables(std::int64_t t, int p, const ShowdownLeaf* l
                                     SolverArena& arena) const {
     constexpr int K = showdownLanes;
     static_assert(sizeof(Lanes) == K * sizeof(float));
-    const int o = 1 - p;
     const std::int64_t nP = n_[static_cast<size_t>(p)];
-    const std::int64_t nO = n_[static_cast<size_t>(o)];
     for (int l = 0; l < count; ++l)
         for (std::int64_t h = 0; h < nP; ++h) leaves[l].out[h] = 0;
-    const std::int32_t H = tCount_[static_cast<size_t>(p)][static_cast<size_t>(t)];
-    const std::int32_t M = tCount_[static_cast<size_t>(o)][static_cast<size_t>(t)];
+    const TablePair tp = tablePair(t, p);
+    const std::int32_t H = tp.count[0], M = tp.count[1];
     if (H == 0 || M == 0) return;
     ArenaMark mark(arena);
-    const std::uint16_t* __restrict ordP = tOrder_[static_cast<size_t>(p)].data() + t * nP;
-    const std::uint32_t* __restrict rankP = tRank_[static_cast<size_t>(p)].data() + t * nP;
-    const std::uint8_t* __restrict aP = tCardA_[static_cast<size_t>(p)].data() + t * nP;
-    const std::uint8_t* __restrict bP = tCardB_[static_cast<size_t>(p)].data() + t * nP;
-    const std::uint16_t* __restrict ordO = tOrder_[static_cast<size_t>(o)].data() + t * nO;
-    const std::uint32_t* __restrict rankO = tRank_[static_cast<size_t>(o)].data() + t * nO;
-    const std::uint8_t* __restrict aO = tCardA_[static_cast<size_t>(o)].data() + t * nO;
-    const std::uint8_t* __restrict bO = tCardB_[static_cast<size_t>(o)].data() + t * nO;
+    const std::uint16_t* __restrict ordP = tp.order[0];
+    const std::uint32_t* __restrict rankP = tp.rank[0];
+    const std::uint8_t* __restrict aP = tp.cardA[0];
+    const std::uint8_t* __restrict bP = tp.cardB[0];
+    const std::uint16_t* __restrict ordO = tp.order[1];
+    const std::uint32_t* __restrict rankO = tp.rank[1];
+    const std::uint8_t* __restrict aO = tp.cardA[1];
+    const std::uint8_t* __restrict bO = tp.cardB[1];
 
     // Lane l of every vector below belongs to leaf l; unused lanes carry no reach. The
     // merge of the two tables is the same for every leaf, so it is walked once.

@@ -166,6 +166,12 @@ void PostflopSolver::nodeValue(int index, int i1, int i2, int p, const float* re
     }
 }
 
+PostflopSolver::BlockAt PostflopSolver::blockAt(const SolverNode& node, std::int64_t runout) const {
+    const int A = node.childCount;
+    const std::int64_t n = n_[node.player];
+    return {A, n, A * n, node.block + runout, node.storage + runout * A * n};
+}
+
 void PostflopSolver::prefetchBlock(const SolverNode& node, std::int64_t runout, int p, WalkMode mode) {
     const std::int64_t entries = static_cast<std::int64_t>(node.childCount) * n_[node.player];
     const std::int64_t at = node.storage + runout * entries;
@@ -193,11 +199,7 @@ void PostflopSolver::prefetchNext(const SolverNode& node, int i1, int i2, int p,
 void PostflopSolver::opponentStrategy(const SolverNode& node, std::int64_t r, const float* reach, float* sigma,
                                       WalkMode mode, SolverArena& arena) {
     ArenaMark mark(arena);
-    const int A = node.childCount;
-    const std::int64_t n = n_[node.player];
-    const std::int64_t entries = A * n;
-    const std::int64_t block = node.block + r;
-    const std::int64_t offset = node.storage + r * entries;
+    const auto [A, n, entries, block, offset] = blockAt(node, r);
     if (!compressed_) {
         const Wide regrets{regrets_.data() + offset}, sums{sums_.data() + offset};
         if (mode == WalkMode::train) {
@@ -225,11 +227,7 @@ void PostflopSolver::opponentStrategy(const SolverNode& node, std::int64_t r, co
 void PostflopSolver::traverserValue(const SolverNode& node, std::int64_t r, const float* rows, float* out,
                                     WalkMode mode, SolverArena& arena) {
     ArenaMark mark(arena);
-    const int A = node.childCount;
-    const std::int64_t n = n_[node.player];
-    const std::int64_t entries = A * n;
-    const std::int64_t block = node.block + r;
-    const std::int64_t offset = node.storage + r * entries;
+    const auto [A, n, entries, block, offset] = blockAt(node, r);
     if (mode == WalkMode::bestResponse) {
         for (std::int64_t h = 0; h < n; ++h) out[h] = rows[h];
         for (int a = 1; a < A; ++a) {

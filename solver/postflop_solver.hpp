@@ -133,6 +133,13 @@ private:
     // The walk at a decision node, in parts: the block of the node's next runout asked
     // for ahead; the opponent's strategy (and in training his strategy sums); the
     // traverser's value once his children's values are in (and in training his regrets).
+    // A decision node's storage at one runout: actions, the actor's hands, entries
+    // (actions x hands), block number and first slot.
+    struct BlockAt {
+        int A;
+        std::int64_t n, entries, block, offset;
+    };
+    BlockAt blockAt(const SolverNode& node, std::int64_t runout) const;
     void prefetchNext(const SolverNode& node, int i1, int i2, int p, WalkMode mode);
     void prefetchBlock(const SolverNode& node, std::int64_t runout, int p, WalkMode mode);
     void opponentStrategy(const SolverNode& node, std::int64_t runout, const float* reach, float* sigma,
@@ -164,6 +171,14 @@ private:
     void planLastStreets(const Layout& layout);
     void advance();  // one iteration
     std::int64_t runoutIndex(int depth, int i1, int i2) const;
+    // One final board's two strength-sorted tables: [0] the traverser's, [1] the other's.
+    struct TablePair {
+        std::array<const std::uint16_t*, 2> order;
+        std::array<const std::uint32_t*, 2> rank;
+        std::array<const std::uint8_t*, 2> cardA, cardB;
+        std::array<std::int32_t, 2> count;
+    };
+    TablePair tablePair(std::int64_t t, int p) const;
     void showdownTable(std::int64_t t, int p, const float* reach, float* out, float win, float tie, float lose,
                        float* P) const;
     void setDiscounts();
