@@ -29,6 +29,22 @@ static void BM_MergeWithStarter(benchmark::State& state) {
 }
 BENCHMARK(BM_MergeWithStarter)->Unit(benchmark::kMicrosecond);
 
+// A large pack based on the starter pack, merged at every reload: 20,000 user ranges,
+// the first 94 in the starter ranges' places (target: under 50 ms).
+static void BM_MergeTwentyThousandRanges(benchmark::State& state) {
+    const RangePack& starter = StarterPacks::all().front();
+    std::string text = "based on: 8max-100bb\n";
+    for (const auto& r : starter.ranges) text += r.name() + ": 22+\n";
+    for (size_t i = starter.ranges.size(); i < 20000; ++i) text += "Range " + std::to_string(i) + ": 22+\n";
+    const RangePack mine = RangeLibrary::parse("Mine", text, RangeOrigin::mine);
+    for (auto _ : state) {
+        RangePack merged = RangeLibrary::merge(starter, mine);
+        benchmark::DoNotOptimize(merged.ranges.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(mine.ranges.size()));
+}
+BENCHMARK(BM_MergeTwentyThousandRanges)->Unit(benchmark::kMillisecond);
+
 static void BM_SearchStarterPack(benchmark::State& state) {
     const RangePack& starter = StarterPacks::all().front();
     for (auto _ : state) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <set>
+#include <unordered_map>
 
 #include "core/range_text.hpp"
 #include "core/unicode.hpp"
@@ -110,16 +111,14 @@ std::optional<std::vector<std::string>> positionsOf(std::string_view body) {
     return pieces;
 }
 
-// The index of the first segment whose name is the key: first by the name as the
-// reader takes it, then by the name as cleaning would write it.
+// The index of the first segment whose name, as the reader takes it, is the key
+// ignoring case. A line whose name only cleans to the key ("Nit #2" for "Nit 2") is
+// another range and never matches.
 std::optional<size_t> lineOfName(const std::vector<Segment>& lines, const std::string& key) {
-    std::vector<std::optional<SplitLine>> parts;
-    parts.reserve(lines.size());
-    for (const auto& l : lines) parts.push_back(split(l.content));
-    for (size_t i = 0; i < parts.size(); ++i)
-        if (parts[i] && LetterCase::lower(parts[i]->name) == key) return i;
-    for (size_t i = 0; i < parts.size(); ++i)
-        if (parts[i] && LetterCase::lower(cleanName(parts[i]->name)) == key) return i;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const auto part = split(lines[i].content);
+        if (part && LetterCase::lower(part->name) == key) return i;
+    }
     return std::nullopt;
 }
 
@@ -181,9 +180,8 @@ RangePack parse(std::string_view pack, std::string_view text, RangeOrigin origin
         }
     }
 
-    // Saved ranges are large values: room for every candidate line at once.
-    out.ranges.reserve(static_cast<size_t>(std::count_if(
-        parts.begin(), parts.end(), [](const auto& part) { return part && !isDirective(part->name); })));
+    // Nothing is reserved ahead: a saved range is a large value, and most lines of a
+    // hostile file may be rejected.
     std::set<std::string> taken;
     for (size_t i = 0; i < parts.size(); ++i) {
         const auto& part = parts[i];
@@ -318,17 +316,42 @@ std::string cleanPackName(std::string_view name) {
 RangePack merge(const RangePack& starter, const RangePack& mine) {
     RangePack out{mine.name, starter.positions, {}, mine.errors, starter.name};
     out.ranges.reserve(starter.ranges.size() + mine.ranges.size());
-    for (const auto& range : starter.ranges)
+    // The place of the first entry of each name (lower case) in the list built so far,
+    // which is what a search from the front would find.
+    std::unordered_map<std::string, size_t> firstAt;
+    firstAt.reserve(starter.ranges.size() + mine.ranges.size());
+    for (const auto& range : starter.ranges) {
+        firstAt.try_emplace(LetterCase::lower(range.name()), out.ranges.size());
         out.ranges.push_back(range.with(mine.name, RangeOrigin::starter, false, range.spot()));
+    }
+    // The user's ranges are recognised against the starter's positions; when the file
+    // has those already, the spot it was read with is the same.
+    const bool samePositions = mine.positions == starter.positions;
     for (const auto& range : mine.ranges) {
-        const auto spot = Spot::parse(range.name(), starter.positions);
-        const std::string key = LetterCase::lower(range.name());
-        const auto same = std::find_if(out.ranges.begin(), out.ranges.end(),
-                                       [&](const SavedRange& r) { return LetterCase::lower(r.name()) == key; });
-        if (same != out.ranges.end()) *same = range.with(mine.name, RangeOrigin::mine, true, spot);
-        else out.ranges.push_back(range.with(mine.name, RangeOrigin::mine, false, spot));
+        const auto spot = samePositions ? range.spot() : Spot::parse(range.name(), starter.positions);
+        std::string key = LetterCase::lower(range.name());
+        if (const auto same = firstAt.find(key); same != firstAt.end()) {
+            out.ranges[same->second] = range.with(mine.name, RangeOrigin::mine, true, spot);
+        } else {
+            firstAt.emplace(std::move(key), out.ranges.size());
+            out.ranges.push_back(range.with(mine.name, RangeOrigin::mine, false, spot));
+        }
     }
     return out;
+}
+
+size_t lineCount(std::string_view text) {
+    size_t count = 1;
+    for (size_t i = 0; i < text.size();) {
+        const size_t n = breakLength(text, i, false);
+        if (n == 0) {
+            ++i;
+        } else {
+            ++count;
+            i += n;
+        }
+    }
+    return count;
 }
 
 }  // namespace brindmoor::RangeLibrary

@@ -59,8 +59,8 @@ std::string cleanName(std::string_view name);
 // One pack line, without line break: "Nit 3-bet [read]: QQ+,AKs".
 std::string line(std::string_view name, std::span<const std::string> tags, std::string_view rangeText);
 
-// The pack text with the range's line replaced (the first line of the same name,
-// ignoring case and what cleaning removes) or appended. An empty text starts as the
+// The pack text with the range's line replaced (the first line whose name, as read,
+// equals the cleaned name ignoring case) or appended. An empty text starts as the
 // header. The result ends with a line break.
 std::string upsert(std::string_view text, std::string_view name, std::span<const std::string> tags,
                    std::string_view rangeText);
@@ -80,5 +80,8 @@ std::string cleanPackName(std::string_view name);
 // order (the user's range of the same name in its place) and the user's other ranges
 // after them.
 RangePack merge(const RangePack& starter, const RangePack& mine);
+
+// The number of lines the reader cuts a text into (an empty text is one line).
+size_t lineCount(std::string_view text);
 
 }  // namespace brindmoor::RangeLibrary

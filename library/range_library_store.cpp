@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <cerrno>
 #include <system_error>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCollator>
@@ -12,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
@@ -93,38 +97,92 @@ bool existsAsEntry(const QString& path) {
     return fs::symlink_status(nativePath(path), ec).type() != fs::file_type::not_found;
 }
 
-struct ReadOutcome {
-    std::optional<std::string> text;
-    bool missing = false;  // nothing exists at the path
-    std::string reason;    // why there is no text
-};
+// What one pack file may cost: a file above either bound is never read or written,
+// so a huge or hostile file cannot exhaust the memory at every start.
+constexpr qint64 maxPackBytes = 16 * 1024 * 1024;
+constexpr size_t maxPackLines = 50'000;
 
-// A file's content, which must be a regular file (links followed) holding UTF-8 text.
-ReadOutcome readText(const QString& path) {
-    std::error_code ec;
-    const auto entry = fs::symlink_status(nativePath(path), ec);
-    if (entry.type() == fs::file_type::not_found) return {std::nullopt, true, ec.message()};
-    const auto target = fs::status(nativePath(path), ec);
-    if (ec) return {std::nullopt, false, ec.message()};
-    if (target.type() != fs::file_type::regular) return {std::nullopt, false, fileNameOf(path) + " is not a file."};
-
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {std::nullopt, false, file.errorString().toStdString()};
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) return {std::nullopt, false, file.errorString().toStdString()};
-    std::string text = data.toStdString();
-    std::u32string decoded;
-    if (!Unicode::decodeStrict(text, decoded)) return {std::nullopt, false, fileNameOf(path) + " is not UTF-8 text."};
-    return {std::move(text), false, {}};
+// Why a pack file is not read: the file note of a reload, and the reason of a failed
+// save or delete.
+std::string tooLargeText(const QString& path, const char* consequence) {
+    return fileNameOf(path) + " is too large for a range pack (more than 16 MB or 50,000 lines), so Brindmoor " +
+           consequence + ". Split it into smaller packs.";
 }
 
+struct ReadOutcome {
+    std::optional<std::string> text;
+    bool missing = false;   // nothing exists at the path
+    bool tooLarge = false;  // above the bounds of a pack file
+    std::string reason;     // why there is no text
+};
+
+// A pack file's content, which must be a regular file (links followed) holding UTF-8
+// text within the bounds of a pack file.
+ReadOutcome readPackText(const QString& path) {
+    std::error_code ec;
+    const auto entry = fs::symlink_status(nativePath(path), ec);
+    if (entry.type() == fs::file_type::not_found) return {std::nullopt, true, false, ec.message()};
+    const auto target = fs::status(nativePath(path), ec);
+    if (ec) return {std::nullopt, false, false, ec.message()};
+    if (target.type() != fs::file_type::regular)
+        return {std::nullopt, false, false, fileNameOf(path) + " is not a file."};
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {std::nullopt, false, false, file.errorString().toStdString()};
+    // Read one byte past the bound, so that a file that grows meanwhile is caught too.
+    const QByteArray data = file.size() > maxPackBytes ? QByteArray() : file.read(maxPackBytes + 1);
+    if (file.error() != QFileDevice::NoError) return {std::nullopt, false, false, file.errorString().toStdString()};
+    const bool tooLarge = file.size() > maxPackBytes || data.size() > maxPackBytes;
+    if (tooLarge) return {std::nullopt, false, true, {}};
+    std::string text = data.toStdString();
+    if (RangeLibrary::lineCount(text) > maxPackLines) return {std::nullopt, false, true, {}};
+    std::u32string decoded;
+    if (!Unicode::decodeStrict(text, decoded))
+        return {std::nullopt, false, false, fileNameOf(path) + " is not UTF-8 text."};
+    return {std::move(text), false, false, {}};
+}
+
+// Held around every read, change and write of one pack file: a lock file beside it,
+// which other copies of the program respect. A copy that died leaves a lock that the
+// next one takes over at once; a lock that a living copy holds too long goes stale.
+class PackLock {
+public:
+    static constexpr int waitMs = 2000;
+    static constexpr int staleMs = 30000;
+
+    explicit PackLock(const QString& packPath) : lock_(packPath + QStringLiteral(".lock")) {
+        lock_.setStaleLockTime(staleMs);
+        locked_ = lock_.tryLock(waitMs);
+    }
+    // None when the lock is held; otherwise why it could not be taken.
+    std::optional<std::string> failure(const QString& packPath) const {
+        if (locked_) return std::nullopt;
+        switch (lock_.error()) {
+        case QLockFile::LockFailedError:
+            return "another copy of Brindmoor is writing " + fileNameOf(packPath) +
+                   ". Try again when it has finished.";
+        case QLockFile::PermissionError: return std::generic_category().message(EACCES);
+        default: return "Brindmoor could not make the lock file " + fileNameOf(packPath) + ".lock.";
+        }
+    }
+
+private:
+    QLockFile lock_;
+    bool locked_ = false;
+};
+
 // Replaces the file whole or not at all. A link is not written through: the file it
-// points to may lie anywhere.
+// points to may lie anywhere. A file the user may not write (marked read-only) is not
+// replaced either, although the folder would allow a new file in its place.
 std::optional<std::string> writeText(const QString& path, const std::string& text) {
     std::error_code ec;
     if (fs::is_symlink(fs::symlink_status(nativePath(path), ec)))
         return fileNameOf(path) +
                " is a link to another file, so Brindmoor does not write it. Replace the link with the file itself.";
+    const QByteArray native = QFile::encodeName(path);
+    if (::faccessat(AT_FDCWD, native.constData(), F_OK, AT_EACCESS) == 0 &&
+        ::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) != 0)
+        return std::generic_category().message(errno);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return file.errorString().toStdString();
     const auto size = static_cast<qint64>(text.size());
@@ -161,9 +219,16 @@ CopyOutcome copyInto(const QString& source, const QString& folder, const QString
         return CopyOutcome::failed;
     }
     const QString tempPath = temp.fileName();
+    // The copy keeps the permission bits of the source (a temporary file starts as
+    // readable by its owner only).
+    struct stat sourceStat {};
+    bool written = ::fstat(in.handle(), &sourceStat) == 0 && ::fchmod(temp.handle(), sourceStat.st_mode & 0777) == 0;
+    if (!written) reason = std::generic_category().message(errno);
     // On disk before it gets its name, so that a crash cannot leave a short pack.
-    const bool written = temp.write(data) == data.size() && temp.flush() && ::fsync(temp.handle()) == 0;
-    if (!written) reason = temp.errorString().toStdString();
+    if (written) {
+        written = temp.write(data) == data.size() && temp.flush() && ::fsync(temp.handle()) == 0;
+        if (!written) reason = temp.errorString().toStdString();
+    }
     temp.close();
     QFile copy(tempPath);
     if (written && copy.rename(destination)) return CopyOutcome::copied;
@@ -282,7 +347,9 @@ void RangeLibraryStore::reload() {
     std::vector<RangePack> packs = StarterPacks::all();
     std::optional<std::string> note;
     for (const QString& file : names) {
-        const auto read = readText(folder_ + QLatin1Char('/') + file);
+        const QString path = folder_ + QLatin1Char('/') + file;
+        const auto read = readPackText(path);
+        if (read.tooLarge) note = tooLargeText(path, "does not read it");
         if (!read.text) continue;
         const std::string name = file.chopped(4).toStdString();
         RangePack pack = RangeLibrary::parse(name, *read.text, RangeOrigin::mine);
@@ -309,53 +376,68 @@ QString RangeLibraryStore::packPath(const std::string& pack) const {
     return folder_ + QLatin1Char('/') + QString::fromStdString(pack) + QStringLiteral(".txt");
 }
 
-void RangeLibraryStore::save(const std::string& name, const std::vector<std::string>& tags, const HandRange& range,
+bool RangeLibraryStore::save(const std::string& name, const std::vector<std::string>& tags, const HandRange& range,
                              const std::string& pack, const std::optional<std::string>& basedOn) {
     // An existing user pack is written under its own file name; only a new pack's name
     // is cleaned into a file name.
     std::string target = pack;
     if (!isUserPack(target)) {
         target = RangeLibrary::cleanPackName(pack);
-        if (target.empty() || StarterPacks::pack(target)) return;
+        if (target.empty() || StarterPacks::pack(target)) return false;
     }
-    if (!isFileNameComponent(target)) return;
+    if (!isFileNameComponent(target)) return false;
     const std::string cleanedName = RangeLibrary::cleanName(name);
-    if (cleanedName.empty()) return;
+    if (cleanedName.empty()) return false;
 
     const auto fail = [&](const std::string& reason) {
         setError("Could not save: " + reason);
         reload();
+        return false;
     };
     if (RangeLibrary::isDirective(cleanedName))
         return fail(cleanedName + " is a word that pack files use for their settings. Choose another name for the range.");
     if (const auto reason = makeFolder(folder_)) return fail(*reason);
 
     const QString path = packPath(target);
-    const auto read = readText(path);
-    if (!read.text && !read.missing) return fail(read.reason);
-    std::string text = read.text.value_or("");
-    if (text.empty() && basedOn) text = std::string(RangeLibrary::header) + "based on: " + *basedOn + "\n";
+    {
+        const PackLock lock(path);
+        if (const auto reason = lock.failure(path)) return fail(*reason);
+        const auto read = readPackText(path);
+        if (read.tooLarge) return fail(tooLargeText(path, "does not change it"));
+        if (!read.text && !read.missing) return fail(read.reason);
+        std::string text = read.text.value_or("");
+        if (text.empty() && basedOn) text = std::string(RangeLibrary::header) + "based on: " + *basedOn + "\n";
 
-    const bool anyWeight = std::any_of(range.weights.begin(), range.weights.end(), [](double w) { return w > 0; });
-    const std::string rangeText = anyWeight ? RangeText::format(range) : "none";
-    const std::string updated = RangeLibrary::upsert(text, name, tags, rangeText);
-    if (const auto reason = writeText(path, updated)) return fail(*reason);
+        const bool anyWeight = std::any_of(range.weights.begin(), range.weights.end(), [](double w) { return w > 0; });
+        const std::string rangeText = anyWeight ? RangeText::format(range) : "none";
+        const std::string updated = RangeLibrary::upsert(text, name, tags, rangeText);
+        if (const auto reason = writeText(path, updated)) return fail(*reason);
+    }
 
     setError(std::nullopt);
     setPackName(target);
     reload();
+    return true;
 }
 
-void RangeLibraryStore::delete_(const SavedRange& saved) {
-    if (saved.origin() != RangeOrigin::mine || StarterPacks::pack(saved.pack())) return;
-    if (!isFileNameComponent(saved.pack())) return;
+bool RangeLibraryStore::delete_(const SavedRange& saved) {
+    if (saved.origin() != RangeOrigin::mine || StarterPacks::pack(saved.pack())) return false;
+    if (!isFileNameComponent(saved.pack())) return false;
     const QString path = packPath(saved.pack());
-    const auto read = readText(path);
     std::optional<std::string> reason;
-    if (!read.text) reason = read.reason;
-    else reason = writeText(path, RangeLibrary::remove(*read.text, saved.name()));
+    {
+        const PackLock lock(path);
+        reason = lock.failure(path);
+        if (!reason) {
+            const auto read = readPackText(path);
+            if (read.tooLarge) reason = tooLargeText(path, "does not change it");
+            else if (!read.text) reason = read.reason;
+            else reason = writeText(path, RangeLibrary::remove(*read.text, saved.name()));
+        }
+    }
     setError(reason ? std::optional<std::string>("Could not delete: " + *reason) : std::nullopt);
     reload();
+    return !reason;
 }
 
 std::vector<std::string> RangeLibraryStore::packNames() const {

@@ -59,14 +59,19 @@ public:
     // The message of the last failed copy, save or delete.
     const std::optional<std::string>& error() const { return error_; }
 
-    // Reads the folder again.
+    // Reads the folder again. A pack file above the bounds of a pack (16 MB, 50,000
+    // lines) is left out with a file note.
     void reload();
     // Writes one range into a user pack (replacing the line of the same name, or adding
     // one), then reloads. A new pack based on a starter pack gets a "based on" line.
-    void save(const std::string& name, const std::vector<std::string>& tags, const HandRange& range,
+    // True when the file was written; a failure is told in error(). Each change of a
+    // pack file holds a lock file beside it, so that two running copies of the program
+    // never lose each other's saves.
+    bool save(const std::string& name, const std::vector<std::string>& tags, const HandRange& range,
               const std::string& pack, const std::optional<std::string>& basedOn);
-    // Removes a user range's lines from its pack file, then reloads.
-    void delete_(const SavedRange& saved);
+    // Removes a user range's lines from its pack file, then reloads. True when the file
+    // was written.
+    bool delete_(const SavedRange& saved);
 
     // The names of the packs, and the selected pack's name when no pack has it.
     std::vector<std::string> packNames() const;

@@ -11,21 +11,27 @@ SavedRange::SavedRange(std::string pack, std::string name, std::vector<std::stri
     : pack_(std::move(pack)),
       name_(std::move(name)),
       tags_(std::move(tags)),
-      range_(range),
+      weights_(std::make_shared<const Weights>(Weights{range, cellMeans(range)})),
       spot_(std::move(spot)),
       origin_(origin),
-      replacesStarter_(replacesStarter),
-      cells_(cellMeans(range)) {}
+      replacesStarter_(replacesStarter) {}
 
 std::string SavedRange::id() const { return pack_ + "/" + name_; }
 
 SavedRange SavedRange::with(const std::optional<std::string>& pack, RangeOrigin origin, bool replacesStarter,
                             const std::optional<Spot>& spot) const {
-    return SavedRange(pack.value_or(pack_), name_, tags_, range_, spot, origin, replacesStarter);
+    // The same weights, so the same cell means.
+    SavedRange copy = *this;
+    if (pack) copy.pack_ = *pack;
+    copy.origin_ = origin;
+    copy.replacesStarter_ = replacesStarter;
+    copy.spot_ = spot;
+    return copy;
 }
 
 bool SavedRange::operator==(const SavedRange& other) const {
-    return id() == other.id() && tags_ == other.tags_ && range_ == other.range_ && origin_ == other.origin_;
+    return id() == other.id() && tags_ == other.tags_ && origin_ == other.origin_ &&
+           (weights_ == other.weights_ || weights_->range == other.weights_->range);
 }
 
 std::array<double, Grid::cellCount> SavedRange::cellMeans(const HandRange& range) {

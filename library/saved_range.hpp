@@ -1,9 +1,12 @@
 #pragma once
 // One saved range of a pack: its name, tags and weights, the spot its name describes
 // and where it comes from. A plain value; every field is fixed at creation, and the
-// cell means always agree with the weights.
+// cell means always agree with the weights. The weights and cell means (about 12 KB)
+// never change, so copies share them: a pack of thousands of ranges is copied and
+// merged without copying its weights.
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,14 +41,14 @@ public:
     // The name as read from its pack line.
     const std::string& name() const { return name_; }
     const std::vector<std::string>& tags() const { return tags_; }
-    const HandRange& range() const { return range_; }
+    const HandRange& range() const { return weights_->range; }
     // None for a free range.
     const std::optional<Spot>& spot() const { return spot_; }
     RangeOrigin origin() const { return origin_; }
     // A user range that took the place of the starter range of the same name.
     bool replacesStarter() const { return replacesStarter_; }
     // The mean weight of each grid cell, in cell order: the range's thumbnail.
-    const std::array<double, Grid::cellCount>& cells() const { return cells_; }
+    const std::array<double, Grid::cellCount>& cells() const { return weights_->cells; }
 
     // pack + "/" + name.
     std::string id() const;
@@ -62,14 +65,18 @@ public:
     static std::array<double, Grid::cellCount> cellMeans(const HandRange& range);
 
 private:
+    struct Weights {
+        HandRange range;
+        std::array<double, Grid::cellCount> cells;
+    };
+
     std::string pack_;
     std::string name_;
     std::vector<std::string> tags_;
-    HandRange range_;
+    std::shared_ptr<const Weights> weights_;
     std::optional<Spot> spot_;
     RangeOrigin origin_;
     bool replacesStarter_;
-    std::array<double, Grid::cellCount> cells_;
 };
 
 }  // namespace brindmoor

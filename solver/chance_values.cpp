@@ -1,25 +1,88 @@
 // Values of the nodes where nobody acts: folds, showdowns with 0, 1 or 2 cards to
 // come, and chance nodes, with exact card removal.
+#include <cstring>
+
+#include "core/combos.hpp"
 #include "solver/postflop_solver.hpp"
 #include "solver/solver_pool.hpp"
 
 namespace brindmoor {
 
+namespace {
+
+// The lanes of the showdown of several leaves at once: one float per leaf.
+using Lanes = float __attribute__((vector_size(32)));
+
+// Lanes travel by reference only: passed or returned by value their ABI would depend
+// on the vector extensions the build targets.
+inline void loadLanes(Lanes& v, const float* p) { std::memcpy(&v, p, sizeof v); }
+inline void storeLanes(float* p, const Lanes& v) { std::memcpy(p, &v, sizeof v); }
+inline void addLanes(float* p, const Lanes& r) {
+    Lanes x;
+    loadLanes(x, p);
+    x += r;
+    storeLanes(p, x);
+}
+// (S - P[a]) - P[b] in every lane, into `to`.
+inline void compatibleLanes(float* to, const Lanes& S, const float* pa, const float* pb) {
+    Lanes a, b;
+    loadLanes(a, pa);
+    loadLanes(b, pb);
+    const Lanes v = (S - a) - b;
+    storeLanes(to, v);
+}
+
+}  // namespace
+
+PostflopSolver::TablePair PostflopSolver::tablePair(std::int64_t t, int p) const {
+    TablePair tp{};
+    for (int side = 0; side < 2; ++side) {
+        const auto q = static_cast<size_t>(side == 0 ? p : 1 - p);
+        const std::int64_t at = t * n_[q];
+        tp.order[side] = tOrder_[q].data() + at;
+        tp.rank[side] = tRank_[q].data() + at;
+        tp.cardA[side] = tCardA_[q].data() + at;
+        tp.cardB[side] = tCardB_[q].data() + at;
+        tp.count[side] = tCount_[q][static_cast<size_t>(t)];
+    }
+    return tp;
+}
+
 void PostflopSolver::validSum(int p, const float* reach, float* out, SolverArena& arena) {
+    const FoldLeaf one{reach, out, 1.0f};
+    foldValues(p, &one, 1, arena);
+}
+
+// The compatible reach of every hand: per card the opponent's reach through it (his
+// hands grouped by their lower card), the total, then per hand the total less what goes
+// through either of its cards plus the identical combination, counted twice. Lane l
+// belongs to leaf l; one leaf with k = 1 is validSum.
+void PostflopSolver::foldValues(int p, const FoldLeaf* leaves, int count, SolverArena& arena) const {
+    constexpr int K = showdownLanes;
     ArenaMark mark(arena);
     const int o = 1 - p;
-    float* P = arena.take(52);
-    for (int c = 0; c < 52; ++c) P[c] = 0;
-    float S = 0;
+    const std::int64_t nO = n_[static_cast<size_t>(o)];
+    float* __restrict R = arena.take(nO * K);
+    float* __restrict P = arena.take(52 * K);
+    if (count < K)
+        for (std::int64_t x = 0; x < nO * K; ++x) R[x] = 0;
+    for (int l = 0; l < count; ++l) {
+        const float* reach = leaves[l].reach;
+        for (std::int64_t j = 0; j < nO; ++j) R[j * K + l] = reach[j];
+    }
+    for (int x = 0; x < 52 * K; ++x) P[x] = 0;
+    Lanes S{};
     const std::int32_t* first = firstStart_[static_cast<size_t>(o)].data();
     const std::uint8_t* high = c2_[static_cast<size_t>(o)].data();
     for (int c = 0; c < 52; ++c) {
-        float g = 0;
+        Lanes g{};
         for (std::int32_t j = first[c]; j < first[c + 1]; ++j) {
-            P[high[j]] += reach[j];
-            g += reach[j];
+            Lanes r;
+            loadLanes(r, R + j * K);
+            addLanes(P + high[j] * K, r);
+            g += r;
         }
-        P[c] += g;
+        addLanes(P + c * K, g);
         S += g;
     }
     const std::int64_t n = n_[static_cast<size_t>(p)];
@@ -27,42 +90,52 @@ void PostflopSolver::validSum(int p, const float* reach, float* out, SolverArena
     const std::uint8_t* b = c2_[static_cast<size_t>(p)].data();
     const std::int32_t* same = same_[static_cast<size_t>(p)].data();
     for (std::int64_t h = 0; h < n; ++h) {
-        float v = (S - P[a[h]]) - P[b[h]];
-        if (same[h] >= 0) v += reach[same[h]];
-        out[h] = v;
+        alignas(32) float v[K];
+        compatibleLanes(v, S, P + a[h] * K, P + b[h] * K);
+        if (same[h] >= 0) {
+            Lanes x, r;
+            loadLanes(x, v);
+            loadLanes(r, R + same[h] * K);
+            x += r;
+            storeLanes(v, x);
+        }
+        for (int l = 0; l < count; ++l) leaves[l].out[h] = v[l] * leaves[l].k;
     }
 }
 
 void PostflopSolver::foldValue(const SolverNode& node, int p, const float* reach, float* out, SolverArena& arena) {
-    validSum(p, reach, out, arena);
-    const float k = node.player == p ? -node.amount : node.amount - node.rake;
-    const std::int64_t n = n_[static_cast<size_t>(p)];
-    for (std::int64_t h = 0; h < n; ++h) out[h] *= k;
+    const FoldLeaf one{reach, out, node.player == p ? -node.amount : node.amount - node.rake};
+    foldValues(p, &one, 1, arena);
 }
 
 void PostflopSolver::showdownTable(std::int64_t t, int p, const float* reach, float* out, float win, float tie,
                                    float lose, float* P) const {
-    const int o = 1 - p;
-    const std::int64_t nP = n_[static_cast<size_t>(p)];
-    const std::int64_t nO = n_[static_cast<size_t>(o)];
-    const std::int32_t H = tCount_[static_cast<size_t>(p)][static_cast<size_t>(t)];
-    const std::int32_t M = tCount_[static_cast<size_t>(o)][static_cast<size_t>(t)];
+    const TablePair tp = tablePair(t, p);
+    const std::int32_t H = tp.count[0], M = tp.count[1];
     if (H == 0 || M == 0) return;
-    const std::uint16_t* ordP = tOrder_[static_cast<size_t>(p)].data() + t * nP;
-    const std::uint32_t* rankP = tRank_[static_cast<size_t>(p)].data() + t * nP;
-    const std::uint8_t* aP = tCardA_[static_cast<size_t>(p)].data() + t * nP;
-    const std::uint8_t* bP = tCardB_[static_cast<size_t>(p)].data() + t * nP;
-    const std::uint16_t* ordO = tOrder_[static_cast<size_t>(o)].data() + t * nO;
-    const std::uint32_t* rankO = tRank_[static_cast<size_t>(o)].data() + t * nO;
-    const std::uint8_t* aO = tCardA_[static_cast<size_t>(o)].data() + t * nO;
-    const std::uint8_t* bO = tCardB_[static_cast<size_t>(o)].data() + t * nO;
+    const std::uint16_t* __restrict ordP = tp.order[0];
+    const std::uint32_t* __restrict rankP = tp.rank[0];
+    const std::uint8_t* __restrict aP = tp.cardA[0];
+    const std::uint8_t* __restrict bP = tp.cardB[0];
+    const std::uint16_t* __restrict ordO = tp.order[1];
+    const std::uint32_t* __restrict rankO = tp.rank[1];
+    const std::uint8_t* __restrict aO = tp.cardA[1];
+    const std::uint8_t* __restrict bO = tp.cardB[1];
+
+    // The opponent's reach in table order, gathered once for every pass; the
+    // traverser's results in table order, added to his hands once at the end.
+    alignas(64) float R[Combos::count];
+    alignas(64) float weaker[Combos::count];
+    alignas(64) float stronger[Combos::count];
+    alignas(64) float tied[Combos::count];
+    for (std::int32_t j = 0; j < M; ++j) R[j] = reach[ordO[j]];
 
     float c = win, e = lose;
     if (tie != 0) {
         for (int x = 0; x < 52; ++x) P[x] = 0;
         float S = 0;
         for (std::int32_t j = 0; j < M; ++j) {
-            const float r = reach[ordO[j]];
+            const float r = R[j];
             P[aO[j]] += r;
             P[bO[j]] += r;
             S += r;
@@ -72,40 +145,158 @@ void PostflopSolver::showdownTable(std::int64_t t, int p, const float* reach, fl
             const int h = ordP[k];
             float v = (S - P[aP[k]]) - P[bP[k]];
             if (same[h] >= 0) v += reach[same[h]];
-            out[h] += v * tie;
+            tied[k] = v;
         }
         c = win - tie;
         e = lose + tie;
     }
 
+    // Ascending: the compatible reach of the weaker opponent hands of each of the
+    // traverser's; descending: of the stronger ones.
     for (int x = 0; x < 52; ++x) P[x] = 0;
     float S = 0;
     std::int32_t j = 0;
     for (std::int32_t k = 0; k < H; ++k) {
         const std::uint32_t v = rankP[k];
-        while (j < M && rankO[j] < v) {
-            const float r = reach[ordO[j]];
+        for (; j < M && rankO[j] < v; ++j) {
+            const float r = R[j];
             P[aO[j]] += r;
             P[bO[j]] += r;
             S += r;
-            ++j;
         }
-        out[ordP[k]] += ((S - P[aP[k]]) - P[bP[k]]) * c;
+        weaker[k] = (S - P[aP[k]]) - P[bP[k]];
     }
-
     for (int x = 0; x < 52; ++x) P[x] = 0;
     S = 0;
     j = M - 1;
     for (std::int32_t k = H - 1; k >= 0; --k) {
         const std::uint32_t v = rankP[k];
-        while (j >= 0 && rankO[j] > v) {
-            const float r = reach[ordO[j]];
+        for (; j >= 0 && rankO[j] > v; --j) {
+            const float r = R[j];
             P[aO[j]] += r;
             P[bO[j]] += r;
             S += r;
-            --j;
         }
-        out[ordP[k]] -= ((S - P[aP[k]]) - P[bP[k]]) * e;
+        stronger[k] = (S - P[aP[k]]) - P[bP[k]];
+    }
+
+    if (tie != 0) {
+        for (std::int32_t k = 0; k < H; ++k) {
+            float x = out[ordP[k]];
+            x += tied[k] * tie;
+            x += weaker[k] * c;
+            out[ordP[k]] = x - stronger[k] * e;
+        }
+    } else {
+        for (std::int32_t k = 0; k < H; ++k) {
+            const float x = out[ordP[k]] + weaker[k] * c;
+            out[ordP[k]] = x - stronger[k] * e;
+        }
+    }
+}
+
+void PostflopSolver::showdownTables(std::int64_t t, int p, const ShowdownLeaf* leaves, int count,
+                                    SolverArena& arena) const {
+    constexpr int K = showdownLanes;
+    static_assert(sizeof(Lanes) == K * sizeof(float));
+    const std::int64_t nP = n_[static_cast<size_t>(p)];
+    for (int l = 0; l < count; ++l)
+        for (std::int64_t h = 0; h < nP; ++h) leaves[l].out[h] = 0;
+    const TablePair tp = tablePair(t, p);
+    const std::int32_t H = tp.count[0], M = tp.count[1];
+    if (H == 0 || M == 0) return;
+    ArenaMark mark(arena);
+    const std::uint16_t* __restrict ordP = tp.order[0];
+    const std::uint32_t* __restrict rankP = tp.rank[0];
+    const std::uint8_t* __restrict aP = tp.cardA[0];
+    const std::uint8_t* __restrict bP = tp.cardB[0];
+    const std::uint16_t* __restrict ordO = tp.order[1];
+    const std::uint32_t* __restrict rankO = tp.rank[1];
+    const std::uint8_t* __restrict aO = tp.cardA[1];
+    const std::uint8_t* __restrict bO = tp.cardB[1];
+
+    // Lane l of every vector below belongs to leaf l; unused lanes carry no reach. The
+    // merge of the two tables is the same for every leaf, so it is walked once.
+    float* __restrict R = arena.take(static_cast<std::int64_t>(M) * K);
+    float* __restrict weaker = arena.take(static_cast<std::int64_t>(H) * K);
+    float* __restrict stronger = arena.take(static_cast<std::int64_t>(H) * K);
+    float* __restrict P = arena.take(52 * K);
+    if (count < K)
+        for (std::int64_t x = 0; x < static_cast<std::int64_t>(M) * K; ++x) R[x] = 0;
+    for (int l = 0; l < count; ++l) {
+        const float* reach = leaves[l].reach;
+        for (std::int32_t j = 0; j < M; ++j) R[j * K + l] = reach[ordO[j]];
+    }
+
+    // Rake makes a tie cost each player half of it: every compatible hand first counts as
+    // a tie, and the passes below correct the weaker and stronger ones.
+    float c[K], e[K], u[K];
+    bool anyTie = false;
+    for (int l = 0; l < K; ++l) {
+        const bool lane = l < count;
+        u[l] = lane ? leaves[l].tie : 0.0f;
+        c[l] = lane ? leaves[l].win : 0.0f;
+        e[l] = lane ? leaves[l].lose : 0.0f;
+        if (u[l] != 0) {
+            anyTie = true;
+            c[l] = c[l] - u[l];
+            e[l] = e[l] + u[l];
+        }
+    }
+    float* __restrict tied = anyTie ? arena.take(static_cast<std::int64_t>(H) * K) : nullptr;
+    // One vector of lanes per card of P and per entry of the tables; the adds of all
+    // lanes happen together, each lane in the order a single leaf would take.
+    Lanes S{};
+    const auto add = [&](std::int32_t entry) {
+        Lanes r;
+        loadLanes(r, R + entry * K);
+        addLanes(P + aO[entry] * K, r);
+        addLanes(P + bO[entry] * K, r);
+        S += r;
+    };
+    const auto compatible = [&](std::int32_t k, float* to) {
+        compatibleLanes(to, S, P + aP[k] * K, P + bP[k] * K);
+    };
+    if (anyTie) {
+        for (int x = 0; x < 52 * K; ++x) P[x] = 0;
+        S = Lanes{};
+        for (std::int32_t j = 0; j < M; ++j) add(j);
+        const std::int32_t* same = same_[static_cast<size_t>(p)].data();
+        for (std::int32_t k = 0; k < H; ++k) {
+            const int h = ordP[k];
+            compatible(k, tied + k * K);
+            if (same[h] >= 0)
+                for (int l = 0; l < count; ++l) tied[k * K + l] += leaves[l].reach[same[h]];
+        }
+    }
+
+    // Ascending: the compatible reach of the weaker opponent hands of each of the
+    // traverser's; descending: of the stronger ones.
+    for (int x = 0; x < 52 * K; ++x) P[x] = 0;
+    S = Lanes{};
+    std::int32_t j = 0;
+    for (std::int32_t k = 0; k < H; ++k) {
+        const std::uint32_t v = rankP[k];
+        for (; j < M && rankO[j] < v; ++j) add(j);
+        compatible(k, weaker + k * K);
+    }
+    for (int x = 0; x < 52 * K; ++x) P[x] = 0;
+    S = Lanes{};
+    j = M - 1;
+    for (std::int32_t k = H - 1; k >= 0; --k) {
+        const std::uint32_t v = rankP[k];
+        for (; j >= 0 && rankO[j] > v; --j) add(j);
+        compatible(k, stronger + k * K);
+    }
+
+    for (int l = 0; l < count; ++l) {
+        float* out = leaves[l].out;
+        for (std::int32_t k = 0; k < H; ++k) {
+            float x = out[ordP[k]];
+            if (u[l] != 0) x += tied[k * K + l] * u[l];
+            x += weaker[k * K + l] * c[l];
+            out[ordP[k]] = x - stronger[k * K + l] * e[l];
+        }
     }
 }
 
@@ -120,8 +311,10 @@ void PostflopSolver::showdownValue(const SolverNode& node, int i1, int i2, int p
     const int k = need_ - node.depth;
     const int D = D_;
     if (k == 0) {
+        // The same routine as the last street's leaves taken together, for one leaf.
         const std::int64_t t = need_ == 0 ? 0 : need_ == 1 ? i1 : pairTable_[static_cast<size_t>(i1 * D + i2)];
-        showdownTable(t, p, reach, out, win, tie, lose, arena.take(52));
+        const ShowdownLeaf leaf{reach, out, win, tie, lose};
+        showdownTables(t, p, &leaf, 1, arena);
         return;
     }
     if (k == 1) {
@@ -147,6 +340,7 @@ void PostflopSolver::showdownValue(const SolverNode& node, int i1, int i2, int p
             float* slice = slices + static_cast<std::int64_t>(f) * nP;
             for (std::int64_t h = 0; h < nP; ++h) slice[h] = 0;
             float P[52];
+            if (abandoned()) return;
             for (int g = f + 1; g < D; ++g)
                 showdownTable(pairTable_[static_cast<size_t>(f * D + g)], p, reach, slice, win, tie, lose, P);
         });
@@ -183,6 +377,10 @@ void PostflopSolver::chanceValue(const SolverNode& node, int i1, int p, const fl
 
     // The child's value for deck card N, with the hands holding it removed on both sides.
     const auto dealt = [&](int N, float* value, SolverArena& scratch) {
+        if (abandoned()) {
+            for (std::int64_t h = 0; h < nP; ++h) value[h] = 0;
+            return;
+        }
         ArenaMark inner(scratch);
         float* R = scratch.take(nO);
         for (std::int64_t j = 0; j < nO; ++j) R[j] = reach[j];

@@ -1,7 +1,10 @@
 // Discounted CFR: the solve loop, the walk at decision nodes in its three modes,
 // exploitability by best response and the average strategy.
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <thread>
+#include <type_traits>
 
 #include "core/steady_time.hpp"
 #include "solver/postflop_solver.hpp"
@@ -12,25 +15,129 @@ namespace brindmoor {
 
 namespace {
 
-// The strategy of a node from its regrets or strategy sums: each action's positive
-// part over the hand's total, or 1/A for every action where the total is 0.
-void strategyFrom(const float* source, int A, std::int64_t n, float* sigma, float* total) {
-    for (std::int64_t h = 0; h < n; ++h) total[h] = 0;
-    for (int a = 0; a < A; ++a) {
-        const float* x = source + a * n;
-        for (std::int64_t h = 0; h < n; ++h) total[h] += x[h] > 0 ? x[h] : 0.0f;
+// A node's stored block at one runout as the kernels read it: 32-bit values, or 16-bit
+// values times the block's scale (a scale of 0 gives zeros, since such a block holds
+// only zeros).
+struct Wide {
+    const float* x;
+    float at(std::int64_t i) const { return x[i]; }
+};
+struct Narrow {
+    const std::int16_t* q;
+    float scale;
+    float at(std::int64_t i) const { return static_cast<float>(q[i]) * scale; }
+};
+
+inline float positive(float x) { return x > 0 ? x : 0.0f; }
+
+// The kernels below run over the hands of a block, all actions of a hand in one step,
+// so each stored value is read once and nothing is written twice. kA is the number of
+// actions when known at compile time (0: the runtime count A).
+
+// Regret matching for one hand, the same rule everywhere: each action's positive part
+// over the hand's total (summed in action order), or 1/A where the total is 0.
+struct Matching {
+    float total, divisor, uniform;
+
+    template <class Src>
+    static Matching of(const Src& src, int A, std::int64_t n, std::int64_t h, float uniform) {
+        float total = 0;
+        for (int a = 0; a < A; ++a) total += positive(src.at(a * n + h));
+        // The divisor is never 0, so the loops run on vectors without a branch.
+        return {total, total > 0 ? total : 1.0f, uniform};
     }
+    float share(float x) const {
+        const float s = positive(x) / divisor;
+        return total > 0 ? s : uniform;
+    }
+};
+
+// The strategy of a block into sigma (A x n, action-major).
+template <int kA, class Src>
+void strategyOf(const Src src, int A_, std::int64_t n, float* __restrict sigma) {
+    const int A = kA > 0 ? kA : A_;
     const float uniform = 1.0f / static_cast<float>(A);
-    for (int a = 0; a < A; ++a) {
-        const float* x = source + a * n;
-        float* s = sigma + a * n;
-        for (std::int64_t h = 0; h < n; ++h) {
-            // The divisor is never 0, so the loop runs on vectors without a branch.
-            const float positive = x[h] > 0 ? x[h] : 0.0f;
-            const float divisor = total[h] > 0 ? total[h] : 1.0f;
-            const float share = positive / divisor;
-            s[h] = total[h] > 0 ? share : uniform;
+#pragma GCC ivdep
+    for (std::int64_t h = 0; h < n; ++h) {
+        const Matching m = Matching::of(src, A, n, h, uniform);
+        for (int a = 0; a < A; ++a) sigma[a * n + h] = m.share(src.at(a * n + h));
+    }
+}
+
+// Folds a written value into the largest magnitude so far (as bits).
+inline void track(std::uint32_t& largest, float y) {
+    const std::uint32_t bits = Storage16::magnitudeBits(y);
+    largest = bits > largest ? bits : largest;
+}
+
+// The traverser's node in training: out = the value under the current strategy, and
+// every regret becomes (d x + row) - out, written to `updated` (which may be the
+// stored block itself). Returns the largest magnitude written, as bits.
+template <int kA, class Src>
+std::uint32_t regretUpdate(const Src src, int A_, std::int64_t n, const float* __restrict rows, float pos, float neg,
+                           float* __restrict out, float* updated) {
+    const int A = kA > 0 ? kA : A_;
+    const float uniform = 1.0f / static_cast<float>(A);
+    std::uint32_t largest = 0;
+#pragma GCC ivdep
+    for (std::int64_t h = 0; h < n; ++h) {
+        const Matching m = Matching::of(src, A, n, h, uniform);
+        float value = 0;
+        for (int a = 0; a < A; ++a) value += m.share(src.at(a * n + h)) * rows[a * n + h];
+        out[h] = value;
+        for (int a = 0; a < A; ++a) {
+            const float x = src.at(a * n + h);
+            const float d = x > 0 ? pos : neg;
+            const float y = (d * x + rows[a * n + h]) - value;
+            updated[a * n + h] = y;
+            track(largest, y);
         }
+    }
+    return largest;
+}
+
+// The opponent's node in training: his current strategy from the regrets into sigma,
+// and every strategy sum s becomes reach x sigma + s x discount, written to `updated`
+// (which may be the stored sums themselves). Returns the largest magnitude written.
+template <int kA, class Src>
+std::uint32_t sumUpdate(const Src regrets, const Src sums, int A_, std::int64_t n, const float* __restrict reach,
+                        float discount, float* __restrict sigma, float* updated) {
+    const int A = kA > 0 ? kA : A_;
+    const float uniform = 1.0f / static_cast<float>(A);
+    std::uint32_t largest = 0;
+#pragma GCC ivdep
+    for (std::int64_t h = 0; h < n; ++h) {
+        const Matching m = Matching::of(regrets, A, n, h, uniform);
+        for (int a = 0; a < A; ++a) {
+            const float sg = m.share(regrets.at(a * n + h));
+            sigma[a * n + h] = sg;
+            const float y = reach[h] * sg + sums.at(a * n + h) * discount;
+            updated[a * n + h] = y;
+            track(largest, y);
+        }
+    }
+    return largest;
+}
+
+// Asks for a block's cache lines ahead of its use. The walk visits a node's runouts in
+// storage order (a river node card after card), each after a whole subtree, so the
+// next runout's block is fetched while that subtree runs.
+inline void prefetchBytes(const void* at, std::int64_t bytes) {
+    const char* p = static_cast<const char*>(at);
+    for (std::int64_t i = 0; i < bytes; i += 64) __builtin_prefetch(p + i, 1, 2);
+}
+
+// Calls f with the action count as a compile-time constant where it is small.
+template <class F>
+decltype(auto) byActions(int A, F&& f) {
+    switch (A) {
+    case 1: return f(std::integral_constant<int, 1>());
+    case 2: return f(std::integral_constant<int, 2>());
+    case 3: return f(std::integral_constant<int, 3>());
+    case 4: return f(std::integral_constant<int, 4>());
+    case 5: return f(std::integral_constant<int, 5>());
+    case 6: return f(std::integral_constant<int, 6>());
+    default: return f(std::integral_constant<int, 0>());
     }
 }
 
@@ -46,107 +153,254 @@ void PostflopSolver::nodeValue(int index, int i1, int i2, int p, const float* re
                                SolverArena& arena) {
     const SolverNode& node = nodes_[static_cast<size_t>(index)];
     switch (node.kind) {
-    case SolverNode::Kind::action: actionValue(node, i1, i2, p, reach, out, mode, arena); return;
+    case SolverNode::Kind::action:
+        if (lastStreetNeed_[static_cast<size_t>(index)] >= 0 &&
+            arena.capacity - arena.used >= lastStreetNeed_[static_cast<size_t>(index)])
+            lastStreetValue(index, i1, i2, p, reach, out, mode, arena);
+        else
+            actionValue(node, i1, i2, p, reach, out, mode, arena);
+        return;
     case SolverNode::Kind::chance: chanceValue(node, i1, p, reach, out, mode, arena); return;
     case SolverNode::Kind::fold: foldValue(node, p, reach, out, arena); return;
     case SolverNode::Kind::showdown: showdownValue(node, i1, i2, p, reach, out, arena); return;
     }
 }
 
-float* PostflopSolver::storedBlock(bool regrets, std::int64_t block, std::int64_t offset, std::int64_t entries,
-                                   SolverArena& arena) {
-    if (!compressed_) return (regrets ? regrets_.data() : sums_.data()) + offset;
-    float* out = arena.take(entries);
-    if (regrets) Storage16::decode(regrets16_.data() + offset, regretScale_[block], out, entries);
-    else Storage16::decode(sums16_.data() + offset, sumScale_[block], out, entries);
-    return out;
+PostflopSolver::BlockAt PostflopSolver::blockAt(const SolverNode& node, std::int64_t runout) const {
+    const int A = node.childCount;
+    const std::int64_t n = n_[node.player];
+    return {A, n, A * n, node.block + runout, node.storage + runout * A * n};
+}
+
+void PostflopSolver::prefetchBlock(const SolverNode& node, std::int64_t runout, int p, WalkMode mode) {
+    const std::int64_t entries = static_cast<std::int64_t>(node.childCount) * n_[node.player];
+    const std::int64_t at = node.storage + runout * entries;
+    if (at + entries > slots_) return;
+    const bool regretsToo = mode == WalkMode::train;
+    const bool sumsToo = node.player != p || mode == WalkMode::average;
+    if (compressed_) {
+        if (regretsToo) prefetchBytes(regrets16_.data() + at, entries * 2);
+        if (sumsToo) prefetchBytes(sums16_.data() + at, entries * 2);
+    } else {
+        if (regretsToo) prefetchBytes(regrets_.data() + at, entries * 4);
+        if (sumsToo) prefetchBytes(sums_.data() + at, entries * 4);
+    }
+}
+
+void PostflopSolver::prefetchNext(const SolverNode& node, int i1, int i2, int p, WalkMode mode) {
+    // Cards are dealt one after another on this thread only in a serial walk; with
+    // workers the next card's subtree is most likely another worker's.
+    if (node.depth == 0 || parallel_) return;
+    std::int64_t next = runoutIndex(node.depth, i1, i2) + 1;
+    if (node.depth == 2 && i2 + 1 == i1) ++next;
+    prefetchBlock(node, next, p, mode);
+}
+
+void PostflopSolver::opponentStrategy(const SolverNode& node, std::int64_t r, const float* reach, float* sigma,
+                                      WalkMode mode, SolverArena& arena) {
+    ArenaMark mark(arena);
+    const auto [A, n, entries, block, offset] = blockAt(node, r);
+    if (!compressed_) {
+        const Wide regrets{regrets_.data() + offset}, sums{sums_.data() + offset};
+        if (mode == WalkMode::train) {
+            // His current strategy, and his strategy sums in the same pass.
+            float* stored = sums_.data() + offset;
+            byActions(A, [&](auto kA) { sumUpdate<kA()>(regrets, sums, A, n, reach, sumDiscount_, sigma, stored); });
+        } else {
+            byActions(A, [&](auto kA) { strategyOf<kA()>(sums, A, n, sigma); });
+        }
+        return;
+    }
+    const Narrow regrets{regrets16_.data() + offset, regretScale_[block]};
+    const Narrow sums{sums16_.data() + offset, sumScale_[block]};
+    if (mode != WalkMode::train) {
+        byActions(A, [&](auto kA) { strategyOf<kA()>(sums, A, n, sigma); });
+        return;
+    }
+    float* updated = arena.take(entries);
+    const std::uint32_t largest = byActions(
+        A, [&](auto kA) { return sumUpdate<kA()>(regrets, sums, A, n, reach, sumDiscount_, sigma, updated); });
+    sumScale_[block] = Storage16::encodeDitheredWithMax(updated, sums16_.data() + offset, entries,
+                                                        Storage16::magnitudeOf(largest), block, iterations_);
+}
+
+void PostflopSolver::traverserValue(const SolverNode& node, std::int64_t r, const float* rows, float* out,
+                                    WalkMode mode, SolverArena& arena) {
+    ArenaMark mark(arena);
+    const auto [A, n, entries, block, offset] = blockAt(node, r);
+    if (mode == WalkMode::bestResponse) {
+        for (std::int64_t h = 0; h < n; ++h) out[h] = rows[h];
+        for (int a = 1; a < A; ++a) {
+            const float* row = rows + a * n;
+            for (std::int64_t h = 0; h < n; ++h) out[h] = row[h] >= out[h] ? row[h] : out[h];
+        }
+        return;
+    }
+    if (mode == WalkMode::average) {
+        // The value under the strategy of the sums.
+        float* sigma = arena.take(entries);
+        byActions(A, [&](auto kA) {
+            if (compressed_) strategyOf<kA()>(Narrow{sums16_.data() + offset, sumScale_[block]}, A, n, sigma);
+            else strategyOf<kA()>(Wide{sums_.data() + offset}, A, n, sigma);
+        });
+        for (std::int64_t h = 0; h < n; ++h) out[h] = 0;
+        for (int a = 0; a < A; ++a) {
+            const float* s = sigma + a * n;
+            const float* row = rows + a * n;
+            for (std::int64_t h = 0; h < n; ++h) out[h] += s[h] * row[h];
+        }
+        return;
+    }
+    const float pos = posDiscount_, neg = negDiscount_;
+    if (!compressed_) {
+        float* stored = regrets_.data() + offset;
+        byActions(A, [&](auto kA) { regretUpdate<kA()>(Wide{stored}, A, n, rows, pos, neg, out, stored); });
+        return;
+    }
+    float* updated = arena.take(entries);
+    const Narrow regrets{regrets16_.data() + offset, regretScale_[block]};
+    const std::uint32_t largest =
+        byActions(A, [&](auto kA) { return regretUpdate<kA()>(regrets, A, n, rows, pos, neg, out, updated); });
+    regretScale_[block] =
+        Storage16::encodeWithMax(updated, regrets16_.data() + offset, entries, Storage16::magnitudeOf(largest));
 }
 
 void PostflopSolver::actionValue(const SolverNode& node, int i1, int i2, int p, const float* reach, float* out,
                                  WalkMode mode, SolverArena& arena) {
     ArenaMark mark(arena);
     const int A = node.childCount;
-    const int actor = node.player;
-    const std::int64_t nAct = n_[static_cast<size_t>(actor)];
+    const std::int64_t nAct = n_[static_cast<size_t>(node.player)];
     const std::int64_t nP = n_[static_cast<size_t>(p)];
     const std::int64_t r = runoutIndex(node.depth, i1, i2);
-    const std::int64_t block = node.block + r;
-    const std::int64_t offset = node.storage + r * A * nAct;
-    const std::int64_t entries = A * nAct;
     const std::int32_t* kid = kids_.data() + node.firstChild;
+    prefetchNext(node, i1, i2, p, mode);
 
-    if (actor == p) {
+    if (node.player == p) {
         float* rows = arena.take(A * nP);
         for (int a = 0; a < A; ++a) nodeValue(kid[a], i1, i2, p, reach, rows + a * nP, mode, arena);
-        if (mode == WalkMode::bestResponse) {
-            for (std::int64_t h = 0; h < nP; ++h) out[h] = rows[h];
-            for (int a = 1; a < A; ++a) {
-                const float* row = rows + a * nP;
-                for (std::int64_t h = 0; h < nP; ++h) out[h] = row[h] >= out[h] ? row[h] : out[h];
-            }
-            return;
-        }
-        float* sigma = arena.take(entries);
-        float* total = arena.take(nP);
-        const bool train = mode == WalkMode::train;
-        float* source = storedBlock(train, block, offset, entries, arena);
-        strategyFrom(source, A, nP, sigma, total);
-        for (std::int64_t h = 0; h < nP; ++h) out[h] = 0;
-        for (int a = 0; a < A; ++a) {
-            const float* s = sigma + a * nP;
-            const float* row = rows + a * nP;
-            for (std::int64_t h = 0; h < nP; ++h) out[h] += s[h] * row[h];
-        }
-        if (!train) return;
-        const float pos = posDiscount_, neg = negDiscount_;
-        for (int a = 0; a < A; ++a) {
-            float* x = source + a * nP;
-            const float* row = rows + a * nP;
-            for (std::int64_t h = 0; h < nP; ++h) {
-                const float d = x[h] > 0 ? pos : neg;
-                x[h] = (d * x[h] + row[h]) - out[h];
-            }
-        }
-        if (compressed_) regretScale_[block] = Storage16::encode(source, regrets16_.data() + offset, entries);
+        traverserValue(node, r, rows, out, mode, arena);
         return;
     }
-
-    float* sigma = arena.take(entries);
-    float* total = arena.take(nAct);
-    const bool train = mode == WalkMode::train;
-    float* source = storedBlock(train, block, offset, entries, arena);
-    strategyFrom(source, A, nAct, sigma, total);
-    if (train) {
-        float* sums = storedBlock(false, block, offset, entries, arena);
-        const float discount = sumDiscount_;
-        for (int a = 0; a < A; ++a) {
-            float* s = sums + a * nAct;
-            const float* sg = sigma + a * nAct;
-            for (std::int64_t h = 0; h < nAct; ++h) s[h] = reach[h] * sg[h] + s[h] * discount;
-        }
-        if (compressed_)
-            sumScale_[block] = Storage16::encodeDithered(sums, sums16_.data() + offset, entries, block, iterations_);
-    }
+    float* sigma = arena.take(A * nAct);
+    opponentStrategy(node, r, reach, sigma, mode, arena);
     float* childReach = arena.take(nAct);
     float* childValue = arena.take(nP);
-    for (std::int64_t h = 0; h < nP; ++h) out[h] = 0;
     for (int a = 0; a < A; ++a) {
         const float* sg = sigma + a * nAct;
         for (std::int64_t h = 0; h < nAct; ++h) childReach[h] = reach[h] * sg[h];
-        nodeValue(kid[a], i1, i2, p, childReach, childValue, mode, arena);
-        for (std::int64_t h = 0; h < nP; ++h) out[h] += childValue[h];
+        // The first child writes the sum itself; the others are added in action order.
+        nodeValue(kid[a], i1, i2, p, childReach, a == 0 ? out : childValue, mode, arena);
+        if (a > 0)
+            for (std::int64_t h = 0; h < nP; ++h) out[h] += childValue[h];
+    }
+}
+
+void PostflopSolver::lastStreetValue(int root, int i1, int i2, int p, const float* reach, float* out, WalkMode mode,
+                                     SolverArena& arena) {
+    ArenaMark mark(arena);
+    const int o = 1 - p;
+    const std::int64_t nP = n_[static_cast<size_t>(p)];
+    const std::int64_t nO = n_[static_cast<size_t>(o)];
+    const int end = subtreeEnd_[static_cast<size_t>(root)];
+    const int count = end - root;
+    // Per node of the subtree (in tree order): the opponent's reach arriving there, where
+    // its value goes, and for a decision node its children's values, one row per action.
+    const float** reachAt = arena.takeAs<const float*>(count);
+    float** valueAt = arena.takeAs<float*>(count);
+    float** rowsAt = arena.takeAs<float*>(count);
+    reachAt[0] = reach;
+    valueAt[0] = out;
+    if (parallel_) {
+        // The blocks of this runout, all asked for at once rather than one by one.
+        for (int i = root; i < end; ++i) {
+            const SolverNode& node = nodes_[static_cast<size_t>(i)];
+            if (node.kind == SolverNode::Kind::action) prefetchBlock(node, runoutIndex(node.depth, i1, i2), p, mode);
+        }
+    }
+
+    // Down the tree: the opponent's strategy (and in training his strategy sums) at
+    // each of his nodes, and the reach of every child. Parents come before children.
+    for (int i = root; i < end; ++i) {
+        const SolverNode& node = nodes_[static_cast<size_t>(i)];
+        if (node.kind != SolverNode::Kind::action) continue;
+        const int at = i - root;
+        const int A = node.childCount;
+        const std::int32_t* kid = kids_.data() + node.firstChild;
+        prefetchNext(node, i1, i2, p, mode);
+        float* rows = arena.take(A * nP);
+        rowsAt[at] = rows;
+        for (int a = 0; a < A; ++a) valueAt[kid[a] - root] = rows + a * nP;
+        if (node.player == p) {
+            for (int a = 0; a < A; ++a) reachAt[kid[a] - root] = reachAt[at];
+            continue;
+        }
+        const std::int64_t r = runoutIndex(node.depth, i1, i2);
+        float* sigma = arena.take(A * nO);
+        opponentStrategy(node, r, reachAt[at], sigma, mode, arena);
+        for (int a = 0; a < A; ++a) {
+            float* childReach = arena.take(nO);
+            const float* sg = sigma + a * nO;
+            const float* parent = reachAt[at];
+            for (std::int64_t h = 0; h < nO; ++h) childReach[h] = parent[h] * sg[h];
+            reachAt[kid[a] - root] = childReach;
+        }
+    }
+
+    // The leaves: every showdown on this final board at once, then the folds.
+    const std::int64_t t = need_ == 0 ? 0 : need_ == 1 ? i1 : pairTable_[static_cast<size_t>(i1 * D_ + i2)];
+    ShowdownLeaf batch[showdownLanes];
+    FoldLeaf folds[showdownLanes];
+    int inBatch = 0, inFolds = 0;
+    for (int i = root; i < end; ++i) {
+        const SolverNode& node = nodes_[static_cast<size_t>(i)];
+        if (node.kind == SolverNode::Kind::fold) {
+            folds[inFolds++] = {reachAt[i - root], valueAt[i - root],
+                                node.player == p ? -node.amount : node.amount - node.rake};
+            if (inFolds == showdownLanes) {
+                foldValues(p, folds, inFolds, arena);
+                inFolds = 0;
+            }
+        } else if (node.kind == SolverNode::Kind::showdown) {
+            batch[inBatch++] = {reachAt[i - root], valueAt[i - root], node.amount - node.rake, -0.5f * node.rake,
+                                node.amount};
+            if (inBatch == showdownLanes) {
+                showdownTables(t, p, batch, inBatch, arena);
+                inBatch = 0;
+            }
+        }
+    }
+    if (inBatch > 0) showdownTables(t, p, batch, inBatch, arena);
+    if (inFolds > 0) foldValues(p, folds, inFolds, arena);
+
+    // Up the tree: children come after their parent, so a backward pass sees each
+    // decision node once all its children's values are in.
+    for (int i = end - 1; i >= root; --i) {
+        const SolverNode& node = nodes_[static_cast<size_t>(i)];
+        if (node.kind != SolverNode::Kind::action) continue;
+        const int at = i - root;
+        const float* rows = rowsAt[at];
+        float* value = valueAt[at];
+        if (node.player == p) {
+            traverserValue(node, runoutIndex(node.depth, i1, i2), rows, value, mode, arena);
+            continue;
+        }
+        for (std::int64_t h = 0; h < nP; ++h) value[h] = rows[h];
+        for (int a = 1; a < node.childCount; ++a) {
+            const float* row = rows + a * nP;
+            for (std::int64_t h = 0; h < nP; ++h) value[h] += row[h];
+        }
     }
 }
 
 void PostflopSolver::averageShares(const SolverNode& node, std::int64_t runout, float* out, SolverArena& arena) {
-    ArenaMark mark(arena);
+    (void)arena;
     const int A = node.childCount;
     const std::int64_t n = n_[node.player];
-    const std::int64_t entries = A * n;
-    const std::int64_t offset = node.storage + runout * entries;
-    const float* source = storedBlock(false, node.block + runout, offset, entries, arena);
-    float* total = arena.take(n);
-    strategyFrom(source, A, n, out, total);
+    const std::int64_t offset = node.storage + runout * A * n;
+    byActions(A, [&](auto kA) {
+        if (compressed_) strategyOf<kA()>(Narrow{sums16_.data() + offset, sumScale_[node.block + runout]}, A, n, out);
+        else strategyOf<kA()>(Wide{sums_.data() + offset}, A, n, out);
+    });
 }
 
 void PostflopSolver::setDiscounts() {
@@ -171,12 +425,26 @@ double PostflopSolver::rootValue(int player, WalkMode mode) {
     // Only the read-only modes have a root value; training would change the storage.
     if (mode == WalkMode::train || (player != 0 && player != 1)) return std::numeric_limits<double>::quiet_NaN();
     SolverArena& main = arenas_[static_cast<size_t>(D_)];
-    std::vector<float> value(static_cast<size_t>(n_[static_cast<size_t>(player)]));
-    nodeValue(0, -1, -1, player, weight_[static_cast<size_t>(1 - player)].data(), value.data(), mode, main);
+    ArenaMark mark(main);
+    const std::int64_t n = n_[static_cast<size_t>(player)];
+    float* value = main.take(std::max(n_[0], n_[1]));
+    nodeValue(0, -1, -1, player, weight_[static_cast<size_t>(1 - player)].data(), value, mode, main);
     double sum = 0;
     const auto& w = weight_[static_cast<size_t>(player)];
-    for (size_t h = 0; h < value.size(); ++h) sum += static_cast<double>(value[h]) * static_cast<double>(w[h]);
+    for (std::int64_t h = 0; h < n; ++h)
+        sum += static_cast<double>(value[h]) * static_cast<double>(w[static_cast<size_t>(h)]);
     return spot_.tree.pot * 0.5 + sum / pairWeight_;
+}
+
+int PostflopSolver::hardwareThreads() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency())); }
+
+std::optional<double> PostflopSolver::exploitability(const CancelToken* cancel) {
+    if (cancelled(cancel)) return std::nullopt;
+    measureCancel_ = cancel;
+    const double e = exploitability();
+    measureCancel_ = nullptr;
+    if (cancelled(cancel)) return std::nullopt;
+    return e;
 }
 
 double PostflopSolver::exploitability() {
@@ -191,9 +459,10 @@ double PostflopSolver::exploitability() {
 
 SolveStatus PostflopSolver::solve(const SolveOptions& options, const std::shared_ptr<CancelToken>& cancel,
                                   const std::function<void(const SolveStatus&)>& progress) {
-    parallel_ = options.threads >= 2 && need_ > 0;
-    if (options.threads >= 2 && (!pool_ || pool_->threads != options.threads))
-        pool_ = std::make_unique<Pool>(options.threads);
+    // More workers than the machine has threads would only cost scratch memory.
+    const int threads = std::clamp(options.threads, 1, hardwareThreads());
+    parallel_ = threads >= 2 && need_ > 0;
+    if (parallel_) pool_->use(threads);
     const std::int64_t start = steadyNanoseconds();
     SolveStatus status;
     bool measuredLast = false;
@@ -211,7 +480,10 @@ SolveStatus PostflopSolver::solve(const SolveOptions& options, const std::shared
         advance();
         measuredLast = false;
         if (iterations_ % every == 0) {
-            const double e = exploitability();
+            // A stop during the measurement abandons it: no figure, and the loop ends.
+            const std::optional<double> measured = exploitability(cancel.get());
+            if (!measured) continue;
+            const double e = *measured;
             status.exploitability = e;
             if (progress) progress({iterations_, e, secondsSince(start), false, ""});
             if (e <= options.target) {
@@ -221,8 +493,9 @@ SolveStatus PostflopSolver::solve(const SolveOptions& options, const std::shared
             measuredLast = true;
         }
     }
-    if (status.reason != "target" && !measuredLast && iterations_ > 0 && options.finalCheck)
-        status.exploitability = exploitability();
+    if (status.reason != "target" && !measuredLast && iterations_ > 0 && options.finalCheck) {
+        if (const auto e = exploitability(cancel.get())) status.exploitability = e;
+    }
     status.iterations = iterations_;
     status.seconds = secondsSince(start);
     status.finished = true;

@@ -1,6 +1,9 @@
 #include "solver/postflop_solver.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <new>
+#include <stdexcept>
 
 #include "core/combos.hpp"
 #include "core/parallel_loop.hpp"
@@ -13,29 +16,51 @@ namespace brindmoor {
 
 PostflopSolver::~PostflopSolver() = default;
 
+namespace {
+
+SolverError memoryRefused(double bytes) {
+    return SolverError::config("This computer did not give " + SolverSize::text(bytes) +
+                               " of memory. Use fewer bet sizes or smaller ranges.");
+}
+
+}  // namespace
+
 Result<std::unique_ptr<PostflopSolver>, SolverError> PostflopSolver::create(const SolverSpot& spot,
                                                                             std::optional<double> memoryLimit) {
-    auto layout = Layout::build(spot);
-    if (!layout) return fail(layout.error());
-    Layout& L = layout.value();
+    // Whatever the system refuses on the way (memory, a worker thread) ends in the one
+    // sentence; what was obtained so far is released with the unfinished solver.
+    double bytes = 0;
+    try {
+        auto layout = Layout::build(spot);
+        if (!layout) return fail(layout.error());
+        Layout& L = layout.value();
+        bytes = L.size.bytes;
 
-    const double limit = memoryLimit ? *memoryLimit : 0.6 * physicalMemoryBytes();
-    if (!(limit >= L.size.bytes)) return fail(SolverError::tooLarge(L.size.bytes, limit));
+        const double limit = memoryLimit ? *memoryLimit : 0.6 * physicalMemoryBytes();
+        if (!(limit >= L.size.bytes)) return fail(SolverError::tooLarge(L.size.bytes, limit));
 
-    std::unique_ptr<PostflopSolver> s(new PostflopSolver());
-    s->compressed_ = L.compressed;
-    const std::int64_t S = std::max<std::int64_t>(L.slots, 1);
-    const std::int64_t B = std::max<std::int64_t>(L.blocks, 1);
-    const bool c = L.compressed;
-    const bool obtained = s->regrets_.allocate(c ? 1 : S) && s->sums_.allocate(c ? 1 : S) &&
-                          s->regrets16_.allocate(c ? S : 1) && s->sums16_.allocate(c ? S : 1) &&
-                          s->regretScale_.allocate(c ? B : 1) && s->sumScale_.allocate(c ? B : 1);
-    if (!obtained) {
-        // The solver and whatever buffers it did get are released on return.
-        return fail(SolverError::config("This computer did not give " + SolverSize::text(L.size.bytes) +
-                                        " of memory. Use fewer bet sizes or smaller ranges."));
+        std::unique_ptr<PostflopSolver> s(new PostflopSolver());
+        s->compressed_ = L.compressed;
+        const std::int64_t S = std::max<std::int64_t>(L.slots, 1);
+        const std::int64_t B = std::max<std::int64_t>(L.blocks, 1);
+        const bool c = L.compressed;
+        const bool obtained = s->regrets_.allocate(c ? 1 : S) && s->sums_.allocate(c ? 1 : S) &&
+                              s->regrets16_.allocate(c ? S : 1) && s->sums16_.allocate(c ? S : 1) &&
+                              s->regretScale_.allocate(c ? B : 1) && s->sumScale_.allocate(c ? B : 1);
+        if (!obtained) return fail(memoryRefused(L.size.bytes));
+        s->build(spot, L);
+        return s;
+    } catch (const std::bad_alloc&) {
+        return fail(memoryRefused(bytes));
+    } catch (const std::length_error&) {
+        return fail(memoryRefused(bytes));
+    } catch (const std::runtime_error&) {  // a thread the system would not start
+        return fail(memoryRefused(bytes));
     }
+}
 
+void PostflopSolver::build(const SolverSpot& spot, Layout& L) {
+    PostflopSolver* s = this;
     s->spot_ = spot;
     s->size_ = L.size;
     s->boardCount_ = static_cast<int>(spot.board.size());
@@ -56,6 +81,7 @@ Result<std::unique_ptr<PostflopSolver>, SolverError> PostflopSolver::create(cons
     }
     s->kids_ = L.tree.children();
     if (s->kids_.empty()) s->kids_.push_back(0);
+    s->planLastStreets(L);
     s->deckCards_ = L.deck;
     s->tree_ = std::move(L.tree);
 
@@ -144,10 +170,18 @@ Result<std::unique_ptr<PostflopSolver>, SolverError> PostflopSolver::create(cons
         const auto& c1 = s->c1_[static_cast<size_t>(p)];
         const auto& c2 = s->c2_[static_cast<size_t>(p)];
         // One final board per task; each writes only its own slice and count.
+        // An exception must not leave a worker: a refused allocation is noted and thrown
+        // again on this thread.
+        std::atomic<bool> refused{false};
         parallelLoop(static_cast<std::int64_t>(T), [&](std::int64_t table) {
             const auto t = static_cast<size_t>(table);
             std::vector<std::uint64_t> keys;
-            keys.reserve(n);
+            try {
+                keys.reserve(n);
+            } catch (const std::bad_alloc&) {
+                refused = true;
+                return;
+            }
             {
                 const CardMask M = masks[t];
                 for (size_t i = 0; i < n; ++i) {
@@ -167,6 +201,7 @@ Result<std::unique_ptr<PostflopSolver>, SolverError> PostflopSolver::create(cons
                 count[t] = static_cast<std::int32_t>(keys.size());
             }
         });
+        if (refused) throw std::bad_alloc();
     }
 
     if (s->need_ == 2) {
@@ -181,7 +216,51 @@ Result<std::unique_ptr<PostflopSolver>, SolverError> PostflopSolver::create(cons
         s->arenaMemory_[static_cast<size_t>(i)].reset(new float[static_cast<size_t>(capacity)]);
         s->arenas_[static_cast<size_t>(i)] = {s->arenaMemory_[static_cast<size_t>(i)].get(), capacity, 0};
     }
-    return s;
+    // The workers and their scratch, for as many threads as the machine has.
+    if (s->need_ > 0) {
+        s->pool_ = std::make_unique<Pool>(hardwareThreads(), s->threadScratchSize_);
+        s->pool_->use(hardwareThreads());
+    }
+}
+
+void PostflopSolver::planLastStreets(const Layout& L) {
+    const auto count = static_cast<std::int32_t>(nodes_.size());
+    subtreeEnd_.assign(static_cast<size_t>(count), 0);
+    lastStreetNeed_.assign(static_cast<size_t>(count), -1);
+    std::vector<char> cardFree(static_cast<size_t>(count), 0);
+    std::vector<char> belowChance(static_cast<size_t>(count), 0);
+    const std::int64_t m = std::max(n_[0], n_[1]);
+    constexpr std::int64_t pointers = SolverArena::floatsFor<void*>(1);
+    for (std::int32_t i = count - 1; i >= 0; --i) {
+        const SolverNode& node = nodes_[static_cast<size_t>(i)];
+        std::int32_t end = i + 1;
+        bool free = node.kind != SolverNode::Kind::chance &&
+                    (node.kind != SolverNode::Kind::showdown || node.depth == need_);
+        for (int a = 0; a < node.childCount; ++a) {
+            const auto child = static_cast<size_t>(kids_[static_cast<size_t>(node.firstChild + a)]);
+            end = std::max(end, subtreeEnd_[child]);
+            free = free && cardFree[child];
+            if (node.kind == SolverNode::Kind::chance) belowChance[child] = 1;
+        }
+        subtreeEnd_[static_cast<size_t>(i)] = end;
+        cardFree[static_cast<size_t>(i)] = free;
+    }
+    for (std::int32_t i = 0; i < count; ++i) {
+        const SolverNode& node = nodes_[static_cast<size_t>(i)];
+        if (node.kind != SolverNode::Kind::action || !cardFree[static_cast<size_t>(i)]) continue;
+        if (i != 0 && !belowChance[static_cast<size_t>(i)]) continue;
+        // Per node three pointers; per decision node its children's values, and the
+        // strategy and children's reaches of an opponent's node; the showdown scratch
+        // of eight leaves; what one node's update or one fold takes for a moment.
+        const std::int32_t end = subtreeEnd_[static_cast<size_t>(i)];
+        std::int64_t need = 3 * (pointers * (end - i) + 4);
+        for (std::int32_t k = i; k < end; ++k) {
+            const SolverNode& n = nodes_[static_cast<size_t>(k)];
+            if (n.kind == SolverNode::Kind::action) need += 3 * n.childCount * m;
+        }
+        need += (4 * m + 52) * showdownLanes + L.maxActions * m + 1024;
+        lastStreetNeed_[static_cast<size_t>(i)] = need;
+    }
 }
 
 PostflopSolver::Tables PostflopSolver::tables() const {

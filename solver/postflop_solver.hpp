@@ -30,6 +30,8 @@
 
 namespace brindmoor {
 
+struct Layout;
+
 // The private state of a path walk: the node reached, the cards dealt, and each
 // player's reach per hand.
 struct SolverCursor {
@@ -65,6 +67,10 @@ public:
                       const std::function<void(const SolveStatus&)>& progress = {});
     // Exploitability of the current average strategies, as a fraction of the pot.
     double exploitability();
+    // The same measurement, abandoned (no figure) once the token's flag is set.
+    std::optional<double> exploitability(const CancelToken* cancel);
+    // The most workers a solve call uses: the machine's hardware threads, at least 1.
+    static int hardwareThreads();
     // The player's expected share of the final pot in chips, in bestResponse or average
     // play; NaN for the train mode or a player other than 0 and 1.
     double rootValue(int player, WalkMode mode);
@@ -123,13 +129,56 @@ public:
 
 private:
     PostflopSolver() = default;
-    // A node's regrets (or strategy sums) for one runout: the storage itself, or with
-    // 16-bit storage a decoded copy in the arena.
-    float* storedBlock(bool regrets, std::int64_t block, std::int64_t offset, std::int64_t entries,
-                       SolverArena& arena);
 
+    // The walk at a decision node, in parts: the block of the node's next runout asked
+    // for ahead; the opponent's strategy (and in training his strategy sums); the
+    // traverser's value once his children's values are in (and in training his regrets).
+    // A decision node's storage at one runout: actions, the actor's hands, entries
+    // (actions x hands), block number and first slot.
+    struct BlockAt {
+        int A;
+        std::int64_t n, entries, block, offset;
+    };
+    BlockAt blockAt(const SolverNode& node, std::int64_t runout) const;
+    void prefetchNext(const SolverNode& node, int i1, int i2, int p, WalkMode mode);
+    void prefetchBlock(const SolverNode& node, std::int64_t runout, int p, WalkMode mode);
+    void opponentStrategy(const SolverNode& node, std::int64_t runout, const float* reach, float* sigma,
+                          WalkMode mode, SolverArena& arena);
+    void traverserValue(const SolverNode& node, std::int64_t runout, const float* rows, float* out, WalkMode mode,
+                        SolverArena& arena);
+    // A subtree with no card to come, walked by levels: reaches down the tree, all its
+    // leaves (the showdowns of its one final board together), values up the tree.
+    void lastStreetValue(int root, int i1, int i2, int p, const float* reach, float* out, WalkMode mode,
+                         SolverArena& arena);
+    // Showdown leaves on one final board, valued in one merge of the two tables.
+    static constexpr int showdownLanes = 8;
+    struct ShowdownLeaf {
+        const float* reach;
+        float* out;
+        float win, tie, lose;
+    };
+    void showdownTables(std::int64_t t, int p, const ShowdownLeaf* leaves, int count, SolverArena& arena) const;
+    // Fold leaves valued together, each lane as foldValue does.
+    struct FoldLeaf {
+        const float* reach;
+        float* out;
+        float k;  // -amount when the traverser folded, amount - rake otherwise
+    };
+    void foldValues(int p, const FoldLeaf* leaves, int count, SolverArena& arena) const;
+
+    // Everything after the storage: tables, arenas, workers. Throws what the system refuses.
+    void build(const SolverSpot& spot, Layout& layout);
+    void planLastStreets(const Layout& layout);
     void advance();  // one iteration
     std::int64_t runoutIndex(int depth, int i1, int i2) const;
+    // One final board's two strength-sorted tables: [0] the traverser's, [1] the other's.
+    struct TablePair {
+        std::array<const std::uint16_t*, 2> order;
+        std::array<const std::uint32_t*, 2> rank;
+        std::array<const std::uint8_t*, 2> cardA, cardB;
+        std::array<std::int32_t, 2> count;
+    };
+    TablePair tablePair(std::int64_t t, int p) const;
     void showdownTable(std::int64_t t, int p, const float* reach, float* out, float win, float tie, float lose,
                        float* P) const;
     void setDiscounts();
@@ -151,6 +200,11 @@ private:
 
     std::vector<SolverNode> nodes_;
     std::vector<std::int32_t> kids_;
+    // Per node: one past the last node of its subtree (nodes are in pre-order), and for
+    // the first decision node of a subtree with no card to come the arena space its
+    // walk by levels takes (-1 for every other node).
+    std::vector<std::int32_t> subtreeEnd_;
+    std::vector<std::int64_t> lastStreetNeed_;
     std::vector<int> deckCards_;
     std::array<std::vector<std::uint8_t>, 2> c1_, c2_;
     std::array<std::vector<float>, 2> weight_;
@@ -178,6 +232,10 @@ private:
 
     float posDiscount_ = 0, negDiscount_ = 0.5f, sumDiscount_ = 0;
     bool parallel_ = true;
+    // Set while a measurement that may be abandoned runs; the walks stop dealing cards
+    // once its flag is set (what they return then is discarded).
+    const CancelToken* measureCancel_ = nullptr;
+    bool abandoned() const { return measureCancel_ != nullptr && measureCancel_->isSet(); }
     struct Pool;  // the worker threads of the fan-outs
     class ScratchLease;  // scratch of one task of a nested fan-out
     std::unique_ptr<Pool> pool_;

@@ -19,6 +19,18 @@ struct SolverArena {
         used += count;
         return p;
     }
+    // Room for count values of a type other than float (pointers), suitably aligned.
+    template <class T>
+    T* takeAs(std::int64_t count) {
+        static_assert(alignof(T) % alignof(float) == 0 && alignof(T) <= 16);
+        const auto misaligned = reinterpret_cast<std::uintptr_t>(base + used) % alignof(T);
+        if (misaligned != 0) take(static_cast<std::int64_t>((alignof(T) - misaligned) / sizeof(float)));
+        return reinterpret_cast<T*>(take(floatsFor<T>(count)));
+    }
+    template <class T>
+    static constexpr std::int64_t floatsFor(std::int64_t count) {
+        return (count * static_cast<std::int64_t>(sizeof(T)) + 3) / 4;
+    }
 };
 
 // Gives back everything taken from an arena since it was made.

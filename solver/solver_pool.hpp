@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/parallel_loop.hpp"
@@ -15,25 +16,45 @@
 namespace brindmoor {
 
 struct PostflopSolver::Pool {
-    explicit Pool(int threads)
-        : threads(threads), arena(threads), slots(static_cast<size_t>(threads) * static_cast<size_t>(threads)),
-          busy(new std::atomic<bool>[slots.size()]) {
-        for (size_t i = 0; i < slots.size(); ++i) busy[i] = false;
+    // Scratch for up to maxThreads workers, the first maxThreads blocks made at once so
+    // that a solve's fan-outs allocate nothing; the arena of the workers is made for the
+    // thread count of a call.
+    Pool(int maxThreads, std::int64_t scratch)
+        : maxThreads(maxThreads), slots(static_cast<size_t>(maxThreads) * static_cast<size_t>(maxThreads)),
+          busy(new Flag[slots.size()]) {
+        for (size_t i = 0; i < slots.size(); ++i) busy[i].store(false);
+        for (size_t i = 0; i < static_cast<size_t>(maxThreads) && scratch > 0; ++i)
+            slots[i].reset(new float[static_cast<size_t>(scratch)]);
     }
-    int threads;
-    tbb::task_arena arena;
-    // Scratch blocks of the nested tasks, each made by its first leaseholder. Nested
-    // tasks never wait on others, so at most one runs per thread of a loop: threads
-    // squared covers loops inside loops; beyond that a lease brings its own block.
+    void use(int count) {
+        if (arena && threads == count) return;
+        arena.emplace(count);
+        arena->initialize();
+        threads = count;
+    }
+    int maxThreads;
+    int threads = 0;
+    std::optional<tbb::task_arena> arena;
+    // Scratch blocks of the nested tasks. A task that holds one runs no parallel loop, so
+    // with the worker pool at most one per thread is held at a time; a loop of plain
+    // threads inside a loop (the race detector's build) may hold up to threads squared,
+    // made when first needed. Beyond that a lease brings its own block.
     std::vector<std::unique_ptr<float[]>> slots;
-    std::unique_ptr<std::atomic<bool>[]> busy;
+    // One cache line per flag, so that threads taking their own blocks share none.
+    struct alignas(64) Flag : std::atomic<bool> {};
+    std::unique_ptr<Flag[]> busy;
 };
 
 // An empty arena of the given capacity for one nested task, given back on destruction.
 class PostflopSolver::ScratchLease {
 public:
     ScratchLease(PostflopSolver::Pool& pool, std::int64_t capacity) : pool_(pool) {
-        for (size_t i = 0; i < pool.slots.size(); ++i) {
+        // A worker of the pool first tries the block of its own thread index, which no
+        // other thread asks for; the others, and a worker whose block is held, look on.
+        const int own = tbb::this_task_arena::current_thread_index();
+        const size_t first = own >= 0 && own < pool.maxThreads ? static_cast<size_t>(own) : 0;
+        for (size_t k = 0; k < pool.slots.size(); ++k) {
+            const size_t i = (first + k) % pool.slots.size();
             if (pool.busy[i].load(std::memory_order_relaxed) || pool.busy[i].exchange(true, std::memory_order_acquire))
                 continue;
             slot_ = static_cast<std::int64_t>(i);
@@ -62,8 +83,12 @@ private:
 // Runs f(0) .. f(count - 1) on the solver's workers, one card per task.
 template <class F>
 inline void PostflopSolver::forEachCard(int count, F&& f) {
-    if (!pool_) pool_ = std::make_unique<Pool>(tbb::this_task_arena::max_concurrency());
-    pool_->arena.execute([&] { parallelLoop(count, [&](std::int64_t i) { f(static_cast<int>(i)); }); });
+    if (!pool_) {
+        // Only walks outside a solve call (read-outs, tests) get here without a pool.
+        pool_ = std::make_unique<Pool>(hardwareThreads(), threadScratchSize_);
+        pool_->use(hardwareThreads());
+    }
+    pool_->arena->execute([&] { parallelLoop(count, [&](std::int64_t i) { f(static_cast<int>(i)); }); });
 }
 
 }  // namespace brindmoor

@@ -21,9 +21,9 @@ std::array<float, noiseSize> buildNoise() {
     return table;
 }
 
-// k = 32766 / m and the scale m / 32766 of a block; false when it is to be stored as zeros.
-bool blockScale(const float* block, std::int64_t n, float& k, float& scale) {
-    const float m = maxMagnitude(block, n);
+// k = 32766 / m and the scale m / 32766 of a block whose largest magnitude is m; false
+// when it is to be stored as zeros.
+bool blockScale(float m, float& k, float& scale) {
     if (!std::isfinite(m) || m == 0) return false;
     k = 32766.0f / m;
     if (!std::isfinite(k)) return false;
@@ -50,17 +50,18 @@ const std::array<float, noiseSize>& noise() {
     return table;
 }
 
-float maxMagnitude(const float* x, std::int64_t n) {
-    // On magnitudes the bit patterns order like the values, and every NaN pattern lies
-    // above infinity's, so one integer maximum finds the largest magnitude and keeps a
-    // NaN (which a floating-point maximum would skip).
-    std::uint32_t m = 0;
-    for (std::int64_t i = 0; i < n; ++i) {
-        const std::uint32_t bits = std::bit_cast<std::uint32_t>(x[i]) & 0x7FFFFFFFu;
-        m = bits > m ? bits : m;
-    }
+float magnitudeOf(std::uint32_t m) {
     if (m > 0x7F800000u) return std::numeric_limits<float>::quiet_NaN();
     return std::bit_cast<float>(m);
+}
+
+float maxMagnitude(const float* x, std::int64_t n) {
+    std::uint32_t m = 0;
+    for (std::int64_t i = 0; i < n; ++i) {
+        const std::uint32_t bits = magnitudeBits(x[i]);
+        m = bits > m ? bits : m;
+    }
+    return magnitudeOf(m);
 }
 
 void decode(const std::int16_t* in, float scale, float* out, std::int64_t n) {
@@ -71,23 +72,29 @@ void decode(const std::int16_t* in, float scale, float* out, std::int64_t n) {
     for (std::int64_t i = 0; i < n; ++i) out[i] = static_cast<float>(in[i]) * scale;
 }
 
-float encode(float* block, std::int16_t* out, std::int64_t n) {
+float encode(const float* block, std::int16_t* out, std::int64_t n) {
+    return encodeWithMax(block, out, n, maxMagnitude(block, n));
+}
+
+float encodeDithered(const float* block, std::int16_t* out, std::int64_t n, std::int64_t blockIndex,
+                     std::int64_t iteration) {
+    return encodeDitheredWithMax(block, out, n, maxMagnitude(block, n), blockIndex, iteration);
+}
+
+float encodeWithMax(const float* __restrict block, std::int16_t* __restrict out, std::int64_t n, float largest) {
     float k = 0, scale = 0;
-    if (!blockScale(block, n, k, scale)) {
+    if (!blockScale(largest, k, scale)) {
         zero(out, n);
         return 0;
     }
-    for (std::int64_t i = 0; i < n; ++i) {
-        block[i] *= k;
-        out[i] = round16(block[i]);
-    }
+    for (std::int64_t i = 0; i < n; ++i) out[i] = round16(block[i] * k);
     return scale;
 }
 
-float encodeDithered(float* block, std::int16_t* out, std::int64_t n, std::int64_t blockIndex,
-                     std::int64_t iteration) {
+float encodeDitheredWithMax(const float* __restrict block, std::int16_t* __restrict out, std::int64_t n,
+                            float largest, std::int64_t blockIndex, std::int64_t iteration) {
     float k = 0, scale = 0;
-    if (!blockScale(block, n, k, scale)) {
+    if (!blockScale(largest, k, scale)) {
         zero(out, n);
         return 0;
     }
@@ -96,14 +103,11 @@ float encodeDithered(float* block, std::int16_t* out, std::int64_t n, std::int64
                           static_cast<std::uint64_t>(iteration) * 0xBF58476D1CE4E5B9ULL;
     for (std::int64_t start = 0; start < n; start += 4096) {
         state = state * 0x5851F42D4C957F2DULL + 0x14057B7EF767814FULL;
-        const float* dither = table + (state >> 40) % 28672;
+        const float* __restrict dither = table + (state >> 40) % 28672;
         const std::int64_t count = n - start < 4096 ? n - start : 4096;
-        float* x = block + start;
-        std::int16_t* o = out + start;
-        for (std::int64_t i = 0; i < count; ++i) {
-            x[i] = x[i] * k + dither[i];
-            o[i] = round16(x[i]);
-        }
+        const float* __restrict x = block + start;
+        std::int16_t* __restrict o = out + start;
+        for (std::int64_t i = 0; i < count; ++i) o[i] = round16(x[i] * k + dither[i]);
     }
     return scale;
 }

@@ -13,13 +13,15 @@
 #include "app/shell/study_notice_sheet.hpp"
 #include "app/solverwindow/open_solver_button.hpp"
 #include "app/solverwindow/solver_window.hpp"
+#include "app/theme/sheet.hpp"
 #include "app/views/content_view.hpp"
 #include "app/views/equity_panel.hpp"
 
 namespace brindmoor {
 
-BrindmoorApp::BrindmoorApp(AppModelServices services, SolverModelServices solverServices)
-    : settings_(services.settings) {
+BrindmoorApp::BrindmoorApp(AppModelServices services, std::optional<QRect> screenArea,
+                           SolverModelServices solverServices)
+    : settings_(services.settings), screenArea_(screenArea) {
     if (!settings_) {
         ownSettings_ = std::make_unique<QSettings>();
         settings_ = ownSettings_.get();
@@ -29,7 +31,7 @@ BrindmoorApp::BrindmoorApp(AppModelServices services, SolverModelServices solver
     model_ = std::make_unique<AppModel>(std::move(services));
     solverServices.settings = settings_;
     solverModel_ = std::make_unique<SolverModel>(*model_, std::move(solverServices));
-    window_ = std::make_unique<MainWindow>(*model_);
+    window_ = std::make_unique<MainWindow>(*model_, screenArea);
 
     // The three places that open the solver window.
     const auto open = [this] { openSolver(); };
@@ -65,13 +67,13 @@ void BrindmoorApp::start() {
     sheet_->setAttribute(Qt::WA_DeleteOnClose);
     // Any other closing (Escape, the close button) acknowledges it as well.
     connect(sheet_, &QDialog::finished, this, [this] { acknowledgeNotice(); });
-    sheet_->open();
+    Sheet::open(sheet_);
 }
 
 StudyNoticeSheet* BrindmoorApp::noticeSheet() const { return sheet_; }
 
 void BrindmoorApp::openSolver() {
-    if (!solverWindow_) solverWindow_ = std::make_unique<SolverWindow>(*solverModel_);
+    if (!solverWindow_) solverWindow_ = std::make_unique<SolverWindow>(*solverModel_, screenArea_);
     SolverWindow* w = solverWindow_.get();
     if (w->isMinimized()) w->showNormal();
     else w->show();

@@ -8,9 +8,11 @@
 // solve, so the program never waits for either.
 
 #include <memory>
+#include <optional>
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 
 #include "app/model/app_model.hpp"
 #include "app/solverwindow/solver_model.hpp"
@@ -30,8 +32,11 @@ public:
     static constexpr const char* noticeKey = "studyNoticeShown";
 
     // The settings store is the application's default one when none is given; the
-    // models' services take it too.
-    explicit BrindmoorApp(AppModelServices services = {}, SolverModelServices solverServices = {});
+    // The settings store is the application's default one when none is given; the
+    // models' services take it too. The windows fit the screen's available area, or
+    // `screenArea` when one is given.
+    explicit BrindmoorApp(AppModelServices services = {}, std::optional<QRect> screenArea = std::nullopt,
+                          SolverModelServices solverServices = {});
     ~BrindmoorApp() override;
 
     // Shows the main window in front and, while the notice was never acknowledged,
@@ -56,6 +61,7 @@ private:
 
     std::unique_ptr<QSettings> ownSettings_;
     QSettings* settings_;
+    std::optional<QRect> screenArea_;
     bool noticeShown_ = false;
     std::unique_ptr<AppModel> model_;
     std::unique_ptr<SolverModel> solverModel_;

@@ -2,14 +2,19 @@
 
 #include <QAction>
 #include <QMenuBar>
+#include <QLayout>
+#include <QTimer>
+#include <QWindow>
 
 #include "app/model/app_model.hpp"
 #include "app/shell/about_menu_item.hpp"
+#include "app/shell/window_fit.hpp"
 #include "app/views/content_view.hpp"
 
 namespace brindmoor {
 
-MainWindow::MainWindow(AppModel& model, QWidget* parent) : QMainWindow(parent) {
+MainWindow::MainWindow(AppModel& model, std::optional<QRect> screenArea, QWidget* parent)
+    : QMainWindow(parent), screenArea_(std::move(screenArea)) {
     setWindowTitle("Brindmoor");
     content_ = new ContentView(model, this);
     setCentralWidget(content_);
@@ -30,8 +35,34 @@ MainWindow::MainWindow(AppModel& model, QWidget* parent) : QMainWindow(parent) {
     about_ = new AboutMenuItem(this);
     help->addAction(about_);
 
-    // The content is 1280 by 820 at first and never smaller than 1180 by 760.
-    resize(content_->sizeHint().width(), content_->sizeHint().height() + menuBar()->sizeHint().height());
+    const WindowFit fit = fitWindow(content_->sizeHint(), designMinimum(), contentRoom(this, screenArea_, menuSize()));
+    content_->setMinimumSize(fit.minimum);
+    resize(fit.content + menuSize());
+}
+
+QSize MainWindow::designMinimum() { return {ContentView::minimumWidth, ContentView::minimumHeight}; }
+
+QSize MainWindow::menuSize() const {
+    return {0, menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height()};
+}
+
+bool MainWindow::event(QEvent* event) {
+    // The window system tells the frame's size late, with a move of the framed window.
+    const auto type = event->type();
+    if (!framed_ && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) && windowHandle() &&
+        !windowHandle()->frameMargins().isNull()) {
+        framed_ = true;
+        QTimer::singleShot(0, this, [this] { fitToScreen(); });
+    }
+    return QMainWindow::event(event);
+}
+
+void MainWindow::fitToScreen() {
+    const QSize room = contentRoom(this, screenArea_, menuSize());
+    content_->setMinimumSize(fitWindow(content_->sizeHint(), designMinimum(), room).minimum);
+    layout()->activate();  // the window's own minimum follows the content's at once
+    const QSize content = content_->size().boundedTo(room.expandedTo(content_->minimumSize()));
+    if (content != content_->size()) resize(content + menuSize());
 }
 
 void MainWindow::addSolverMenu(QMenu* menu) { menuBar()->insertMenu(helpMenu_, menu); }

@@ -2,8 +2,16 @@
 // The main window "Brindmoor": the content view and the menus. Equity: Calculate
 // (Ctrl+Return) and Stop (Ctrl+.), which act on the model from anywhere in the window;
 // the Solver menu, which the application adds; Help: About Brindmoor.
+//
+// The content opens at 1280 by 820 and shrinks to 1180 by 760, or to the room the
+// screen leaves when that is smaller: the screen's available area, or `screenArea`
+// when one is given (tests give one). Once the window system has framed the window,
+// the sizes are fitted again with the real frame, and the window shrinks if it must.
+
+#include <optional>
 
 #include <QMainWindow>
+#include <QRect>
 
 class QAction;
 class QMenu;
@@ -15,7 +23,7 @@ class ContentView;
 
 class MainWindow : public QMainWindow {
 public:
-    explicit MainWindow(AppModel& model, QWidget* parent = nullptr);
+    explicit MainWindow(AppModel& model, std::optional<QRect> screenArea = std::nullopt, QWidget* parent = nullptr);
 
     ContentView* content() const { return content_; }
     QAction* calculateAction() const { return calculate_; }
@@ -24,7 +32,17 @@ public:
     // Puts the Solver menu between Equity and Help.
     void addSolverMenu(QMenu* menu);
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    static QSize designMinimum();
+    QSize menuSize() const;
+    // Fits the sizes to the screen; the window only ever shrinks here.
+    void fitToScreen();
+
+    std::optional<QRect> screenArea_;
+    bool framed_ = false;
     ContentView* content_;
     QAction* calculate_;
     QAction* stop_;

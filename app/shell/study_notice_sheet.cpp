@@ -12,7 +12,6 @@ namespace brindmoor {
 
 StudyNoticeSheet::StudyNoticeSheet(std::function<void()> done, QWidget* parent) : QDialog(parent) {
     setWindowTitle("Brindmoor");
-    setWindowModality(Qt::WindowModal);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, Theme::background);

@@ -46,8 +46,6 @@ public:
     double side() const { return std::min(width(), height()); }
     QSize sizeHint() const override { return {480, 480}; }
     QSize minimumSizeHint() const override { return {130, 130}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return width; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

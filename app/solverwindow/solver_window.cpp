@@ -2,8 +2,10 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
+#include "app/shell/window_fit.hpp"
 #include "app/solverwindow/solver_hands_panel.hpp"
 #include "app/solverwindow/solver_setup_panel.hpp"
 #include "app/solverwindow/solver_tree_panel.hpp"
@@ -11,12 +13,8 @@
 
 namespace brindmoor {
 
-QSize SolverWindow::fitted(QSize size, QSize available) {
-    if (!available.isValid() || available.isEmpty()) return size;
-    return size.boundedTo(available);
-}
-
-SolverWindow::SolverWindow(SolverModel& model, QWidget* parent) : QWidget(parent) {
+SolverWindow::SolverWindow(SolverModel& model, std::optional<QRect> screenArea, QWidget* parent)
+    : QWidget(parent), screenArea_(std::move(screenArea)) {
     setWindowTitle("Brindmoor Solver");
     // Only the main window's closing ends the application.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -31,19 +29,28 @@ SolverWindow::SolverWindow(SolverModel& model, QWidget* parent) : QWidget(parent
     hands_ = new SolverHandsPanel(model, this);
     hands_->setFixedWidth(340);
     row->addWidget(hands_);
-    fitToScreen();
-    resize(sizeHint());
+
+    const WindowFit fit = fitWindow(defaultSize, minimumContent, contentRoom(this, screenArea_, QSize(0, 0)));
+    setMinimumSize(fit.minimum);
+    resize(fit.content);
+}
+
+bool SolverWindow::event(QEvent* event) {
+    // The window system tells the frame's size late, with a move of the framed window.
+    const auto type = event->type();
+    if (!framed_ && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) && windowHandle() &&
+        !windowHandle()->frameMargins().isNull()) {
+        framed_ = true;
+        QTimer::singleShot(0, this, [this] { fitToScreen(); });
+    }
+    return QWidget::event(event);
 }
 
 void SolverWindow::fitToScreen() {
-    const QScreen* s = screen();
-    const QSize available = s ? s->availableSize() : QSize();
-    setMinimumSize(fitted(minimumContent, available));
-}
-
-QSize SolverWindow::sizeHint() const {
-    const QScreen* s = screen();
-    return fitted(defaultSize, s ? s->availableSize() : QSize());
+    const QSize room = contentRoom(this, screenArea_, QSize(0, 0));
+    setMinimumSize(fitWindow(defaultSize, minimumContent, room).minimum);
+    const QSize fitted = size().boundedTo(room.expandedTo(minimumSize()));
+    if (fitted != size()) resize(fitted);
 }
 
 void SolverWindow::paintEvent(QPaintEvent*) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -61,6 +62,14 @@ void Popover::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QFrame::keyPressEvent(event);
+}
+
+void Popover::mousePressEvent(QMouseEvent* event) {
+    if (!rect().contains(event->position().toPoint()) && pressOutside_ && pressOutside_(event)) {
+        event->accept();
+        return;
+    }
+    QFrame::mousePressEvent(event);
 }
 
 void Popover::paintEvent(QPaintEvent*) {

@@ -2,9 +2,13 @@
 
 #include <cmath>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QPalette>
 #include <QScrollArea>
 #include <QStyleFactory>
@@ -72,6 +76,19 @@ void clearBackground(QScrollArea* scroll) {
     if (QWidget* content = scroll->widget()) content->setAutoFillBackground(false);
 }
 
+int fieldWidth(const QLineEdit* field, const QString& text) {
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+    option.state |= QStyle::State_Sunken;
+    const QMargins margins = field->textMargins() + field->contentsMargins();
+    // Qt keeps 2 px beside the text on each side, and the cursor takes one more.
+    const int inner = field->fontMetrics().horizontalAdvance(text) + 2 * 2 + 1 + margins.left() + margins.right();
+    return field->style()
+        ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inner, field->sizeHint().height()), field)
+        .width();
+}
+
 QLabel* label(const QString& text, const QFont& f, const QColor& color, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     l->setFont(f);
@@ -82,6 +99,27 @@ QLabel* label(const QString& text, const QFont& f, const QColor& color, QWidget*
 QLabel* caption(const QString& text, QWidget* parent) {
     return label(text.toUpper(), captionFont(), textDim, parent);
 }
+
+namespace {
+
+// Buttons, tick boxes and scroll areas take the focus from the keyboard only, as on
+// the Mac: a click on one leaves the focus where it was, so that the focus ring never
+// jumps to a neighbour when the clicked control turns itself off or goes away.
+class KeyboardFocusOnly final : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Polish) return false;
+        if (!qobject_cast<QAbstractButton*>(watched) && !qobject_cast<QScrollArea*>(watched)) return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->focusPolicy() & Qt::ClickFocus)
+            widget->setFocusPolicy(static_cast<Qt::FocusPolicy>(widget->focusPolicy() & ~Qt::ClickFocus));
+        return false;
+    }
+};
+
+}  // namespace
 
 void apply(QApplication& app) {
     app.setStyle(QStyleFactory::create("Fusion"));
@@ -125,6 +163,12 @@ void apply(QApplication& app) {
     app.setPalette(p);
     QToolTip::setPalette(p);
 
+    if (!app.findChild<QObject*>("keyboardFocusOnly", Qt::FindDirectChildrenOnly)) {
+        auto* filter = new KeyboardFocusOnly(&app);
+        filter->setObjectName("keyboardFocusOnly");
+        app.installEventFilter(filter);
+    }
+
     QFont base = QApplication::font();
     base.setPixelSize(13);
     app.setFont(base);
@@ -141,7 +185,10 @@ void apply(QApplication& app) {
         "QLineEdit { color: rgba(255,255,255,235); background-color: rgb(24,26,30);"
         " border: 1px solid rgba(255,255,255,34); border-radius: 6px; padding: 3px 6px;"
         " selection-background-color: rgb(51,107,184); }"
-        "QLineEdit:focus { border-color: rgba(92,168,250,190); }"));
+        "QLineEdit:focus { border-color: rgba(92,168,250,190); }"
+        // Tooltips keep the dark look whatever tooltip colours the platform's theme sets.
+        "QToolTip { color: rgba(255,255,255,235); background-color: rgb(41,44,50);"
+        " border: 1px solid rgba(255,255,255,40); padding: 1px 2px; }"));
 }
 
 }  // namespace brindmoor::Theme

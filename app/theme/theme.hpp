@@ -15,6 +15,7 @@
 
 class QApplication;
 class QLabel;
+class QLineEdit;
 class QScrollArea;
 class QWidget;
 
@@ -72,10 +73,15 @@ void clearBackground(QScrollArea* scroll);
 
 // A label's text colour (the palette's text roles).
 void setTextColor(QWidget* widget, const QColor& color);
+// The width a text field needs to show `text` whole, in its font and style.
+int fieldWidth(const QLineEdit* field, const QString& text);
+
 // A plain label in the given font and colour.
 QLabel* label(const QString& text, const QFont& font, const QColor& color, QWidget* parent = nullptr);
 
-// The Fusion style with one dark palette and the base font for the whole application.
+// The Fusion style with one dark palette and the base font for the whole application;
+// tooltips in the same dark colours; buttons and scroll areas that take the focus
+// from the keyboard only, never from a click.
 void apply(QApplication& app);
 
 }  // namespace brindmoor::Theme

@@ -1,5 +1,7 @@
 #include "app/views/board_row.hpp"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +13,7 @@
 #include "app/theme/popover.hpp"
 #include "app/theme/theme.hpp"
 #include "app/views/card_slot.hpp"
+#include "app/views/fitted_label.hpp"
 #include "app/views/model_watch.hpp"
 #include "core/fmt.hpp"
 
@@ -35,14 +38,15 @@ BoardRow::BoardRow(AppModel& model, QWidget* parent) : QWidget(parent), model_(m
         slots_[static_cast<size_t>(i)] = slot;
         row->addWidget(slot);
     }
-    row->addSpacing(8);
+    // The row's spacing keeps at least 8 px before the field.
     row->addStretch(1);
 
     field_ = new QLineEdit(this);
     field_->setPlaceholderText("Type cards");
     field_->setToolTip("Type a board, for example Kd7h2h, then press Return");
     field_->setFont(Theme::font(13, QFont::Normal, Theme::Design::monospaced));
-    field_->setMinimumWidth(88);
+    // Never narrower than its placeholder.
+    field_->setMinimumWidth(std::max(88, Theme::fieldWidth(field_, field_->placeholderText())));
     field_->setMaximumWidth(120);
     field_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) { model_.setBoardText(text.toStdString()); });
@@ -55,8 +59,9 @@ BoardRow::BoardRow(AppModel& model, QWidget* parent) : QWidget(parent), model_(m
     row->addWidget(clear_);
     column->addLayout(row);
 
-    error_ = Theme::label({}, Theme::font(11), Theme::error, this);
-    error_->setWordWrap(true);
+    // The error line keeps its room while there is no error, so that it never moves
+    // the rows under it.
+    error_ = new FittedLabel(Theme::font(11), Theme::error, 1.0, this);
     column->addWidget(error_);
 
     watchModel(model_, this, [this] { refresh(); }, &AppModel::boardChanged, &AppModel::boardTextChanged,
@@ -79,7 +84,7 @@ void BoardRow::refresh() {
     clear_->setEnabled(!board.empty());
     const auto& error = model_.boardError();
     error_->setText(error ? QString::fromStdString(*error) : QString());
-    error_->setVisible(error.has_value());
+    error_->setToolTip(error_->text());
 }
 
 void BoardRow::open(int index) {

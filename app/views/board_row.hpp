@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QWidget>
 
-class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -18,6 +17,7 @@ namespace brindmoor {
 class AppModel;
 class CardPicker;
 class CardSlot;
+class FittedLabel;
 class Popover;
 
 class BoardRow : public QWidget {
@@ -27,7 +27,8 @@ public:
     CardSlot* slot(int index) const { return slots_[static_cast<size_t>(index)]; }
     QLineEdit* field() const { return field_; }
     QPushButton* clearButton() const { return clear_; }
-    QLabel* errorLabel() const { return error_; }
+    // The error line: empty while the board reads.
+    FittedLabel* errorLabel() const { return error_; }
     // The slot whose picker is open.
     std::optional<int> openSlot() const { return openSlot_; }
     CardPicker* picker() const;
@@ -40,7 +41,7 @@ private:
     std::array<CardSlot*, 5> slots_{};
     QLineEdit* field_;
     QPushButton* clear_;
-    QLabel* error_;
+    FittedLabel* error_;
     std::optional<int> openSlot_;
     QPointer<Popover> popover_;
 };

@@ -35,7 +35,9 @@ PlayerCard::PlayerCard(AppModel& model, int index, const PlayerState& player, QW
     header->setSpacing(8);
     dot_ = new Dot(10, Theme::players[0], this);
     header->addWidget(dot_);
-    name_ = Theme::label({}, Theme::font(14, QFont::DemiBold), Theme::text, this);
+    // The header fits the column: the name gives way first, cut with an ellipsis.
+    name_ = new FittedLabel(Theme::font(14, QFont::DemiBold), Theme::text, 1.0, this);
+    name_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     header->addWidget(name_);
     auto* cards = new QHBoxLayout;
     cards->setSpacing(2);

@@ -27,7 +27,7 @@ public:
     int index() const { return index_; }
     const QUuid& id() const { return id_; }
     bool isSelected() const;
-    QLabel* nameLabel() const { return name_; }
+    FittedLabel* nameLabel() const { return name_; }
     QLabel* equityLabel() const { return equity_; }
     FittedLabel* sourceLabel() const { return source_; }
     ClampedText* rangeText() const { return text_; }
@@ -47,7 +47,7 @@ private:
     QUuid id_;
     bool pressed_ = false;
     Dot* dot_;
-    QLabel* name_;
+    FittedLabel* name_;
     CardFace* high_;
     CardFace* low_;
     QLabel* equity_;

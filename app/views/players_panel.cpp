@@ -24,6 +24,8 @@ PlayersPanel::PlayersPanel(AppModel& model, QWidget* parent) : PanelBackground(p
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget(scroll);
+    // The cards are always exactly as wide as the column: it never scrolls sideways.
+    content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     list_ = new QVBoxLayout(content);
     list_->setContentsMargins(0, 0, 0, 0);
     list_->setSpacing(8);

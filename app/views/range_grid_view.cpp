@@ -91,6 +91,43 @@ void RangeGridView::resizeEvent(QResizeEvent* event) {
     if (maximumHeight() != width()) setMaximumHeight(width());
 }
 
+bool RangeGridView::event(QEvent* event) {
+    if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange) watchAncestors();
+    return QWidget::event(event);
+}
+
+void RangeGridView::watchAncestors() {
+    for (const auto& w : ancestors_)
+        if (w) w->removeEventFilter(this);
+    ancestors_.clear();
+    for (QWidget* w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        w->installEventFilter(this);
+        ancestors_.emplace_back(w);
+    }
+}
+
+bool RangeGridView::eventFilter(QObject* watched, QEvent* event) {
+    // A mouse event reaches a widget the grid sits in only when the widgets in front
+    // of it did not take it (labels, panel backgrounds and margins take nothing). Each
+    // step is idempotent, since the event may pass several of those widgets.
+    const auto type = event->type();
+    if (watched->isWidgetType() &&
+        (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton &&
+            !(mouse->modifiers() & Qt::ControlModifier)) {
+            dragging_ = true;
+            paintAdd_.reset();
+        } else if (type == QEvent::MouseMove && dragging_ && (mouse->buttons() & Qt::LeftButton)) {
+            paintAt(mapFromGlobal(mouse->globalPosition()));
+        } else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton && dragging_) {
+            dragging_ = false;
+            paintAdd_.reset();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void RangeGridView::paintEvent(QPaintEvent*) {
     const HandRange& range = model_.selectedPlayer().range;
     std::array<double, 169> fractions{};
@@ -100,10 +137,17 @@ void RangeGridView::paintEvent(QPaintEvent*) {
     paintCells(painter, side(), fractions, Theme::player(model_.selected()), suitCell_);
 }
 
+namespace {
+
+bool secondaryClick(const QMouseEvent* event) {
+    return event->button() == Qt::RightButton ||
+           (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier));
+}
+
+}  // namespace
+
 void RangeGridView::mousePressEvent(QMouseEvent* event) {
-    const bool secondary = event->button() == Qt::RightButton ||
-                           (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier));
-    if (secondary) {
+    if (secondaryClick(event)) {
         openSuits(event->position());
         return;
     }
@@ -146,17 +190,24 @@ void RangeGridView::paintAt(QPointF point) {
 void RangeGridView::openSuits(QPointF point) {
     const auto cell = cellIndex(point, cellSize());
     if (!cell) return;
-    if (popover_) popover_->close();
+    if (!popover_) {
+        auto* popover = new Popover(this);
+        connect(popover, &Popover::dismissed, this, [this, popover] {
+            if (popover_ != popover) return;
+            suitCell_.reset();
+            update();
+        });
+        // A right click on another cell while the popover is open moves it there.
+        popover->onPressOutside([this](QMouseEvent* event) {
+            if (!secondaryClick(event) || !cellIndex(mapFromGlobal(event->globalPosition()), cellSize())) return false;
+            openSuits(mapFromGlobal(event->globalPosition()));
+            return true;
+        });
+        popover_ = popover;
+    }
     suitCell_ = cell;
-    auto* popover = new Popover(this);
-    popover->setContent(new SuitsPopover(model_, *cell));
-    connect(popover, &Popover::dismissed, this, [this, popover] {
-        if (popover_ != popover) return;
-        suitCell_.reset();
-        update();
-    });
-    popover_ = popover;
-    popover->showBeside(this, cellRect(*cell).toAlignedRect(), Popover::Edge::trailing);
+    popover_->setContent(new SuitsPopover(model_, *cell));
+    popover_->showBeside(this, cellRect(*cell).toAlignedRect(), Popover::Edge::trailing);
     update();
 }
 

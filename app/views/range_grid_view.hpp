@@ -2,10 +2,13 @@
 // The 13 by 13 grid of the selected player's range: pairs on the diagonal, suited
 // hands above it, offsuit hands below. A left drag paints at the brush weight (the
 // first cell decides whether the whole drag adds or removes, and the whole drag is
-// one undo step); a right click or Ctrl+click opens the suits popover of a cell.
+// one undo step); a drag that starts beside the grid, on nothing that takes the
+// press, paints from the first cell it enters. A right click or Ctrl+click opens the
+// suits popover of a cell.
 
 #include <array>
 #include <optional>
+#include <vector>
 
 #include <QColor>
 #include <QPointF>
@@ -50,6 +53,8 @@ public:
     QSize minimumSizeHint() const override { return {260, 260}; }
 
 protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -57,6 +62,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // Watches the widgets the grid sits in for presses that no other widget took.
+    void watchAncestors();
     void paintAt(QPointF point);
     void openSuits(QPointF point);
 
@@ -65,6 +72,7 @@ private:
     std::optional<bool> paintAdd_;
     std::optional<int> suitCell_;
     QPointer<Popover> popover_;
+    std::vector<QPointer<QWidget>> ancestors_;
 };
 
 }  // namespace brindmoor

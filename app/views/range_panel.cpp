@@ -49,13 +49,16 @@ RangePanel::RangePanel(AppModel& model, QWidget* parent) : PanelBackground(paren
     header->setSpacing(8);
     dot_ = new Dot(10, Theme::players[0], this);
     header->addWidget(dot_);
-    title_ = Theme::label({}, Theme::font(14, QFont::DemiBold), Theme::text, this);
+    // Should a narrow window not hold the whole row, the title gives way, last of all.
+    title_ = new FittedLabel(Theme::font(14, QFont::DemiBold), Theme::text, 1.0, this);
+    title_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     header->addWidget(title_);
     source_ = new FittedLabel(Theme::font(12), Theme::textDim, 1.0, this);
     source_->setToolTip("The Library range that this range came from");
     header->addWidget(source_, 1);
+    // The row's spacing stands between the hint and the size, so that the hint keeps
+    // its whole text at the smallest window width.
     hint_ = Theme::label("Right-click a hand for its suits", Theme::font(11), Theme::textDim, this);
-    hint_->setContentsMargins(0, 0, 6, 0);
     header->addStretch(0);
     header->addWidget(hint_);
     size_ = Theme::label({}, Theme::font(12), Theme::textDim, this);
@@ -83,16 +86,20 @@ RangePanel::RangePanel(AppModel& model, QWidget* parent) : PanelBackground(paren
     bandRow->addWidget(bandText_);
     column->addLayout(bandRow);
 
+    // The error line keeps its room while there is no error, so that it never moves
+    // the grid; a text too long for the line ends in an ellipsis and shows whole in
+    // its tooltip.
+    auto* typed = new QVBoxLayout;
+    typed->setSpacing(4);
     field_ = new QLineEdit(this);
     field_->setPlaceholderText("Range, for example QQ+,AKs,AQo");
     field_->setFont(Theme::font(13, QFont::Normal, Theme::Design::monospaced));
     field_->setAccessibleName("Range text");
     connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) { model_.editText(text.toStdString()); });
-    column->addWidget(field_);
-
-    error_ = Theme::label({}, Theme::font(11), Theme::error, this);
-    error_->setWordWrap(true);
-    column->addWidget(error_);
+    typed->addWidget(field_);
+    error_ = new FittedLabel(Theme::font(11), Theme::error, 1.0, this);
+    typed->addWidget(error_);
+    column->addLayout(typed);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
@@ -143,11 +150,15 @@ void RangePanel::refresh() {
     band_->setBounds(model_.bandFrom(), model_.bandTo());
     bandText_->setText(bandText(model_.bandFrom(), model_.bandTo()));
 
-    // The field keeps what the user types, and its cursor, while the text is the same.
+    // The field keeps what the user types, and its cursor, while the text is the same;
+    // a text from elsewhere shows from its beginning, where the reading starts.
     const QString text = q(player.text);
-    if (field_->text() != text) field_->setText(text);
+    if (field_->text() != text) {
+        field_->setText(text);
+        field_->setCursorPosition(0);
+    }
     error_->setText(player.textError ? q(*player.textError) : QString());
-    error_->setVisible(player.textError.has_value());
+    error_->setToolTip(error_->text());
 
     for (size_t i = 0; i < brushes.size(); ++i)
         if (brushes[i] == model_.brush()) brush_->setCurrent(static_cast<int>(i));

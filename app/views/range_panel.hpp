@@ -39,7 +39,8 @@ public:
     BandSlider* bandSlider() const { return band_; }
     QLabel* bandLabel() const { return bandText_; }
     QLineEdit* field() const { return field_; }
-    QLabel* errorLabel() const { return error_; }
+    // The error line: empty while the text reads.
+    FittedLabel* errorLabel() const { return error_; }
     FittedLabel* sourceLabel() const { return source_; }
     QLabel* hintLabel() const { return hint_; }
     QLabel* sizeLabel() const { return size_; }
@@ -54,7 +55,7 @@ private:
     AppModel& model_;
     BoardRow* board_;
     Dot* dot_;
-    QLabel* title_;
+    FittedLabel* title_;
     FittedLabel* source_;
     QLabel* hint_;
     QLabel* size_;
@@ -63,7 +64,7 @@ private:
     BandSlider* band_;
     QLabel* bandText_;
     QLineEdit* field_;
-    QLabel* error_;
+    FittedLabel* error_;
     QPushButton* clear_;
     QPushButton* all_;
     SegmentedPicker* brush_;

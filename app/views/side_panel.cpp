@@ -49,8 +49,7 @@ SidePanel::SidePanel(AppModel& model, QWidget* parent) : PanelBackground(parent)
     column->addLayout(tabRow);
 
     pages_ = new QStackedWidget(this);
-    // The library views fill this page.
-    library_ = new QWidget(pages_);
+    library_ = new LibraryView(model_, pages_);
     groups_ = new GroupsView(model_, pages_);
     hits_ = new HitsContent(model_, pages_);
     pages_->addWidget(library_);

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "app/library/library_view.hpp"
 #include "app/model/side_tab.hpp"
 #include "app/theme/panel_background.hpp"
 
@@ -29,7 +30,7 @@ public:
     QLabel* playerLabel() const { return player_; }
     // The content shown now, and the page of each tab.
     QWidget* currentContent() const;
-    QWidget* libraryPage() const { return library_; }
+    LibraryView* libraryPage() const { return library_; }
     GroupsView* groupsView() const { return groups_; }
     HitsContent* hitsContent() const { return hits_; }
 
@@ -40,7 +41,7 @@ private:
     std::array<TabButton*, 3> tabs_{};
     QLabel* player_;
     QStackedWidget* pages_;
-    QWidget* library_;
+    LibraryView* library_;
     GroupsView* groups_;
     HitsContent* hits_;
 };

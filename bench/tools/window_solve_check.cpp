@@ -131,7 +131,7 @@ struct Scene {
 Run windowRun(const Setup& setup, SolverSpot& spot) {
     Scene scene(setup);
     if (setup.window) {
-        BrindmoorApp app(scene.appServices(), scene.solverServices(setup.threads));
+        BrindmoorApp app(scene.appServices(), std::nullopt, scene.solverServices(setup.threads));
         setUp(app.model(), setup);
         app.start();
         app.openSolver();
@@ -175,7 +175,7 @@ double quitRun(const Setup& setup, int slices) {
     Scene scene(setup);
     std::chrono::steady_clock::time_point closed;
     {
-        BrindmoorApp app(scene.appServices(), scene.solverServices(setup.threads));
+        BrindmoorApp app(scene.appServices(), std::nullopt, scene.solverServices(setup.threads));
         setUp(app.model(), setup);
         app.start();
         app.openSolver();

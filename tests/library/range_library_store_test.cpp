@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <functional>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include <QDir>
+#include <QLockFile>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -386,6 +389,7 @@ TEST(RangeLibraryStore, AFailedSaveWritesNothingAndSaysWhy) {
     scene.writePack("Keep.txt", "# keep\nBTN open: AA\n");
     scene.writePack("Bad.txt", "BTN open: AA\n\xff\n");
     scene.writePack("Secret.txt", "BTN open: AA\n");
+    scene.writePack("ReadOnly.txt", "BTN open: AA\n");
     fs::create_directory(scene.pack("Dir.txt"));
     writeFile(scene.root("outside.txt"), "BTN open: AA\n");
     fs::create_symlink(scene.root("outside.txt"), scene.pack("Linked.txt"));
@@ -404,8 +408,10 @@ TEST(RangeLibraryStore, AFailedSaveWritesNothingAndSaysWhy) {
          "Could not save: Linked.txt is a link to another file, so Brindmoor does not write it. Replace the link with "
          "the file itself."},
         {"unreadable", "Secret", "Could not save: Permission denied"},
+        {"read-only", "ReadOnly", "Could not save: Permission denied"},
     };
     fs::permissions(scene.pack("Secret.txt"), fs::perms::none);
+    fs::permissions(scene.pack("ReadOnly.txt"), fs::perms::owner_read);
     for (const auto& c : cases) {
         {
             PermissionsObeyed obeyed;
@@ -634,6 +640,136 @@ TEST(RangeLibraryStore, APackFolderThatCannotBeMadeStopsTheCopy) {
     EXPECT_EQ(store->error(), "Could not copy the range packs: Not a directory");
     EXPECT_EQ(scene.stored("rangesFolder"), QString::fromStdString(old));
     EXPECT_EQ(readFile(scene.root("plain")), "x\n");
+}
+
+TEST(RangeLibraryStore, CopiedPacksKeepTheirPermissions) {
+    LibraryScene scene;
+    const std::string old = scene.root("old");
+    fs::create_directory(old);
+    writeFile(old + "/shared.txt", "A: AA\n");
+    writeFile(old + "/private.txt", "B: KK\n");
+    const auto rw_r__r__ = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+    const auto rw_r_____ = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(old + "/shared.txt", rw_r__r__);
+    fs::permissions(old + "/private.txt", rw_r_____);
+    scene.writeSettingsFile("[General]\nrangesFolder=" + old + "\n");
+    const auto store = openStore(scene);
+    EXPECT_EQ(store->error(), std::nullopt);
+    EXPECT_EQ(fs::status(scene.pack("shared.txt")).permissions(), rw_r__r__);
+    EXPECT_EQ(fs::status(scene.pack("private.txt")).permissions(), rw_r_____);
+}
+
+// ---- bounds of a pack file ----
+
+TEST(RangeLibraryStore, APackFileTooLargeIsLeftOutWithANote) {
+    LibraryScene scene;
+    std::string lines;  // 1.4 million short lines, a few megabytes
+    for (int i = 0; i < 1'400'000; ++i) lines += "x: AA\n";
+    scene.writePack("Many.txt", lines);
+    scene.writePack("Wide.txt", "# " + std::string(16 * 1024 * 1024, 'x') + "\nBTN open: AA\n");
+    std::string most;  // 50,000 lines, the last one empty: still read
+    for (int i = 0; i < 49'999; ++i) most += i == 0 ? "BTN open: AA\n" : "#\n";
+    scene.writePack("Most.txt", most);
+    const auto before = snapshot(scene.packs());
+
+    const auto store = openStore(scene);
+    EXPECT_EQ(packNamesOf(*store), (std::vector<std::string>{"8max-100bb", "Most"}));
+    EXPECT_EQ(store->fileNote(),
+              "Wide.txt is too large for a range pack (more than 16 MB or 50,000 lines), so Brindmoor does not read it. "
+              "Split it into smaller packs.");
+
+    // Never written either.
+    for (const char* pack : {"Many", "Wide"}) {
+        EXPECT_FALSE(store->save("CO open", {}, parsed("KK"), pack, std::nullopt));
+        EXPECT_EQ(store->error(), "Could not save: " + std::string(pack) +
+                                      ".txt is too large for a range pack (more than 16 MB or 50,000 lines), so "
+                                      "Brindmoor does not change it. Split it into smaller packs.");
+        EXPECT_FALSE(store->delete_(SavedRange(pack, "x", {}, parsed("AA"), std::nullopt, RangeOrigin::mine, false)));
+        EXPECT_TRUE(store->error()->starts_with("Could not delete: " + std::string(pack) + ".txt is too large"));
+    }
+    EXPECT_EQ(snapshot(scene.packs()), before);
+}
+
+// ---- two copies of the program ----
+
+// Another copy of the program holding a pack's lock: nothing is written, and the
+// sentence says why.
+TEST(RangeLibraryStore, APackLockedByAnotherCopyIsNotWritten) {
+    LibraryScene scene;
+    scene.writePack("Mine.txt", "BTN open: AA\n");
+    const auto store = openStore(scene);
+    const SavedRange open = *packNamed(*store, "Mine")->rangeNamed("BTN open");
+    QLockFile other(QString::fromStdString(scene.pack("Mine.txt.lock")));
+    ASSERT_TRUE(other.tryLock());
+
+    EXPECT_FALSE(store->save("CO open", {}, parsed("KK"), "Mine", std::nullopt));
+    const std::string busy = "another copy of Brindmoor is writing Mine.txt. Try again when it has finished.";
+    EXPECT_EQ(store->error(), "Could not save: " + busy);
+    EXPECT_FALSE(store->delete_(open));
+    EXPECT_EQ(store->error(), "Could not delete: " + busy);
+    EXPECT_EQ(readFile(scene.pack("Mine.txt")), "BTN open: AA\n");
+
+    other.unlock();
+    EXPECT_TRUE(store->save("CO open", {}, parsed("KK"), "Mine", std::nullopt));
+    EXPECT_EQ(readFile(scene.pack("Mine.txt")), "BTN open: AA\nCO open: KK\n");
+    EXPECT_FALSE(fs::exists(scene.pack("Mine.txt.lock")));
+}
+
+constexpr int savesPerWriter = 60;
+const char* const writerVariable = "BRINDMOOR_TEST_WRITER";
+
+// One of the two copies of the program below: it saves its ranges into the pack
+// "Shared" of the folder in BRINDMOOR_RANGES, trying again while the other holds the
+// pack. Runs only when started by that test.
+TEST(RangeLibraryStoreWriter, SavesItsRangesIntoTheSharedPack) {
+    const QByteArray writer = qgetenv(writerVariable);
+    if (writer.isEmpty()) GTEST_SKIP() << "started by TwoCopiesSavingIntoOnePackKeepEveryRange only";
+    QSettings settings(qEnvironmentVariable("BRINDMOOR_TEST_SETTINGS"), QSettings::IniFormat);
+    RangeLibraryStore store(&settings);
+    const std::string busy =
+        "Could not save: another copy of Brindmoor is writing Shared.txt. Try again when it has finished.";
+    for (int i = 0; i < savesPerWriter; ++i) {
+        const std::string name = writer.toStdString() + " " + std::to_string(i);
+        int tries = 0;
+        while (!store.save(name, {}, parsed("AA"), "Shared", std::nullopt)) {
+            ASSERT_EQ(store.error(), busy);
+            ASSERT_LT(++tries, 1000);
+        }
+    }
+}
+
+TEST(RangeLibraryStore, TwoCopiesSavingIntoOnePackKeepEveryRange) {
+    LibraryScene scene;
+    scene.makePackFolder();
+    std::vector<pid_t> children;
+    for (const char* writer : {"A", "B"}) {
+        const std::string filter = "--gtest_filter=RangeLibraryStoreWriter.*";
+        const std::string self = fs::read_symlink("/proc/self/exe");
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) env.emplace_back(*e);
+        env.push_back(std::string(writerVariable) + "=" + writer);
+        env.push_back("BRINDMOOR_TEST_SETTINGS=" + scene.root(std::string("settings-") + writer + ".ini"));
+        std::vector<char*> envp, argv{const_cast<char*>(self.c_str()), const_cast<char*>(filter.c_str()), nullptr};
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer failed";
+    }
+
+    const auto store = openStore(scene);
+    const RangePack* shared = packNamed(*store, "Shared");
+    ASSERT_NE(shared, nullptr);
+    EXPECT_TRUE(shared->errors.empty());
+    EXPECT_EQ(shared->ranges.size(), 2u * savesPerWriter);
+    for (const char* writer : {"A", "B"})
+        for (int i = 0; i < savesPerWriter; ++i)
+            EXPECT_NE(shared->rangeNamed(std::string(writer) + " " + std::to_string(i)), nullptr) << writer << i;
 }
 
 }  // namespace

@@ -152,6 +152,23 @@ TEST(RangeLibraryParse, EveryLineBreakEndsALine) {
     EXPECT_EQ(crlf.errors, std::vector<std::string>{"Line 5: HJ open has no range."});
 }
 
+TEST(RangeLibraryParse, CountsLinesAsTheReaderCutsThem) {
+    EXPECT_EQ(RangeLibrary::lineCount(""), 1u);
+    EXPECT_EQ(RangeLibrary::lineCount("X: AA"), 1u);
+    EXPECT_EQ(RangeLibrary::lineCount("X: AA\n"), 2u);
+    EXPECT_EQ(RangeLibrary::lineCount("a\r\nb\u2028c\u0085d\u2029e\v\f"), 8u);
+}
+
+// A file of many lines that are not ranges costs memory only for what it holds.
+TEST(RangeLibraryParse, ReservesNothingForLinesThatAreNoRanges) {
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += "# comment\nX: AA\n";
+    const RangePack pack = RangeLibrary::parse("p", text, RangeOrigin::mine);
+    EXPECT_EQ(pack.ranges.size(), 1u);
+    EXPECT_EQ(pack.errors.size(), 19999u);
+    EXPECT_LT(pack.ranges.capacity(), 16u);
+}
+
 TEST(RangeLibraryCleanName, KeepsNamesSafeForAPackLine) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"  Nit   3-bet  ", "Nit 3-bet"},
@@ -215,14 +232,40 @@ TEST(RangeLibraryUpsert, ReplacesTheLineOfTheNameOrAppendsOne) {
          "# c\r\nBTN open: QQ+\r\nCO open: KK\r\n"},
         {"CR LF, append", "# c\r\nBTN open: AA\r\n\r\n", "CO open", "# c\r\nBTN open: AA\r\nCO open: QQ+\n"},
         {"Unicode breaks", "A: AA\u2028B: KK\u2029C: JJ\u0085", "b", "A: AA\u2028b: QQ+\u2029C: JJ\u0085"},
-        {"hand-written spacing", "Nit  \t 3-bet [x]: AA\nCO open: KK\n", "Nit 3-bet",
-         "Nit 3-bet: QQ+\nCO open: KK\n"},
-        {"hand-written characters that cleaning drops", "Value#2: AA\n", "Value2", "Value2: QQ+\n"},
-        {"the same name before the cleaned one", "Foo#: AA\nFoo: KK\n", "foo", "Foo#: AA\nfoo: QQ+\n"},
+        {"the same name after one that cleans to it", "Foo#: AA\nFoo: KK\n", "foo", "Foo#: AA\nfoo: QQ+\n"},
         {"name cleaned before comparing", "Nit 3-bet: AA\n", " nit:  3-BET ", "nit 3-BET: QQ+\n"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(RangeLibrary::upsert(c.text, c.name, Tags{}, "QQ+"), c.expected) << c.what;
+}
+
+// A hand-written line whose name only cleans to the saved name is another range: it
+// stays byte for byte, and the saved range gets a line of its own.
+TEST(RangeLibraryUpsert, ReplacesOnlyTheLineOfTheSameNameAsRead) {
+    struct Case {
+        const char* line;  // a hand-written line between the others
+        const char* name;  // the name saved
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"Nit #2: QQ+", "Nit 2", false},
+        {"Nit[2: QQ+", "Nit2", false},
+        {"Nit]2: QQ+", "Nit2", false},
+        {"Nit  2: QQ+", "Nit 2", false},
+        {"Nit\t2 [x]: QQ+", "Nit 2", false},
+        {"Value#2: AA", "Value2", false},
+        {"Nit 2: QQ+", "Nit 2", true},
+        {"nit 2 [x]: QQ+", "NIT 2", true},
+        {"Nit 2: QQ+", "Nit:  2", true},  // the saved name is cleaned first
+        {"  Nit 2  : QQ+", "Nit 2", true},
+    };
+    for (const auto& c : cases) {
+        const std::string text = "# mine\n" + std::string(c.line) + "\nCO open: KK\n";
+        const std::string written = RangeLibrary::line(c.name, Tags{}, "AA");
+        const std::string expected =
+            c.replaced ? "# mine\n" + written + "\nCO open: KK\n" : text + written + "\n";
+        EXPECT_EQ(RangeLibrary::upsert(text, c.name, Tags{}, "AA"), expected) << c.line << " / " << c.name;
+    }
 }
 
 TEST(RangeLibraryUpsert, WritesTagsAndKeepsEveryOtherByte) {

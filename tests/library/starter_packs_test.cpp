@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -180,6 +181,37 @@ TEST(RangeLibraryMerge, PutsTheUsersRangesInTheStartersPlaces) {
         EXPECT_EQ(r.id(), "My 100bb/" + starter().ranges[i].name());
         EXPECT_EQ(r.spot(), starter().ranges[i].spot());
         EXPECT_EQ(r.range(), starter().ranges[i].range());
+    }
+}
+
+// Every user range, in file order, either takes the place of the starter range of its
+// name (ignoring case) or comes after all of them; a large pack keeps that order.
+TEST(RangeLibraryMerge, KeepsTheOrderOnALargePack) {
+    std::string text = "based on: 8max-100bb\n";
+    for (int i = 0; i < 400; ++i) {
+        text += "Mine " + std::to_string(i) + ": AA\n";
+        if (i % 5 == 0) {
+            std::string name = starter().ranges[static_cast<size_t>(i / 5)].name();
+            if (i % 2 == 0) std::transform(name.begin(), name.end(), name.begin(), ::toupper);
+            text += name + ": KK\n";
+        }
+    }
+    const RangePack mine = RangeLibrary::parse("Big", text, RangeOrigin::mine);
+    ASSERT_TRUE(mine.errors.empty());
+    const RangePack merged = RangeLibrary::merge(starter(), mine);
+    ASSERT_EQ(merged.ranges.size(), 94u + 400u);
+    for (size_t i = 0; i < 94; ++i) {
+        const SavedRange& r = merged.ranges[i];
+        const bool replaced = i < 80;
+        EXPECT_EQ(r.origin(), replaced ? RangeOrigin::mine : RangeOrigin::starter) << i;
+        EXPECT_EQ(r.replacesStarter(), replaced) << i;
+        EXPECT_EQ(r.range(), replaced ? parsed("KK") : starter().ranges[i].range()) << i;
+        EXPECT_EQ(r.spot(), starter().ranges[i].spot()) << i;
+    }
+    for (size_t i = 0; i < 400; ++i) {
+        const SavedRange& r = merged.ranges[94 + i];
+        EXPECT_EQ(r.name(), "Mine " + std::to_string(i));
+        EXPECT_FALSE(r.replacesStarter());
     }
 }
 

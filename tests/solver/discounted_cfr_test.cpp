@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <random>
 
 #include "solver/storage16.hpp"
 #include "solver_fixtures.hpp"
@@ -293,6 +295,114 @@ TEST(DiscountedCfrThreads, SameStorageWithOneOrEightThreadsAndAnySplit) {
         expectSameStorage(*one, *split);
         EXPECT_EQ(one->exploitability(), eight->exploitability());
         EXPECT_EQ(one->rootValue(0, WalkMode::average), split->rootValue(0, WalkMode::average));
+    }
+}
+
+TEST(DiscountedCfrThreads, ThreadCountClampedToTheMachine) {
+    EXPECT_GE(PostflopSolver::hardwareThreads(), 1);
+    // Far more workers than the machine has, on a river and on a flop: the same storage
+    // as one thread, and no scratch by the square of the count.
+    for (const SolverSpot& spot : {polarisedRiver(), smallFlop(true)}) {
+        const auto one = test::solver(spot);
+        const auto many = test::solver(spot);
+        const auto none = test::solver(spot);
+        one->solve(run(3, 1));
+        many->solve(run(3, std::numeric_limits<int>::max()));
+        none->solve(run(3, -7));
+        expectSameStorage(*one, *many);
+        expectSameStorage(*one, *none);
+    }
+}
+
+TEST(DiscountedCfr, StopAbandonsTheMeasurement) {
+    const auto s = test::solver(smallFlop(false));
+    const auto token = std::make_shared<CancelToken>();
+    EXPECT_EQ(s->exploitability(token.get()), s->exploitability());
+    // The progress report of a measurement sets the flag: the call stops there.
+    SolveOptions o = run(6);
+    o.checkEvery = 2;
+    auto status = s->solve(o, token, [&](const SolveStatus& st) {
+        if (!st.finished) token->set();
+    });
+    EXPECT_EQ(status.reason, "stopped");
+    EXPECT_EQ(status.iterations, 2);
+    ASSERT_TRUE(status.exploitability);
+    // With the flag set a measurement gives no figure, and a stopped call's final
+    // measurement reports none.
+    EXPECT_FALSE(s->exploitability(token.get()));
+    o.finalCheck = true;
+    o.checkEvery = 1000;
+    status = s->solve(o, token);
+    EXPECT_EQ(status.reason, "stopped");
+    EXPECT_FALSE(status.exploitability);
+    // Without a token or with a clear one the measurement is the plain one.
+    EXPECT_EQ(s->exploitability(nullptr), s->exploitability());
+}
+
+// The last street is walked by levels (its showdowns merged once for all leaves, its
+// folds valued together); node by node it must come out bit for bit the same, in every
+// mode, with rake (ties) and more leaves than one merge takes.
+TEST(DiscountedCfr, LastStreetByLevelsMatchesNodeByNode) {
+    for (bool compress : {false, true}) {
+        SCOPED_TRACE(compress ? "16-bit" : "32-bit");
+        SolverSpot spot;
+        spot.board = cards("Td9d6hQc");
+        std::mt19937 rng(11);
+        spot.oop = test::randomRange(rng, 60, spot.board);
+        spot.ip = test::randomRange(rng, 70, spot.board);
+        spot.oop.weights[static_cast<size_t>(Combos::index(cards("Ah")[0], cards("Kh")[0]))] = 0.5;
+        spot.ip.weights[static_cast<size_t>(Combos::index(cards("Ah")[0], cards("Kh")[0]))] = 0.7;
+        spot.tree = SolverTreeConfig(sizes("50,a"), sizes("a"));
+        for (auto& bets : spot.tree.bets) bets[2] = sizes("33,75,a");
+        spot.tree.pot = 10;
+        spot.tree.stack = 60;
+        spot.tree.rake = 0.05;
+        spot.tree.rakeCap = 3;
+        spot.compress = compress;
+        const auto levels = test::solver(spot);
+        const auto nodeByNode = test::solver(spot);
+        levels->solve(run(3));
+        nodeByNode->solve(run(3));
+        const auto& nodes = levels->nodes();
+        const auto& kids = levels->tree().children();
+        int roots = 0;
+        test::TestArena sa, sb;
+        for (size_t c = 0; c < nodes.size() && roots < 4; ++c) {
+            if (nodes[c].kind != SolverNode::Kind::chance) continue;
+            const int root = kids[static_cast<size_t>(nodes[c].firstChild)];
+            ++roots;
+            // More showdowns than one merge takes at once.
+            int showdowns = 0;
+            std::vector<int> stack{root};
+            while (!stack.empty()) {
+                const SolverNode& n = nodes[static_cast<size_t>(stack.back())];
+                stack.pop_back();
+                showdowns += n.kind == SolverNode::Kind::showdown ? 1 : 0;
+                for (int k = 0; k < n.childCount; ++k) stack.push_back(kids[static_cast<size_t>(n.firstChild + k)]);
+            }
+            if (roots == 1) {
+                EXPECT_GT(showdowns, 8);
+            }
+            for (int i1 : {0, 40}) {
+                for (int p = 0; p < 2; ++p)
+                    for (WalkMode mode : {WalkMode::train, WalkMode::bestResponse, WalkMode::average}) {
+                        const size_t nO = levels->hands()[static_cast<size_t>(1 - p)].size();
+                        const size_t nP = levels->hands()[static_cast<size_t>(p)].size();
+                        std::vector<float> reach(nO);
+                        std::uniform_real_distribution<float> u(0, 1);
+                        for (auto& r : reach) r = u(rng) < 0.2f ? 0.0f : u(rng);
+                        std::vector<float> a(nP, 9), b(nP, 7);
+                        levels->nodeValue(root, i1, -1, p, reach.data(), a.data(), mode, sa.arena);
+                        nodeByNode->actionValue(nodes[static_cast<size_t>(root)], i1, -1, p, reach.data(), b.data(),
+                                                mode, sb.arena);
+                        ASSERT_EQ(std::memcmp(a.data(), b.data(), nP * sizeof(float)), 0)
+                            << "root " << root << " card " << i1 << " player " << p;
+                        EXPECT_EQ(sa.arena.used, 0);
+                    }
+            }
+        }
+        EXPECT_GE(roots, 3);
+        expectSameStorage(*levels, *nodeByNode);
     }
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <fstream>
+#include <new>
 
 #include "core/equity.hpp"
 #include "core/evaluator.hpp"
@@ -11,6 +14,21 @@
 // Under AddressSanitizer a refused allocation returns null, as the system allocator
 // does, instead of ending the program; very large blocks are refused.
 extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1:max_allocation_size_mb=65536"; }
+
+namespace {
+// The allocation at which operator new refuses (counted down from this value), or -1.
+std::atomic<long> allocationsLeft{-1};
+}  // namespace
+
+void* operator new(std::size_t n) {
+    if (allocationsLeft.load(std::memory_order_relaxed) >= 0 && allocationsLeft.fetch_sub(1) == 0)
+        throw std::bad_alloc();
+    if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
+    throw std::bad_alloc();
+}
+// Not inlined, so that the compiler does not pair the free with a new it sees.
+__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace brindmoor;
 using test::cards;
@@ -165,6 +183,46 @@ TEST(PostflopSolverBuild, DefaultLimitAndRefusedStorage) {
     EXPECT_EQ(unobtained.error(),
               SolverError::config("This computer did not give " + SolverSize::text(Layout::build(spot)->size.bytes) +
                                   " of memory. Use fewer bet sizes or smaller ranges."));
+}
+
+// Every allocation after the storage (tables, arenas, worker scratch) may be refused:
+// each refusal gives the memory sentence and keeps nothing (the leak checker watches);
+// a solve's first slice, measurement included, allocates nothing.
+TEST(PostflopSolverBuild, EveryRefusalAfterTheStorageGivesTheSentence) {
+    const SolverSpot spot = spotOn("Td9d6h", "QQ,JTs,A5s", "TT,98s,AdKd");
+    // A refusal while the layout is worked out cannot name the estimate yet.
+    const std::string prefix = "This computer did not give ";
+    const std::string suffix = " of memory. Use fewer bet sizes or smaller ranges.";
+    const std::string sentence = prefix + SolverSize::text(Layout::build(spot)->size.bytes) + suffix;
+    int refused = 0;
+    bool built = false;
+    for (long n = 0; !built && n < 1000000; n = n < 400 ? n + 1 : n + n / 8) {
+        allocationsLeft = n;
+        auto made = PostflopSolver::create(spot, 1e12);
+        allocationsLeft = -1;
+        if (!made.ok()) {
+            const std::string text = made.error().description();
+            EXPECT_EQ(made.error().kind, SolverError::Kind::config);
+            EXPECT_TRUE(text == sentence || text == prefix + SolverSize::text(0) + suffix)
+                << "refused at allocation " << n << ": " << text;
+            refused += text == sentence ? 1 : 0;
+            continue;
+        }
+        built = true;
+        SolveOptions o;
+        o.target = 0;
+        o.maxIterations = 2;
+        o.maxSeconds = 1e9;
+        o.threads = PostflopSolver::hardwareThreads();
+        o.checkEvery = 1;
+        allocationsLeft = 0;
+        const SolveStatus status = made.value()->solve(o);
+        allocationsLeft = -1;
+        EXPECT_EQ(status.iterations, 2);
+        EXPECT_TRUE(status.exploitability);
+    }
+    EXPECT_TRUE(built);
+    EXPECT_GT(refused, 100);
 }
 
 TEST(PostflopSolverBuild, SameSpotSameTables) {

@@ -14,7 +14,6 @@
 #include "app/solverwindow/solver_hands_panel.hpp"
 #include "app/solverwindow/solver_setup_panel.hpp"
 #include "app/solverwindow/solver_tree_panel.hpp"
-#include "app/solverwindow/solver_window.hpp"
 #include "app/theme/theme.hpp"
 #include "core/grid.hpp"
 
@@ -212,9 +211,3 @@ TEST(SolverSetupPanel, StopTexts) {
     EXPECT_EQ(SolverSetupPanel::stopText("time"), "");
 }
 
-TEST(SolverWindow, SizesFitTheScreen) {
-    EXPECT_EQ(SolverWindow::fitted({1280, 820}, {1920, 1050}), QSize(1280, 820));
-    EXPECT_EQ(SolverWindow::fitted({1280, 820}, {1366, 740}), QSize(1280, 740));
-    EXPECT_EQ(SolverWindow::fitted({1180, 760}, {1366, 740}), QSize(1180, 740));
-    EXPECT_EQ(SolverWindow::fitted({1180, 760}, {}), QSize(1180, 760));
-}

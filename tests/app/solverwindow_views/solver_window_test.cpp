@@ -338,3 +338,21 @@ TEST_F(SolverViewTest, SolverMenuEnablingFollowsTheModel) {
     finishPreview();
     EXPECT_TRUE(menu.solveAction()->isEnabled());
 }
+
+TEST_F(SolverViewTest, TheWindowFitsSmallScreens) {
+    SolverModel& s = openSolver();
+    for (const QRect screen : {QRect(0, 0, 1920, 1050), QRect(0, 0, 1366, 768), QRect(0, 0, 1366, 728)}) {
+        SCOPED_TRACE(screen.height());
+        SolverWindow w(s, screen);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        QCoreApplication::processEvents();
+        const int frame = w.frameGeometry().height() - w.height();
+        // Default and minimum: the design's size or the screen's room, whichever is smaller.
+        EXPECT_EQ(w.size(), QSize(1280, std::min(820, screen.height() - frame)));
+        EXPECT_EQ(w.minimumSize(), QSize(1180, std::min(760, screen.height() - frame)));
+        EXPECT_LE(w.frameGeometry().height(), screen.height());
+        EXPECT_LE(w.minimumSizeHint().height(), w.minimumHeight());
+        EXPECT_EQ(w.windowTitle(), "Brindmoor Solver");
+    }
+}

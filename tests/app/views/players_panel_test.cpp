@@ -1,11 +1,15 @@
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include "app/theme/card_face.hpp"
 #include "app/theme/symbol_button.hpp"
 #include "app/theme/theme.hpp"
 #include "app/views/clamped_text.hpp"
 #include "app/views/dot.hpp"
+#include "app/views/fitted_label.hpp"
 #include "app/views/player_card.hpp"
 #include "app/views/players_panel.hpp"
 #include "view_fixture.hpp"
@@ -16,7 +20,12 @@ using namespace brindmoor::testing;
 namespace {
 
 // The colour a card draws its player in.
-QColor colourOf(PlayerCard* card) { return card->findChild<Dot*>()->color(); }
+// (Dot has no meta-object of its own, so findChild cannot tell it from other widgets.)
+QColor colourOf(PlayerCard* card) {
+    for (QWidget* w : card->findChildren<QWidget*>())
+        if (auto* dot = dynamic_cast<Dot*>(w)) return dot->color();
+    return {};
+}
 
 }  // namespace
 
@@ -122,4 +131,53 @@ TEST_F(ViewTest, CardShowsRangeTextSizeExactHandAndEquity) {
     EXPECT_NEAR(card->equityLabel()->palette().color(QPalette::WindowText).alphaF(), 0.45, 0.01);
     m.addPlayer();
     EXPECT_FALSE(panel.cards()[0]->equityLabel()->isVisible());
+}
+
+TEST_F(ViewTest, CardsFitTheColumnWithExactHandsEquitiesAndCrosses) {
+    AppModel& m = open();
+    while (m.players().size() < 6) m.addPlayer();
+    m.setSelected(1);
+    setRange(m, "AsKd");
+    m.setSelected(4);
+    setRange(m, "7c2d");
+    m.setSelected(0);
+    setRange(m, "AA,KK@90,QQ@80,JJ@70,TT@60,99@50,88@40,77@30,66@20,55@10,AKs@95,AQs@85,AJs@75,ATs@65,KQs@55");
+    scheduler->advance(250);
+    auto r = resultFor(6, true);
+    r.players[1].equity = 0.6523;
+    lastJob().done(r);
+    deliver();
+
+    // The column's own width, with room for a few cards only, so that it scrolls down.
+    PlayersPanel panel(m);
+    panel.resize(260, 420);
+    panel.show();
+    QCoreApplication::processEvents();
+    auto* scroll = panel.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_TRUE(scroll->verticalScrollBar()->isVisible());
+    const int room = scroll->viewport()->width();
+
+    for (PlayerCard* card : panel.cards()) {
+        SCOPED_TRACE(card->nameLabel()->text().toStdString());
+        EXPECT_LE(card->mapTo(scroll->viewport(), QPoint(card->width(), 0)).x(), room);
+        SymbolButton* cross = card->removeButton();
+        ASSERT_TRUE(cross->isVisible());
+        EXPECT_LE(cross->mapTo(scroll->viewport(), QPoint(cross->width(), 0)).x(), room - 10);
+        if (QRect(cross->mapTo(scroll->viewport(), QPoint(0, 0)), cross->size()).intersects(scroll->viewport()->rect())) {
+            EXPECT_EQ(cross->visibleRegion().boundingRect().width(), cross->width());
+        }
+    }
+    EXPECT_TRUE(panel.cards()[1]->cardFace(0)->isVisible());
+    EXPECT_TRUE(panel.cards()[1]->equityLabel()->isVisible());
+    EXPECT_TRUE(panel.cards()[0]->rangeText()->shownLines().last().endsWith(QChar(0x2026)))
+        << panel.cards()[0]->rangeText()->text().toStdString();
+
+    // The column never scrolls sideways, not even by a sideways wheel.
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+    QWheelEvent wheel(QPointF(50, 50), scroll->viewport()->mapToGlobal(QPointF(50, 50)), QPoint(-120, 0),
+                      QPoint(-120, 0), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(scroll->viewport(), &wheel);
+    EXPECT_EQ(scroll->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(panel.cards()[0]->mapTo(scroll->viewport(), QPoint(0, 0)).x(), 0);
 }

@@ -150,7 +150,7 @@ TEST_F(ViewTest, TypedRangeTextEditsEachKeystrokeAndRecalculatesAfterTheDebounce
     EXPECT_EQ(field->text(), "QQ+,AK");
     EXPECT_EQ(field->cursorPosition(), 6);
     EXPECT_EQ(rangeText(m), "QQ+,AK");
-    EXPECT_FALSE(panel.errorLabel()->isVisible());
+    EXPECT_TRUE(panel.errorLabel()->text().isEmpty());
     scheduler->advance(249);
     EXPECT_EQ(jobs->size(), before);
     scheduler->advance(1);
@@ -158,7 +158,7 @@ TEST_F(ViewTest, TypedRangeTextEditsEachKeystrokeAndRecalculatesAfterTheDebounce
 
     // A text that does not read shows the error line and keeps the last good range.
     QTest::keyClicks(field, "X");
-    EXPECT_TRUE(panel.errorLabel()->isVisible());
+    EXPECT_FALSE(panel.errorLabel()->text().isEmpty());
     EXPECT_EQ(panel.errorLabel()->text().toStdString(), m.selectedPlayer().textError.value());
     EXPECT_EQ(rangeText(m), "QQ+,AK");
     EXPECT_EQ(field->text(), "QQ+,AKX");
@@ -253,11 +253,11 @@ TEST_F(ViewTest, BoardTypedOrPickedTurnsToBoardHitsAtThreeCards) {
     row.field()->clear();
     QTest::keyClicks(row.field(), "AhAh");
     QTest::keyClick(row.field(), Qt::Key_Return);
-    EXPECT_TRUE(row.errorLabel()->isVisible());
+    EXPECT_FALSE(row.errorLabel()->text().isEmpty());
     EXPECT_EQ(row.errorLabel()->text().toStdString(), m.boardError().value());
     click(row.clearButton());
     EXPECT_TRUE(m.board().empty());
-    EXPECT_FALSE(row.errorLabel()->isVisible());
+    EXPECT_TRUE(row.errorLabel()->text().isEmpty());
     EXPECT_TRUE(row.field()->text().isEmpty());
     EXPECT_FALSE(row.clearButton()->isEnabled());
     click(row.slot(1));  // beyond the first empty slot: nothing opens
@@ -307,4 +307,69 @@ TEST_F(ViewTest, SourceLabelTakesThePlaceOfTheHint) {
     click(panel.clearButton());
     EXPECT_FALSE(panel.sourceLabel()->isVisible());
     EXPECT_TRUE(panel.hintLabel()->isVisible());
+}
+
+TEST_F(ViewTest, ErrorLinesDoNotMoveTheGrid) {
+    AppModel& m = open();
+    RangePanel panel(m);
+    panel.resize(560, 760);
+    panel.show();
+    QCoreApplication::processEvents();
+    const QRect grid = panel.grid()->geometry();
+    const int buttons = panel.undoButton()->y();
+    auto still = [&](const char* when) {
+        QCoreApplication::processEvents();
+        EXPECT_EQ(panel.grid()->geometry(), grid) << when;
+        EXPECT_EQ(panel.undoButton()->y(), buttons) << when;
+    };
+
+    // Typed one key at a time, through the unreadable "QQ+,A".
+    QLineEdit* field = panel.field();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    for (QChar c : QString("QQ+,AK")) {
+        QTest::keyClick(field, c.toLatin1());
+        still(qPrintable(field->text()));
+    }
+    QTest::keyClick(field, 'X');
+    ASSERT_TRUE(m.selectedPlayer().textError.has_value());
+    EXPECT_EQ(panel.errorLabel()->text().toStdString(), *m.selectedPlayer().textError);
+    still("range error");
+
+    // The board's error line.
+    QLineEdit* board = panel.boardRow()->field();
+    QTest::keyClicks(board, "Kx");
+    QTest::keyClick(board, Qt::Key_Return);
+    ASSERT_TRUE(m.boardError().has_value());
+    EXPECT_EQ(panel.boardRow()->errorLabel()->text().toStdString(), *m.boardError());
+    still("board error");
+    board->clear();
+    QTest::keyClicks(board, "Kd7h2h");
+    QTest::keyClick(board, Qt::Key_Return);
+    EXPECT_TRUE(panel.boardRow()->errorLabel()->text().isEmpty());
+    still("board read");
+}
+
+TEST_F(ViewTest, RangeFieldShowsTheBeginningOfATextSetFromElsewhere) {
+    const char* wide = "AA@95,KK@90,QQ@85,JJ@80,TT@75,99@70,88@65,77@60,66@55,55@50,44@45,33@40,22@35,AKs@30";
+    AppModel& m = open();
+    m.addPlayer();
+    setRange(m, wide);
+    auto panel = std::make_unique<RangePanel>(m);
+    panel->resize(560, 760);
+    panel->show();
+    QLineEdit* field = panel->field();
+    ASSERT_GT(field->fontMetrics().horizontalAdvance(field->text()), field->width());
+    // At start, after selecting a player, after an edit from elsewhere.
+    EXPECT_EQ(field->cursorPosition(), 0);
+    m.setSelected(0);
+    m.setSelected(2);
+    EXPECT_EQ(field->cursorPosition(), 0);
+    m.setCell(168, true);
+    EXPECT_EQ(field->cursorPosition(), 0);
+    EXPECT_LT(field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), 20);
+    // While the user types, the cursor stays where the typing is.
+    field->setCursorPosition(field->text().size());
+    QTest::keyClicks(field, ",T9o");
+    EXPECT_EQ(field->cursorPosition(), field->text().size());
 }

@@ -1,6 +1,7 @@
-// The picture of the main window in the documentation: a painted range, a flop and
-// the board-hits tab, with the equities calculated. Written only when
-// BRINDMOOR_SCREENSHOT names the file (scripts/screenshot.sh does that).
+// The picture of the main window in the documentation: four players, one of them
+// holding an exact hand, a painted range, a flop and the board-hits tab, with the
+// equities calculated. Written only when BRINDMOOR_SCREENSHOT names the file
+// (scripts/screenshot.sh does that).
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -10,6 +11,11 @@
 
 #include "app/shell/brindmoor_app.hpp"
 #include "app/shell/main_window.hpp"
+#include "app/theme/card_face.hpp"
+#include "app/theme/symbol_button.hpp"
+#include "app/views/content_view.hpp"
+#include "app/views/player_card.hpp"
+#include "app/views/players_panel.hpp"
 #include "core/range_text.hpp"
 
 using namespace brindmoor;
@@ -24,12 +30,12 @@ TEST(Screenshot, MainWindow) {
     QSettings settings(dir.path() + "/settings.ini", QSettings::IniFormat);
     settings.setValue(BrindmoorApp::noticeKey, true);
     settings.setValue("ranges", QStringList{"QQ+,AKs,AKo,AQs,JJ@75,TT@50,AJs@50,KQs@50,A5s@50,A4s@25,76s@25",
-                                            "77+,ATs+,KQs,AJo+", "22+,A2s+,K9s+,QTs+,JTs,T9s,98s,ATo+,KJo+"});
+                                            "AhQh", "77+,ATs+,KQs,AJo+", "22+,A2s+,K9s+,QTs+,JTs,T9s,98s,ATo+,KJo+"});
     settings.setValue("selected", 0);
     AppModelServices services;
     services.settings = &settings;
     {
-        BrindmoorApp app(std::move(services));
+        BrindmoorApp app(std::move(services), QRect(0, 0, 1920, 1200));
         app.start();
         AppModel& m = app.model();
         m.setBoardText("Ks7h2h");
@@ -41,6 +47,14 @@ TEST(Screenshot, MainWindow) {
         while ((m.running() || !m.result() || m.stale()) && clock.elapsed() < 120000) QTest::qWait(50);
         ASSERT_TRUE(m.result().has_value());
         QTest::qWait(100);
+        // Every card shows whole, its cross included.
+        const auto cards = app.mainWindow()->content()->playersPanel()->cards();
+        ASSERT_EQ(cards.size(), 4u);
+        EXPECT_TRUE(cards[1]->cardFace(0)->isVisible());
+        for (PlayerCard* card : cards) {
+            EXPECT_TRUE(card->removeButton()->isVisible());
+            EXPECT_EQ(card->removeButton()->visibleRegion().boundingRect(), card->removeButton()->rect());
+        }
         const QImage image = app.mainWindow()->grab().toImage();
         ASSERT_TRUE(image.save(path));
     }

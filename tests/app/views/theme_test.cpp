@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QTest>
+#include <QToolTip>
 
 #include "app/theme/panel_background.hpp"
 #include "app/theme/theme.hpp"
@@ -40,4 +44,30 @@ TEST(RangeSizeText, CountsAndShare) {
     EXPECT_EQ(rangeSizeText(34), "34 combos \u00B7 2.6%");
     EXPECT_EQ(rangeSizeText(12.5), "12.5 combos \u00B7 0.9%");
     EXPECT_EQ(rangeSizeText(1326), "1,326 combos \u00B7 100.0%");
+}
+
+TEST(ThemeTooltips, KeepTheDarkLookWhateverThePlatformsTooltipColours) {
+    // What a platform theme does on a theme change: light tooltips.
+    const QPalette before = QToolTip::palette();
+    QPalette light = before;
+    light.setColor(QPalette::ToolTipBase, Qt::white);
+    light.setColor(QPalette::ToolTipText, Qt::black);
+    QToolTip::setPalette(light);
+
+    QWidget widget;
+    widget.setToolTip("Drag to paint hands.");
+    widget.resize(200, 100);
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    QHelpEvent help(QEvent::ToolTip, QPoint(20, 20), widget.mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(&widget, &help);
+    QWidget* tip = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->inherits("QTipLabel") && w->isVisible()) tip = w;
+    ASSERT_NE(tip, nullptr);
+    const QImage image = tip->grab().toImage();
+    const QColor fill = image.pixelColor(2, image.height() / 2);
+    EXPECT_LT(fill.lightness(), 80) << fill.name().toStdString();
+    QToolTip::hideText();
+    QToolTip::setPalette(before);
 }

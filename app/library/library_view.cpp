@@ -1,0 +1,516 @@
+#include "app/library/library_view.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/library/library_look.hpp"
+#include "app/library/range_row.hpp"
+#include "app/library/save_range_sheet.hpp"
+#include "app/library/spot_matrix.hpp"
+#include "app/model/app_model.hpp"
+#include "app/theme/sheet.hpp"
+#include "app/theme/theme.hpp"
+#include "app/views/clamped_text.hpp"
+#include "app/views/model_watch.hpp"
+#include "app/views/segmented_picker.hpp"
+#include "core/fmt.hpp"
+#include "core/unicode.hpp"
+#include "library/range_library.hpp"
+#include "library/range_library_store.hpp"
+#include "library/starter_packs.hpp"
+
+namespace brindmoor {
+
+namespace {
+
+constexpr SpotAction pageActions[] = {SpotAction::open, SpotAction::call, SpotAction::threeBet,
+                                      SpotAction::vsThreeBet};
+constexpr int otherTag = 4;
+// The pack menu's button is never wider than this; a longer name is cut.
+constexpr int packButtonWidth = 150;
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+std::string plain(size_t n) { return Fmt::fixed(static_cast<double>(n), 0); }
+
+bool hasWeight(const HandRange& range) {
+    return std::any_of(range.weights.begin(), range.weights.end(), [](double w) { return w > 0; });
+}
+
+// The page of a spot action: its ideal height is 44 per row, the matrix's header and
+// the caption, it never gets less than 22 per row and those, and it tells its new
+// height.
+class SpotPage : public QWidget {
+    static int extra() { return static_cast<int>(SpotMatrix::headerHeight) + LibraryView::captionHeight() + 8; }
+
+public:
+    SpotPage(std::function<void()> resized, QWidget* parent) : QWidget(parent), resized_(std::move(resized)) {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    }
+    void setRows(int rows) {
+        if (rows == rows_) return;
+        rows_ = rows;
+        setMaximumHeight(44 * rows_ + extra());
+        updateGeometry();
+    }
+    QSize sizeHint() const override { return {330, 44 * rows_ + extra()}; }
+    QSize minimumSizeHint() const override { return {0, 22 * rows_ + extra()}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        if (resized_) resized_();
+    }
+
+private:
+    std::function<void()> resized_;
+    int rows_ = 1;
+};
+
+// A window-modal alert over the window, gone once it has been answered.
+QMessageBox* confirmation(QWidget* window, QMessageBox::Icon icon, const std::string& title,
+                          const std::string& message) {
+    auto* box = new QMessageBox(window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->setWindowTitle("Brindmoor");
+    box->setIcon(icon);
+    box->setText(q(title));
+    box->setInformativeText(q(message));
+    return box;
+}
+
+}  // namespace
+
+// ---- pure texts
+
+int LibraryView::captionHeight() {
+    return static_cast<int>(std::ceil(QFontMetricsF(Theme::font(11)).lineSpacing() * captionLines));
+}
+
+RangePack LibraryView::currentPack(const RangeLibraryStore& store) {
+    for (const auto& p : store.packs())
+        if (p.name == store.packName()) return p;
+    return RangePack{store.packName(), RangeLibrary::defaultPositions(), {}, {}, std::nullopt};
+}
+
+bool LibraryView::searching(const std::string& query) {
+    // Spaces and tabs of any kind are no search; anything else is, line breaks too.
+    const std::u32string s = Unicode::decode(query);
+    return std::any_of(s.begin(), s.end(), [](char32_t c) {
+        const bool lineBreak = (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
+        return !Unicode::isWhitespace(c) || lineBreak;
+    });
+}
+
+std::vector<SavedRange> LibraryView::searchResults(const RangeLibraryStore& store) {
+    std::vector<SavedRange> out;
+    for (const SavedRange& r : store.distinctRanges())
+        if (RangeLibrary::matches(r, store.query())) out.push_back(r);
+    return out;
+}
+
+std::string LibraryView::resultsHeader(size_t found, size_t total) {
+    if (found == 0) return "No range matches. Try fewer words.";
+    return plain(found) + " of " + plain(total) + " ranges";
+}
+
+std::string LibraryView::othersHeader(const std::string& pack, size_t count) {
+    if (count == 0) return "No other ranges in " + pack + ". Save one with Type: Other.";
+    return "Ranges of " + pack + " that are not spots \u00B7 " + plain(count);
+}
+
+std::string LibraryView::caption(SpotAction action, const std::string& pack) {
+    std::string out;
+    switch (action) {
+    case SpotAction::open: out = "Columns: the position that opens. Click a picture to load it."; break;
+    case SpotAction::call:
+    case SpotAction::threeBet: out = "Rows: hero. Columns: the opener. Click a picture to load it."; break;
+    case SpotAction::vsThreeBet: out = "Rows: hero, who opened. Columns: the 3-bettor. Click to load."; break;
+    }
+    out += StarterPacks::pack(pack) ? " This starter pack does not change: Save as\u2026 makes your own pack."
+                                    : " A dot marks your ranges.";
+    return out;
+}
+
+int LibraryView::pageRows(SpotAction action, size_t positions) {
+    if (action == SpotAction::open) return 1;
+    return std::max(1, static_cast<int>(positions) - 1);
+}
+
+std::optional<LibraryView::Footer> LibraryView::footer(const std::optional<std::string>& error,
+                                                       const std::optional<std::string>& fileNote,
+                                                       const RangePack& pack) {
+    if (error) return Footer{*error, true};
+    if (fileNote) return Footer{*fileNote, true};
+    if (pack.errors.empty()) return std::nullopt;
+    std::string text = pack.name + ".txt \u00B7 " + pack.errors.front();
+    if (pack.errors.size() >= 2) text += " (+" + plain(pack.errors.size() - 1) + " more)";
+    return Footer{text, false};
+}
+
+std::string LibraryView::saveButtonText(const PlayerState& player) {
+    return player.source ? "Save as\u2026" : "Save " + player.name + "'s range\u2026";
+}
+
+std::string LibraryView::replaceTitle(const std::string& playerName, const SavedRange& saved) {
+    return "Save " + playerName + "'s range as " + saved.name() + "?";
+}
+
+std::string LibraryView::replaceButton(const SavedRange& saved) {
+    return saved.origin() == RangeOrigin::mine ? "Replace" : "Save as mine";
+}
+
+std::string LibraryView::replaceMessage(const std::string& playerName, const SavedRange& saved) {
+    if (saved.origin() == RangeOrigin::mine)
+        return "Your saved range in " + saved.pack() + ".txt becomes the range of " + playerName + ".";
+    return "Your version takes the place of the starter range in the matrix. Right-click it, then Back to starter, to "
+           "see the starter range again.";
+}
+
+std::string LibraryView::deleteTitle(const SavedRange& saved) {
+    return saved.replacesStarter() ? "Back to the starter " + saved.name() + "?" : "Delete " + saved.name() + "?";
+}
+
+std::string LibraryView::deleteButton(const SavedRange& saved) {
+    return saved.replacesStarter() ? "Back to starter" : "Delete";
+}
+
+std::string LibraryView::deleteMessage(const SavedRange& saved) {
+    if (saved.replacesStarter())
+        return "This removes your version from " + saved.pack() + ".txt. The starter range shows again.";
+    return "This removes its line from " + saved.pack() + ".txt.";
+}
+
+// ---- the view
+
+LibraryView::LibraryView(AppModel& model, QWidget* parent)
+    : QWidget(parent), model_(model), store_(model.library()) {
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(8);
+
+    auto* top = new QHBoxLayout;
+    top->setSpacing(8);
+    search_ = new QLineEdit(this);
+    search_->setPlaceholderText("Search all ranges: bb call btn");
+    search_->setClearButtonEnabled(true);
+    connect(search_, &QLineEdit::textEdited, this, [this](const QString& text) { store_.setQuery(text.toStdString()); });
+    top->addWidget(search_, 1);
+    pack_ = new QToolButton(this);
+    pack_->setAutoRaise(true);
+    pack_->setPopupMode(QToolButton::InstantPopup);
+    pack_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    pack_->setToolTip("Range pack");
+    // The menu's arrow follows the name instead of sitting in the button's corner.
+    pack_->setStyleSheet("QToolButton::menu-indicator { image: none; width: 0px; }");
+    pack_->setMenu(new QMenu(pack_));
+    top->addWidget(pack_);
+    column_->addLayout(top);
+
+    picker_ = new SegmentedPicker({"Open", "Call", "3-bet", "Vs 3-bet", "Other"}, this);
+    picker_->setAccessibleName("Page");
+    connect(picker_, &SegmentedPicker::chosen, this, [this](int tag) { choosePage(tag); });
+    column_->addWidget(picker_);
+
+    spotPage_ = new SpotPage([this] { refreshMatrix(); }, this);
+    auto* spotColumn = new QVBoxLayout(spotPage_);
+    spotColumn->setContentsMargins(0, 0, 0, 0);
+    spotColumn->setSpacing(8);
+    SpotMatrix::Actions cellActions;
+    cellActions.range = {[this](const SavedRange& s) { load(s); }, [this](const SavedRange& s) { saveOver(s); },
+                         [this](const SavedRange& s) { askToDelete(s); }};
+    cellActions.empty = [this](const Spot& spot) {
+        SaveRequest request;
+        request.spot = spot;
+        request.fromPack = store_.packName();
+        openSheet(std::move(request));
+    };
+    cellActions.hover = [this](const std::optional<std::string>& text) {
+        hover_ = text;
+        refreshCaption();
+    };
+    matrixScroll_ = new QScrollArea(spotPage_);
+    matrixScroll_->setFrameShape(QFrame::NoFrame);
+    matrixScroll_->setWidgetResizable(false);
+    matrixScroll_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    matrix_ = new SpotMatrix(std::move(cellActions), labelWidth, matrixScroll_);
+    matrixScroll_->setWidget(matrix_);
+    Theme::clearBackground(matrixScroll_);
+    spotColumn->addWidget(matrixScroll_, 1);
+    auto* captionBox = new QWidget(spotPage_);
+    captionBox->setFixedHeight(captionHeight());
+    auto* captionColumn = new QVBoxLayout(captionBox);
+    captionColumn->setContentsMargins(0, 0, 0, 0);
+    caption_ = new ClampedText(Theme::font(11), Theme::textDim, captionLines, captionBox);
+    captionColumn->addWidget(caption_);
+    captionColumn->addStretch(1);
+    spotColumn->addWidget(captionBox);
+    column_->addWidget(spotPage_);
+
+    listPage_ = new QWidget(this);
+    auto* listColumn = new QVBoxLayout(listPage_);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    listColumn->setSpacing(6);
+    listHeader_ = Theme::label({}, Theme::font(11), Theme::textDim, listPage_);
+    listColumn->addWidget(listHeader_);
+    listScroll_ = new QScrollArea(listPage_);
+    listScroll_->setFrameShape(QFrame::NoFrame);
+    listScroll_->setWidgetResizable(true);
+    listScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    listScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto* inner = new QWidget(listScroll_);
+    listRows_ = new QVBoxLayout(inner);
+    listRows_->setContentsMargins(0, 0, 0, 0);
+    listRows_->setSpacing(2);
+    listRows_->addStretch(1);
+    listScroll_->setWidget(inner);
+    Theme::clearBackground(listScroll_);
+    listColumn->addWidget(listScroll_, 1);
+    column_->addWidget(listPage_, 1);
+
+    column_->addStretch(1);  // under a spot page only
+
+    errorFooter_ = new ClampedText(Theme::font(11), Theme::error, 2, this);
+    noteFooter_ = new ClampedText(Theme::font(11), LibraryLook::orange, 2, this);
+    column_->addWidget(errorFooter_);
+    column_->addWidget(noteFooter_);
+
+    auto* bar = new QHBoxLayout;
+    save_ = new QPushButton(this);
+    save_->setAutoDefault(false);
+    connect(save_, &QPushButton::clicked, this, [this] { openSheet(SaveRequest{}); });
+    undo_ = new QPushButton("Undo", this);
+    undo_->setAutoDefault(false);
+    connect(undo_, &QPushButton::clicked, this, [this] { model_.undo(); });
+    bar->addWidget(save_);
+    bar->addStretch(1);
+    bar->addWidget(undo_);
+    column_->addLayout(bar);
+
+    watchModel(model_, this, [this] { scheduleRefresh(); }, &AppModel::playersChanged, &AppModel::selectedChanged);
+    for (auto signal : {&RangeLibraryStore::packsChanged, &RangeLibraryStore::packNameChanged,
+                        &RangeLibraryStore::actionChanged, &RangeLibraryStore::queryChanged,
+                        &RangeLibraryStore::showOthersChanged, &RangeLibraryStore::errorChanged,
+                        &RangeLibraryStore::fileNoteChanged})
+        connect(&store_, signal, this, [this] { scheduleRefresh(); });
+    refresh();
+}
+
+LibraryView::~LibraryView() {
+    // The sheet and the confirmations belong to the window; they go with the view.
+    for (QWidget* w : std::initializer_list<QWidget*>{sheet_, replaceBox_, deleteBox_})
+        if (w) delete w;
+}
+
+std::vector<RangeRow*> LibraryView::rows() const {
+    std::vector<RangeRow*> out;
+    for (const auto& row : rows_)
+        if (row) out.push_back(row);
+    return out;
+}
+
+SaveRangeSheet* LibraryView::saveSheet() const { return sheet_; }
+QMessageBox* LibraryView::replaceBox() const { return replaceBox_; }
+QMessageBox* LibraryView::deleteBox() const { return deleteBox_; }
+
+ClampedText* LibraryView::footerText() const {
+    if (!errorFooter_->isHidden()) return errorFooter_;
+    if (!noteFooter_->isHidden()) return noteFooter_;
+    return nullptr;
+}
+
+void LibraryView::scheduleRefresh() {
+    if (pending_) return;
+    pending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            pending_ = false;
+            refresh();
+        },
+        Qt::QueuedConnection);
+}
+
+void LibraryView::refresh() {
+    const RangePack pack = currentPack(store_);
+    const PlayerState& player = model_.selectedPlayer();
+
+    if (search_->text() != q(store_.query())) search_->setText(q(store_.query()));
+    const QString packLabel = q(store_.packName());
+    pack_->setText(QFontMetrics(pack_->font()).elidedText(packLabel, Qt::ElideRight, packButtonWidth) +
+                   QStringLiteral(" \u25BE"));
+    rebuildMenu();
+
+    const bool isSearching = searching(store_.query());
+    picker_->setVisible(!isSearching);
+    picker_->setCurrent(store_.showOthers() ? otherTag : static_cast<int>(store_.action()));
+    const bool showSpots = !isSearching && !store_.showOthers();
+    spotPage_->setVisible(showSpots);
+    listPage_->setVisible(!showSpots);
+    column_->setStretch(column_->indexOf(listPage_) + 1, showSpots ? 1 : 0);
+
+    if (isSearching) {
+        const auto results = searchResults(store_);
+        listHeader_->setText(q(resultsHeader(results.size(), store_.distinctRanges().size())));
+        setRows(results, true);
+    } else if (store_.showOthers()) {
+        const auto others = pack.others();
+        listHeader_->setText(q(othersHeader(pack.name, others.size())));
+        setRows(others, false);
+    } else {
+        setRows({}, false);
+    }
+    static_cast<SpotPage*>(spotPage_)->setRows(pageRows(store_.action(), pack.positions.size()));
+    refreshMatrix();
+    refreshCaption();
+
+    const auto line = footer(store_.error(), store_.fileNote(), pack);
+    errorFooter_->setVisible(line && line->error);
+    noteFooter_->setVisible(line && !line->error);
+    if (line) (line->error ? errorFooter_ : noteFooter_)->setText(q(line->text));
+
+    save_->setText(q(saveButtonText(player)));
+    save_->setToolTip(q("Save the range of " + player.name + " in a pack"));
+    save_->setEnabled(hasWeight(player.range));
+    undo_->setEnabled(player.undo.has_value());
+}
+
+void LibraryView::refreshMatrix() {
+    if (!spotPage_->isVisibleTo(this)) return;
+    const double height = std::max(0, spotPage_->height() - captionHeight() - 8);
+    matrix_->set(currentPack(store_), store_.action(), Theme::player(model_.selected()), model_.selectedPlayer().name,
+                 height);
+}
+
+void LibraryView::refreshCaption() {
+    caption_->setText(q(hover_.value_or(caption(store_.action(), store_.packName()))));
+}
+
+void LibraryView::rebuildMenu() {
+    QMenu* menu = pack_->menu();
+    menu->clear();
+    menu->addSection("Range packs");
+    for (const std::string& name : store_.packNames()) {
+        QAction* action = menu->addAction(q(StarterPacks::pack(name) ? name + " \u00B7 starter" : name));
+        if (name == store_.packName()) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
+        connect(action, &QAction::triggered, this, [this, name] { store_.setPackName(name); });
+    }
+}
+
+void LibraryView::setRows(const std::vector<SavedRange>& ranges, bool showPack) {
+    const PlayerState& player = model_.selectedPlayer();
+    const QColor color = Theme::player(model_.selected());
+    // Rows that go are deleted once control is back in the event loop, never inside a
+    // handler of theirs.
+    rows_.erase(std::remove_if(rows_.begin(), rows_.end(), [](const QPointer<RangeRow>& r) { return r.isNull(); }),
+                rows_.end());
+    while (rows_.size() > ranges.size()) {
+        RangeRow* row = rows_.back();
+        rows_.pop_back();
+        listRows_->removeWidget(row);
+        row->hide();
+        row->deleteLater();
+    }
+    for (size_t i = 0; i < ranges.size(); ++i) {
+        if (i < rows_.size()) {
+            rows_[i]->set(ranges[i], color, showPack, player.name);
+            continue;
+        }
+        SavedRangeMenu::Actions actions{[this](const SavedRange& s) { load(s); },
+                                        [this](const SavedRange& s) { saveOver(s); },
+                                        [this](const SavedRange& s) { askToDelete(s); }};
+        auto* row = new RangeRow(ranges[i], color, showPack, player.name, std::move(actions), listScroll_->widget());
+        listRows_->insertWidget(listRows_->count() - 1, row);
+        rows_.emplace_back(row);
+    }
+}
+
+void LibraryView::choosePage(int tag) {
+    store_.setShowOthers(tag == otherTag);
+    if (!store_.showOthers()) store_.setAction(pageActions[tag]);
+}
+
+void LibraryView::load(const SavedRange& saved) { model_.loadSaved(saved); }
+
+void LibraryView::saveOver(const SavedRange& saved) {
+    if (StarterPacks::pack(saved.pack())) {
+        // The starter pack never changes: the sheet proposes a pack of the user's.
+        SaveRequest request;
+        request.spot = saved.spot();
+        if (!saved.spot()) request.freeName = saved.name();
+        request.tags = saved.tags();
+        request.fromPack = saved.pack();
+        openSheet(std::move(request));
+        return;
+    }
+    if (replaceBox_) replaceBox_->close();
+    replaceTarget_ = saved;
+    const std::string playerName = model_.selectedPlayer().name;
+    auto* box = confirmation(window(), QMessageBox::Question, replaceTitle(playerName, saved),
+                             replaceMessage(playerName, saved));
+    QPushButton* confirm = box->addButton(q(replaceButton(saved)), QMessageBox::AcceptRole);
+    box->addButton(QMessageBox::Cancel);
+    box->setDefaultButton(confirm);
+    connect(box, &QMessageBox::finished, this, [this, box, confirm] {
+        const auto target = replaceTarget_;
+        replaceTarget_.reset();
+        if (target && box->clickedButton() == confirm) replace(*target);
+    });
+    replaceBox_ = box;
+    box->open();
+}
+
+void LibraryView::replace(const SavedRange& saved) {
+    const PlayerState& player = model_.selectedPlayer();
+    // Only a range that was written becomes the player's source.
+    if (!store_.save(saved.name(), saved.tags(), player.range, saved.pack(), std::nullopt)) return;
+    for (const auto& p : store_.packs()) {
+        if (p.name != saved.pack()) continue;
+        if (const SavedRange* found = p.rangeNamed(saved.name())) model_.setSource(*found);
+        return;
+    }
+}
+
+void LibraryView::askToDelete(const SavedRange& saved) {
+    if (deleteBox_) deleteBox_->close();
+    deleteTarget_ = saved;
+    auto* box = confirmation(window(), QMessageBox::Warning, deleteTitle(saved), deleteMessage(saved));
+    QPushButton* confirm = box->addButton(q(deleteButton(saved)), QMessageBox::DestructiveRole);
+    box->addButton(QMessageBox::Cancel);
+    box->setDefaultButton(QMessageBox::Cancel);
+    connect(box, &QMessageBox::finished, this, [this, box, confirm] {
+        const auto target = deleteTarget_;
+        deleteTarget_.reset();
+        if (target && box->clickedButton() == confirm) store_.delete_(*target);
+    });
+    deleteBox_ = box;
+    box->open();
+}
+
+void LibraryView::openSheet(SaveRequest request) {
+    // Each request is a sheet of its own.
+    if (sheet_) sheet_->close();
+    auto* sheet = new SaveRangeSheet(model_, std::move(request), window());
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet_ = sheet;
+    Sheet::open(sheet);
+}
+
+}  // namespace brindmoor

@@ -1,0 +1,78 @@
+#pragma once
+// The sheet that saves the selected player's range into a pack: the player's range
+// with its thumbnail, the pack (one of the user's, or a new one, empty or based on a
+// starter pack), the type (a spot with its action, hero and villain, or a free range
+// with a name), the tags, where the range goes and what a save replaces, then Cancel
+// and Save (or Replace). A window-modal dialog over the main window, opened with
+// open(); it closes after a save, also one that failed (the Library tab then shows
+// the store's error).
+
+#include <QDialog>
+
+#include "app/library/save_range_choices.hpp"
+
+class QComboBox;
+class QFormLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace brindmoor {
+
+class ClampedText;
+class RangeThumb;
+class SegmentedPicker;
+
+class SaveRangeSheet : public QDialog {
+public:
+    static constexpr int sheetWidth = 420;
+
+    SaveRangeSheet(AppModel& model, SaveRequest request, QWidget* parent = nullptr);
+
+    SaveRangeChoices& choices() { return choices_; }
+    const SaveRangeChoices& choices() const { return choices_; }
+
+    QComboBox* packBox() const { return pack_; }
+    QLineEdit* newPackField() const { return newPack_; }
+    SegmentedPicker* typePicker() const { return type_; }
+    QComboBox* actionBox() const { return action_; }
+    QComboBox* heroBox() const { return hero_; }
+    QComboBox* villainBox() const { return villain_; }
+    QLineEdit* nameField() const { return name_; }
+    QLineEdit* tagsField() const { return tags_; }
+    QLabel* locationLabel() const { return location_; }
+    QLabel* linkLabel() const { return link_; }
+    QLabel* takenLabel() const { return taken_; }
+    QLabel* existingLabel() const { return existing_; }
+    QPushButton* cancelButton() const { return cancel_; }
+    QPushButton* saveButton() const { return save_; }
+    // Whether a row of the form is shown, by its field.
+    bool rowShown(QWidget* field) const;
+
+private:
+    void refresh();
+
+    AppModel& model_;
+    SaveRangeChoices choices_;
+    bool refreshing_ = false;
+    QFormLayout* form_;
+    RangeThumb* thumb_;
+    QLabel* summary_;
+    ClampedText* rangeText_;
+    QComboBox* pack_;
+    QLineEdit* newPack_;
+    SegmentedPicker* type_;
+    QComboBox* action_;
+    QComboBox* hero_;
+    QComboBox* villain_;
+    QLineEdit* name_;
+    QLineEdit* tags_;
+    QLabel* location_;
+    QLabel* link_;
+    QLabel* taken_;
+    QLabel* existing_;
+    QPushButton* cancel_;
+    QPushButton* save_;
+};
+
+}  // namespace brindmoor

@@ -1,0 +1,102 @@
+#pragma once
+// The matrix of one spot page of the Library tab: for one pack and one action, one
+// cell for every pair of table positions, drawn as the saved range's thumbnail, an
+// empty framed plus for a spot without a range, or a blank square for a pair that
+// forms no spot of the action. A click loads a range or asks to save at an empty
+// spot; a right click opens the range's menu; the pointer over a cell writes the hover
+// text. The whole matrix is one painted widget that finds the cell under the pointer,
+// so a pack of any number of positions draws quickly.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QColor>
+#include <QWidget>
+
+#include "app/library/saved_range_menu.hpp"
+#include "library/range_pack.hpp"
+
+namespace brindmoor {
+
+class SpotMatrix : public QWidget {
+public:
+    // The width the cell size is computed from, the row labels included.
+    static constexpr double widthBudget = 330;
+    static constexpr double headerHeight = 12;
+    static constexpr double spacing = 4;
+
+    // The position indices of the rows and of the columns of a page, for n positions.
+    // The open page has one row (its index is not a position and is -1).
+    static std::vector<int> rows(SpotAction action, int n);
+    static std::vector<int> columns(SpotAction action, int n);
+    // The spot of a cell (row and column are position indices), none for a blank one.
+    static std::optional<Spot> spotAt(SpotAction action, const std::vector<std::string>& positions, int row,
+                                      int column);
+    // The side of every cell: from the width budget and the given height, 18 to 40.
+    static int cellSize(double labelWidth, double height, int rowCount, int columnCount);
+    // "starter", "yours, in place of the starter" or "yours".
+    static std::string originWord(const SavedRange& saved);
+    // "BTN open · starter · 25.0% · click to load".
+    static std::string hoverText(const SavedRange& saved);
+    // "BB call vs BTN is empty · click to save Player 1's range here".
+    static std::string emptyHoverText(const Spot& spot, const std::string& playerName);
+
+    struct Actions {
+        SavedRangeMenu::Actions range;               // load, replace, delete a saved range
+        std::function<void(const Spot&)> empty;      // save at an empty spot
+        std::function<void(const std::optional<std::string>&)> hover;  // the hover text, none on leaving
+    };
+
+    SpotMatrix(Actions actions, double labelWidth, QWidget* parent = nullptr);
+
+    // What the matrix shows; `height` is the room for the whole grid, header included.
+    void set(const RangePack& pack, SpotAction action, const QColor& color, const std::string& playerName,
+             double height);
+
+    int cellSide() const { return side_; }
+    int rowCount() const { return static_cast<int>(rows_.size()); }
+    int columnCount() const { return static_cast<int>(columns_.size()); }
+    // A cell by its place in the grid (0-based row and column of the page).
+    QRect cellRect(int row, int column) const;
+    // The place of the cell under a point, none between cells and outside them.
+    std::optional<std::pair<int, int>> cellAt(QPointF point) const;
+    std::optional<Spot> spot(int row, int column) const;
+    // The saved range a cell shows, if any.
+    const SavedRange* range(int row, int column) const;
+    // "BTN open, starter", "BB call vs BTN, empty"; none for a blank cell.
+    std::optional<std::string> accessibleText(int row, int column) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    bool isSpot(int row, int column) const;
+    void hoverAt(std::optional<std::pair<int, int>> place);
+    void drawLabel(QPainter& painter, const QRectF& frame, const QString& text, double fontSize, bool shrink,
+                   Qt::Alignment alignment) const;
+
+    Actions actions_;
+    double labelWidth_;
+    SpotAction action_ = SpotAction::open;
+    std::vector<std::string> positions_;
+    std::vector<int> rows_, columns_;
+    std::vector<SavedRange> shown_;  // the ranges the cells show
+    std::vector<int> cells_;         // row by row: the index into shown_, or -1
+    QColor color_;
+    std::string playerName_;
+    int side_ = 18;
+    std::optional<std::pair<int, int>> hovered_;
+    std::optional<std::pair<int, int>> pressed_;
+};
+
+}  // namespace brindmoor

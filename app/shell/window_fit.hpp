@@ -1,0 +1,29 @@
+#pragma once
+// A window's sizes on a small screen: the content's first size and its smallest size
+// are the design's, each cut to the room the screen leaves for the content (its
+// available area less the window's frame and whatever the window puts around the
+// content, such as a menu bar), so that the whole window always fits the screen.
+
+#include <optional>
+
+#include <QMargins>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+namespace brindmoor {
+
+struct WindowFit {
+    QSize content;  // the first size
+    QSize minimum;  // the smallest size
+};
+
+WindowFit fitWindow(QSize design, QSize designMinimum, QSize room);
+
+// The room for the content of `window`: `area`, or when none is given the available
+// area of the window's screen, less the window's frame (none before the window system
+// has framed it) and `around`.
+QSize contentRoom(const QWidget* window, const std::optional<QRect>& area, QSize around);
+
+}  // namespace brindmoor

@@ -1,0 +1,569 @@
+// The Library tab driven as a user drives it, on the offscreen platform: search, the
+// pack menu, the pages, the matrix, the rows, their menus, the confirmations and the
+// save sheet, on a temporary pack folder and settings file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include "app/library/library_view.hpp"
+#include "app/library/range_row.hpp"
+#include "app/library/save_range_sheet.hpp"
+#include "app/library/spot_matrix.hpp"
+#include "app/views/clamped_text.hpp"
+#include "app/views/segmented_picker.hpp"
+#include "app/views/side_panel.hpp"
+#include "library/library_fixtures.hpp"
+#include "library/range_library.hpp"
+#include "library/starter_packs.hpp"
+#include "library_fixture.hpp"
+
+using namespace brindmoor;
+using namespace brindmoor::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string header(RangeLibrary::header);
+
+const SavedRange& starterRange(const char* name) { return *StarterPacks::all().front().rangeNamed(name); }
+
+// The place of a spot's cell in the matrix.
+std::pair<int, int> cellOf(const SpotMatrix& matrix, const Spot& spot) {
+    for (int r = 0; r < matrix.rowCount(); ++r)
+        for (int c = 0; c < matrix.columnCount(); ++c)
+            if (matrix.spot(r, c) == spot) return {r, c};
+    ADD_FAILURE() << "no cell for " << spot.name();
+    return {0, 0};
+}
+
+QPoint centreOf(const SpotMatrix& matrix, const Spot& spot) {
+    const auto [r, c] = cellOf(matrix, spot);
+    return matrix.cellRect(r, c).center();
+}
+
+// Opens the context menu of a widget at a point and, while it is open (inside the
+// widget's own handler), chooses the item of that text.
+void chooseFromMenu(QWidget* target, QPoint at, const QString& item) {
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions())
+            if (action->text() == item) {
+                menu->setActiveAction(action);
+                QTest::keyClick(menu, Qt::Key_Return);
+                chosen = true;
+                return;
+            }
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &event);
+    EXPECT_TRUE(chosen) << item.toStdString();
+    settle();
+}
+
+QStringList menuTexts(QMenu* menu) {
+    QStringList out;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator()) out << a->text() + (a->isChecked() ? " [x]" : "");
+    return out;
+}
+
+QAbstractButton* buttonOf(QMessageBox* box, const QString& text) {
+    for (QAbstractButton* b : box->buttons())
+        if (b->text() == text) return b;
+    ADD_FAILURE() << "no button " << text.toStdString();
+    return nullptr;
+}
+
+class LibraryViewTest : public LibraryTest {
+protected:
+    LibraryView& show() {
+        view = std::make_unique<LibraryView>(*model);
+        view->resize(332, 580);
+        view->show();
+        settle();
+        return *view;
+    }
+    void TearDown() override {
+        view.reset();
+        LibraryTest::TearDown();
+    }
+    void type(const QString& text) {
+        view->searchField()->clear();
+        store().setQuery("");
+        QTest::keyClicks(view->searchField(), text);
+        settle();
+    }
+    std::unique_ptr<LibraryView> view;
+};
+
+}  // namespace
+
+// ---- search, pack menu and pages
+
+TEST_F(LibraryViewTest, SearchShowsResultsOnlyForARealQuery) {
+    open();
+    show();
+    type("  \t ");
+    EXPECT_TRUE(view->pagePicker()->isVisible());
+    EXPECT_TRUE(view->spotPage()->isVisible());
+    EXPECT_FALSE(view->listPage()->isVisible());
+
+    type("zz top");
+    EXPECT_FALSE(view->pagePicker()->isVisible());
+    EXPECT_EQ(view->listHeader()->text(), "No range matches. Try fewer words.");
+    EXPECT_TRUE(view->rows().empty());
+
+    type("8max");
+    EXPECT_EQ(view->listHeader()->text(), "94 of 94 ranges");
+    EXPECT_EQ(view->rows().size(), 94u);
+    type("bb call btn");  // "bb" is in the pack's name
+    EXPECT_EQ(view->listHeader()->text(), "14 of 94 ranges");
+    type("squeeze");
+    ASSERT_EQ(view->rows().size(), 1u);
+    EXPECT_EQ(view->rows()[0]->saved().name(), "Squeeze vs an open and a call");
+    EXPECT_EQ(RangeRow::subtitle(view->rows()[0]->saved(), true), "8max-100bb · squeeze · 3-bet · starter");
+
+    // From the page Other a query shows the results; clearing it brings Other back.
+    type("");
+    click(view->pagePicker()->segment(4));
+    settle();
+    type("squeeze");
+    EXPECT_EQ(view->listHeader()->text(), "1 of 94 ranges");
+    type("");
+    EXPECT_EQ(view->listHeader()->text(), "Ranges of 8max-100bb that are not spots \u00B7 3");
+    EXPECT_EQ(view->rows().size(), 3u);
+    EXPECT_TRUE(view->pagePicker()->isVisible());
+}
+
+TEST_F(LibraryViewTest, PackMenuListsPacksAndWritesEveryChoice) {
+    writePack("Mine", "BTN open: AA\nbad line\n");
+    open();
+    show();
+    QMenu* menu = view->packButton()->menu();
+    EXPECT_EQ(menuTexts(menu), (QStringList{"8max-100bb \u00B7 starter [x]", "Mine"}));
+    EXPECT_TRUE(view->packButton()->text().startsWith("8max-100bb"));
+    EXPECT_EQ(view->packButton()->toolTip(), "Range pack");
+
+    settings->remove("libraryPack");
+    menu->actions()[1]->trigger();  // the selected pack again
+    settle();
+    EXPECT_EQ(settings->value("libraryPack").toString(), "8max-100bb");
+    menu->actions()[2]->trigger();
+    settle();
+    EXPECT_EQ(store().packName(), "Mine");
+    EXPECT_EQ(view->footerText()->text(), "Mine.txt \u00B7 Line 2: bad line has no range.");
+
+    // A name no pack carries: listed last and checked, an empty matrix of the eight
+    // default positions, no orange footer.
+    store().setPackName("Gone");
+    settle();
+    EXPECT_EQ(menuTexts(menu), (QStringList{"8max-100bb \u00B7 starter", "Mine", "Gone [x]"}));
+    EXPECT_EQ(view->matrix()->columnCount(), 7);
+    for (int c = 0; c < 7; ++c) EXPECT_EQ(view->matrix()->range(0, c), nullptr);
+    EXPECT_EQ(view->footerText(), nullptr);
+    click(view->pagePicker()->segment(4));
+    settle();
+    EXPECT_EQ(view->listHeader()->text(), "No other ranges in Gone. Save one with Type: Other.");
+}
+
+TEST_F(LibraryViewTest, OtherThenCallShowsTheCallPage) {
+    open();
+    show();
+    settings->remove("libraryAction");
+    click(view->pagePicker()->segment(4));
+    settle();
+    EXPECT_TRUE(store().showOthers());
+    EXPECT_EQ(store().action(), SpotAction::open);
+    EXPECT_FALSE(settings->contains("libraryAction"));  // Other is not stored
+    click(view->pagePicker()->segment(1));
+    settle();
+    EXPECT_FALSE(store().showOthers());
+    EXPECT_EQ(store().action(), SpotAction::call);
+    EXPECT_EQ(settings->value("libraryAction").toString(), "call");
+    EXPECT_EQ(view->matrix()->rowCount(), 7);
+    EXPECT_EQ(view->pagePicker()->current(), 1);
+}
+
+TEST_F(LibraryViewTest, TheCaptionFollowsThePointer) {
+    writePack("Mine", "CO open: AA\n");
+    open();
+    show();
+    const std::string plain = LibraryView::caption(SpotAction::open, "8max-100bb");
+    EXPECT_EQ(view->captionText()->text().toStdString(), plain);
+    SpotMatrix* matrix = view->matrix();
+    QTest::mouseMove(matrix, centreOf(*matrix, {SpotAction::open, "BTN", std::nullopt}));
+    settle();
+    EXPECT_EQ(view->captionText()->text().toStdString(), SpotMatrix::hoverText(starterRange("BTN open")));
+    QTest::mouseMove(matrix, {2, 2});  // over no cell
+    settle();
+    EXPECT_EQ(view->captionText()->text().toStdString(), plain);
+
+    store().setPackName("Mine");
+    settle();
+    QTest::mouseMove(matrix, centreOf(*matrix, {SpotAction::open, "UTG", std::nullopt}));
+    settle();
+    EXPECT_EQ(view->captionText()->text(), "UTG open is empty \u00B7 click to save Player 1's range here");
+    EXPECT_EQ(matrix->accessibleText(0, 0), "UTG open, empty");
+    EXPECT_EQ(matrix->accessibleText(0, 4), "CO open, yours");
+}
+
+// ---- loading and the bottom bar
+
+TEST_F(LibraryViewTest, AClickOnAPictureLoadsItWithOneUndoStep) {
+    open();
+    resetRange(*model, "AA");
+    show();
+    store().setAction(SpotAction::call);
+    settle();
+    SpotMatrix* matrix = view->matrix();
+    click(matrix, centreOf(*matrix, {SpotAction::call, "BB", "BTN"}));
+    settle();
+    const SavedRange& call = starterRange("BB call vs BTN");
+    EXPECT_EQ(model->selectedPlayer().range, call.range());
+    EXPECT_EQ(model->selectedPlayer().source->id(), call.id());
+    EXPECT_EQ(view->saveButton()->text(), "Save as\u2026");
+    ASSERT_TRUE(view->undoButton()->isEnabled());
+    click(view->undoButton());
+    settle();
+    EXPECT_EQ(rangeText(*model), "AA");
+    EXPECT_FALSE(view->undoButton()->isEnabled());
+}
+
+TEST_F(LibraryViewTest, SaveNeedsAWeightAndNamesThePlayer) {
+    open();
+    resetRange(*model, "");
+    show();
+    EXPECT_FALSE(view->saveButton()->isEnabled());
+    model->setCell(0, true);
+    settle();
+    EXPECT_TRUE(view->saveButton()->isEnabled());
+    EXPECT_EQ(view->saveButton()->text(), "Save Player 1's range\u2026");
+    EXPECT_EQ(view->saveButton()->toolTip(), "Save the range of Player 1 in a pack");
+    model->loadSaved(starterRange("BTN open"));
+    settle();
+    EXPECT_EQ(view->saveButton()->text(), "Save as\u2026");
+    model->fillRange();
+    settle();
+    EXPECT_EQ(view->saveButton()->text(), "Save Player 1's range\u2026");
+}
+
+// ---- the save sheet
+
+TEST_F(LibraryViewTest, AnEmptyCellOpensTheSheetOnItsSpot) {
+    const std::string text = "# mine\nCO open: AA\n";
+    writePack("Mine", text);
+    open();
+    setRange(*model, "KK+");
+    show();
+    store().setPackName("Mine");
+    settle();
+    SpotMatrix* matrix = view->matrix();
+    click(matrix, centreOf(*matrix, {SpotAction::open, "HJ", std::nullopt}));
+    settle();
+    SaveRangeSheet* sheet = view->saveSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    EXPECT_FALSE(sheet->windowFlags() & Qt::WindowMinMaxButtonsHint);
+    EXPECT_EQ(sheet->choices().finalName(), "HJ open");
+    EXPECT_EQ(sheet->packBox()->currentText(), "Mine");
+    EXPECT_EQ(sheet->locationLabel()->text(), "Saved as: HJ open  \u00B7  in Mine.txt");
+    EXPECT_FALSE(sheet->rowShown(sheet->villainBox()));
+    EXPECT_FALSE(sheet->rowShown(sheet->nameField()));
+    EXPECT_FALSE(sheet->rowShown(sheet->newPackField()));
+
+    // Cancel writes nothing.
+    click(sheet->cancelButton());
+    settle();
+    EXPECT_EQ(view->saveSheet(), nullptr);
+    EXPECT_EQ(readPack("Mine"), text);
+
+    // Save writes the line and shows the page of its action.
+    click(matrix, centreOf(*matrix, {SpotAction::open, "HJ", std::nullopt}));
+    settle();
+    sheet = view->saveSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->actionBox()->setCurrentIndex(1);
+    emit sheet->actionBox()->activated(1);
+    EXPECT_TRUE(sheet->rowShown(sheet->villainBox()));
+    EXPECT_EQ(sheet->choices().finalName(), "HJ call vs UTG");
+    QTest::keyClicks(sheet->tagsField(), "read");
+    click(sheet->saveButton());
+    settle();
+    EXPECT_EQ(view->saveSheet(), nullptr);
+    EXPECT_EQ(readPack("Mine"), text + "HJ call vs UTG [read]: KK+\n");
+    EXPECT_EQ(store().action(), SpotAction::call);
+    EXPECT_EQ(model->selectedPlayer().source->id(), "Mine/HJ call vs UTG");
+    EXPECT_EQ(view->saveButton()->text(), "Save as\u2026");
+}
+
+TEST_F(LibraryViewTest, TheSheetSwitchesItsRowsWithTheChoices) {
+    writePack("Mine", "CO open: AA\n");
+    open();
+    show();
+    click(view->saveButton());
+    settle();
+    SaveRangeSheet* sheet = view->saveSheet();
+    ASSERT_NE(sheet, nullptr);
+    // Without a source on the starter pack: a user pack based on it does not exist, so
+    // the link choice; the pack list has the user's pack, a divider and the new packs.
+    EXPECT_EQ(sheet->packBox()->currentText(), "New pack based on 8max-100bb\u2026");
+    EXPECT_EQ(sheet->packBox()->count(), 4);
+    EXPECT_TRUE(sheet->rowShown(sheet->newPackField()));
+    EXPECT_EQ(sheet->newPackField()->text(), "8max-100bb mine");
+    EXPECT_TRUE(sheet->linkLabel()->isVisible());
+
+    click(sheet->typePicker()->segment(1));  // Other
+    EXPECT_FALSE(sheet->rowShown(sheet->actionBox()));
+    EXPECT_FALSE(sheet->rowShown(sheet->heroBox()));
+    EXPECT_TRUE(sheet->rowShown(sheet->nameField()));
+    EXPECT_EQ(sheet->locationLabel()->text(), "Give the range a name.");
+    EXPECT_FALSE(sheet->saveButton()->isEnabled());
+    QTest::keyClicks(sheet->nameField(), "Nit 3-bet");
+    EXPECT_TRUE(sheet->saveButton()->isEnabled());
+
+    sheet->newPackField()->clear();
+    QTest::keyClicks(sheet->newPackField(), "mine");
+    EXPECT_TRUE(sheet->takenLabel()->isVisible());
+    EXPECT_FALSE(sheet->saveButton()->isEnabled());
+
+    sheet->packBox()->setCurrentIndex(0);
+    emit sheet->packBox()->activated(0);
+    EXPECT_EQ(sheet->choices().pack(), "Mine");
+    EXPECT_FALSE(sheet->rowShown(sheet->newPackField()));
+    EXPECT_FALSE(sheet->takenLabel()->isVisible());
+    EXPECT_TRUE(sheet->saveButton()->isEnabled());
+    sheet->reject();
+    settle();
+}
+
+// ---- replace and delete
+
+TEST_F(LibraryViewTest, ReplaceRewritesOneLineAndNoOtherByte) {
+    const std::string before = "# Mine\r\nBTN open: AA\r\n\r\nLimp [read]: 22+\r\nCO open: KK\r\n";
+    writePack("Mine", before);
+    open();
+    setRange(*model, "QQ+,AKs");
+    show();
+    store().setPackName("Mine");
+    settle();
+    SpotMatrix* matrix = view->matrix();
+
+    // Cancel in the confirmation writes nothing.
+    chooseFromMenu(matrix, centreOf(*matrix, {SpotAction::open, "BTN", std::nullopt}), "Replace with Player 1's range\u2026");
+    QMessageBox* box = view->replaceBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), "Save Player 1's range as BTN open?");
+    EXPECT_EQ(box->informativeText(), "Your saved range in Mine.txt becomes the range of Player 1.");
+    EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+    buttonOf(box, "Cancel")->click();
+    settle();
+    EXPECT_EQ(readPack("Mine"), before);
+    EXPECT_EQ(view->replaceBox(), nullptr);
+
+    chooseFromMenu(matrix, centreOf(*matrix, {SpotAction::open, "BTN", std::nullopt}), "Replace with Player 1's range\u2026");
+    buttonOf(view->replaceBox(), "Replace")->click();
+    settle();
+    EXPECT_EQ(readPack("Mine"), "# Mine\r\nBTN open: QQ+,AKs\r\n\r\nLimp [read]: 22+\r\nCO open: KK\r\n");
+    EXPECT_EQ(store().error(), std::nullopt);
+    EXPECT_EQ(model->selectedPlayer().source->id(), "Mine/BTN open");
+    EXPECT_EQ(model->selectedPlayer().source->range(), model->selectedPlayer().range);
+}
+
+TEST_F(LibraryViewTest, BackToStarterBringsTheStarterRangeBack) {
+    writePack("Mine", "based on: 8max-100bb\nBTN open: AA\n");
+    open();
+    show();
+    store().setPackName("Mine");
+    settle();
+    SpotMatrix* matrix = view->matrix();
+    const auto [r, c] = cellOf(*matrix, {SpotAction::open, "BTN", std::nullopt});
+    ASSERT_EQ(matrix->range(r, c)->origin(), RangeOrigin::mine);
+    EXPECT_EQ(matrix->accessibleText(r, c), "BTN open, yours, in place of the starter");
+
+    chooseFromMenu(matrix, matrix->cellRect(r, c).center(), "Back to starter\u2026");
+    QMessageBox* box = view->deleteBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), "Back to the starter BTN open?");
+    buttonOf(box, "Cancel")->click();
+    settle();
+    EXPECT_EQ(readPack("Mine"), "based on: 8max-100bb\nBTN open: AA\n");
+
+    chooseFromMenu(matrix, matrix->cellRect(r, c).center(), "Back to starter\u2026");
+    buttonOf(view->deleteBox(), "Back to starter")->click();
+    settle();
+    EXPECT_EQ(readPack("Mine"), "based on: 8max-100bb\n");
+    EXPECT_EQ(matrix->range(r, c)->origin(), RangeOrigin::starter);
+    EXPECT_EQ(matrix->range(r, c)->range(), starterRange("BTN open").range());
+
+    // A starter range in the pack: saving over it puts the user's version in its place.
+    setRange(*model, "22+");
+    settle();
+    chooseFromMenu(matrix, matrix->cellRect(r, c).center(), "Save Player 1's range as mine\u2026");
+    box = view->replaceBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->informativeText().toStdString(), LibraryView::replaceMessage("Player 1", *matrix->range(r, c)));
+    buttonOf(box, "Save as mine")->click();
+    settle();
+    EXPECT_EQ(readPack("Mine"), "based on: 8max-100bb\nBTN open: 22+\n");
+    EXPECT_TRUE(matrix->range(r, c)->replacesStarter());
+    EXPECT_EQ(model->selectedPlayer().source->id(), "Mine/BTN open");
+}
+
+TEST_F(LibraryViewTest, SavingOverTheStarterPackOpensTheSheet) {
+    open();
+    show();
+    SpotMatrix* matrix = view->matrix();
+    chooseFromMenu(matrix, centreOf(*matrix, {SpotAction::open, "CO", std::nullopt}), "Save Player 1's range as mine\u2026");
+    EXPECT_EQ(view->replaceBox(), nullptr);
+    ASSERT_NE(view->saveSheet(), nullptr);
+    EXPECT_EQ(view->saveSheet()->choices().finalName(), "CO open");
+    EXPECT_EQ(view->saveSheet()->choices().pack(), SaveRangeChoices::linkValue("8max-100bb"));
+    // A new request replaces the sheet shown.
+    click(view->pagePicker()->segment(4));
+    settle();
+    chooseFromMenu(view->rows()[1], {10, 10}, "Save Player 1's range as mine\u2026");
+    ASSERT_NE(view->saveSheet(), nullptr);
+    EXPECT_FALSE(view->saveSheet()->choices().isSpot());
+    EXPECT_EQ(view->saveSheet()->choices().name(), "Squeeze vs an open and a call");
+    EXPECT_EQ(view->saveSheet()->choices().tags(), "squeeze, 3-bet");
+    view->saveSheet()->reject();
+    settle();
+}
+
+// A write that fails shows the store's error in red and leaves the player's source
+// as it was, from the confirmation and from the sheet.
+TEST_F(LibraryViewTest, AFailedWriteShowsTheErrorAndKeepsTheSource) {
+    writePack("Mine", "BTN open: AA\nCO open: KK\n");
+    open();
+    show();
+    model->loadSaved(starterRange("UTG open"));
+    model->setCell(0, false);  // an edit that keeps the source
+    store().setPackName("Mine");
+    settle();
+    const auto source = model->selectedPlayer().source;
+    ASSERT_TRUE(source.has_value());
+    fs::permissions(packPath("Mine"), fs::perms::owner_read);
+    SpotMatrix* matrix = view->matrix();
+    {
+        fixtures::PermissionsObeyed obeyed;
+        chooseFromMenu(matrix, centreOf(*matrix, {SpotAction::open, "BTN", std::nullopt}),
+                       "Replace with Player 1's range\u2026");
+        buttonOf(view->replaceBox(), "Replace")->click();
+        settle();
+    }
+    EXPECT_EQ(readPack("Mine"), "BTN open: AA\nCO open: KK\n");
+    ASSERT_NE(view->footerText(), nullptr);
+    EXPECT_TRUE(view->footerText()->text().startsWith("Could not save: "));
+    EXPECT_EQ(model->selectedPlayer().source->id(), source->id());
+
+    click(matrix, centreOf(*matrix, {SpotAction::open, "HJ", std::nullopt}));
+    settle();
+    ASSERT_NE(view->saveSheet(), nullptr);
+    {
+        fixtures::PermissionsObeyed obeyed;
+        click(view->saveSheet()->saveButton());
+        settle();
+    }
+    EXPECT_EQ(view->saveSheet(), nullptr);  // closes anyway
+    EXPECT_EQ(readPack("Mine"), "BTN open: AA\nCO open: KK\n");
+    EXPECT_TRUE(view->footerText()->text().startsWith("Could not save: "));
+    EXPECT_EQ(model->selectedPlayer().source->id(), source->id());
+    fs::permissions(packPath("Mine"), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// ---- rows, cells and menus that change the library from their own handlers
+
+TEST_F(LibraryViewTest, RowsCellsAndMenusSurviveTheirOwnActions) {
+    writePack("Mine", "based on: 8max-100bb\nBTN open: AA\nLimp: 22+\nMin-raise: KK\n");
+    open();
+    show();
+    store().setPackName("Mine");
+    type("mine");  // the user's three ranges
+    ASSERT_EQ(view->rows().size(), 3u);
+
+    click(view->rows()[1]);  // load from a row
+    settle();
+    EXPECT_EQ(model->selectedPlayer().source->name(), "Limp");
+    chooseFromMenu(view->rows()[2], {10, 10}, "Load into Player 1");
+    EXPECT_EQ(model->selectedPlayer().source->name(), "Min-raise");
+    chooseFromMenu(view->rows()[2], {10, 10}, "Delete\u2026");  // delete from a row's menu
+    buttonOf(view->deleteBox(), "Delete")->click();
+    settle();
+    ASSERT_EQ(view->rows().size(), 2u);
+    chooseFromMenu(view->rows()[1], {10, 10}, "Replace with Player 1's range\u2026");
+    buttonOf(view->replaceBox(), "Replace")->click();
+    settle();
+    EXPECT_EQ(readPack("Mine"), "based on: 8max-100bb\nBTN open: AA\nLimp: KK\n");
+
+    type("");
+    SpotMatrix* matrix = view->matrix();
+    const QPoint btn = centreOf(*matrix, {SpotAction::open, "BTN", std::nullopt});
+    click(matrix, btn);  // load from a cell
+    settle();
+    EXPECT_EQ(model->selectedPlayer().source->name(), "BTN open");
+    chooseFromMenu(matrix, btn, "Load into Player 1");
+    chooseFromMenu(matrix, btn, "Back to starter\u2026");
+    buttonOf(view->deleteBox(), "Back to starter")->click();
+    settle();
+    EXPECT_EQ(readPack("Mine"), "based on: 8max-100bb\nLimp: KK\n");
+    // Another copy of the program changed the folder: the next reload shows it.
+    writePack("Mine", "based on: 8max-100bb\n");
+    store().reload();
+    settle();
+    click(view->pagePicker()->segment(4));
+    settle();
+    EXPECT_EQ(view->rows().size(), 3u);  // the starter's free ranges only
+}
+
+TEST_F(LibraryViewTest, TheSidePanelShowsTheTabAndReReadsOnActivation) {
+    open();
+    SidePanel panel(*model);
+    panel.resize(360, 620);
+    panel.show();
+    settle();
+    EXPECT_EQ(panel.currentContent(), panel.libraryPage());
+    LibraryView* library = panel.libraryPage();
+    EXPECT_EQ(menuTexts(library->packButton()->menu()), (QStringList{"8max-100bb \u00B7 starter [x]"}));
+    writePack("Copied", "BTN open: AA\n");
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    settle();
+    EXPECT_EQ(menuTexts(library->packButton()->menu()), (QStringList{"8max-100bb \u00B7 starter [x]", "Copied"}));
+}
+
+// A positions line of hundreds of names is one painted widget, hit-tested by position.
+TEST_F(LibraryViewTest, AMatrixOfManyPositionsIsOneWidget) {
+    std::string positions = "positions:";
+    for (int i = 0; i < 300; ++i) positions += " P" + std::to_string(i);
+    writePack("Wide", positions + "\nP299 call vs P0: AA\n");
+    open();
+    show();
+    store().setPackName("Wide");
+    store().setAction(SpotAction::call);
+    settle();
+    SpotMatrix* matrix = view->matrix();
+    EXPECT_EQ(matrix->rowCount(), 299);
+    EXPECT_EQ(matrix->columnCount(), 299);
+    EXPECT_EQ(matrix->cellSide(), 18);
+    EXPECT_TRUE(matrix->findChildren<QWidget*>().isEmpty());
+    const QRect last = matrix->cellRect(298, 0);
+    EXPECT_EQ(matrix->cellAt(last.center()), (std::pair{298, 0}));
+    EXPECT_EQ(matrix->range(298, 0)->name(), "P299 call vs P0");
+    EXPECT_EQ(matrix->cellAt(QPointF(last.right() + 2.5, last.center().y())), std::nullopt);  // between cells
+    const QImage corner = matrix->grab(QRect(0, last.top() - 40, 200, 60)).toImage();
+    EXPECT_FALSE(corner.isNull());
+}
