@@ -9,6 +9,7 @@
 #include "app/solverwindow/action_colors.hpp"
 #include "app/solverwindow/solver_model.hpp"
 #include "app/theme/theme.hpp"
+#include "app/solverwindow/solver_watch.hpp"
 #include "app/views/model_watch.hpp"
 #include "app/views/range_grid_view.hpp"
 #include "core/grid.hpp"
@@ -19,9 +20,9 @@ SolverGridView::SolverGridView(SolverModel& model, QWidget* parent) : QWidget(pa
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setToolTip("Click a hand to see its combos at the right");
     setAccessibleName("Strategy grid");
-    watchModel(model_, this, [this] { update(); }, &SolverModel::viewChanged, &SolverModel::valuesChanged,
-               &SolverModel::shownPlayerChanged, &SolverModel::selectedCellChanged, &SolverModel::solverChanged,
-               &SolverModel::solvedPlayerIDsChanged);
+    watchSolver(model_, this, [this] { update(); }, &SolverModel::viewChanged, &SolverModel::viewPathChanged,
+                &SolverModel::valuesChanged, &SolverModel::shownPlayerChanged, &SolverModel::selectedCellChanged,
+                &SolverModel::solverChanged, &SolverModel::solvedPlayerIDsChanged);
     watchModel(model_.app(), this, [this] { update(); }, &AppModel::playersChanged);
 }
 

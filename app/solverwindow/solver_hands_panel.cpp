@@ -17,6 +17,7 @@
 #include "app/solverwindow/solver_model.hpp"
 #include "app/theme/divider.hpp"
 #include "app/theme/theme.hpp"
+#include "app/solverwindow/solver_watch.hpp"
 #include "app/views/model_watch.hpp"
 #include "core/fmt.hpp"
 #include "core/grid.hpp"
@@ -225,9 +226,10 @@ SolverHandsPanel::SolverHandsPanel(SolverModel& model, QWidget* parent) : PanelB
     column->addWidget(body_, 1);
     column->addStretch(0);
 
-    watchModel(model_, this, [this] { refresh(); }, &SolverModel::viewChanged, &SolverModel::valuesChanged,
-               &SolverModel::valuesPendingChanged, &SolverModel::runningChanged, &SolverModel::selectedCellChanged,
-               &SolverModel::shownPlayerChanged, &SolverModel::solverChanged, &SolverModel::solvedPlayerIDsChanged);
+    watchSolver(model_, this, [this] { refresh(); }, &SolverModel::viewChanged, &SolverModel::viewPathChanged,
+                &SolverModel::valuesChanged, &SolverModel::valuesPendingChanged, &SolverModel::runningChanged,
+                &SolverModel::selectedCellChanged, &SolverModel::shownPlayerChanged, &SolverModel::solverChanged,
+                &SolverModel::solvedPlayerIDsChanged);
     watchModel(model_.app(), this, [this] { refresh(); }, &AppModel::playersChanged, &AppModel::boardChanged);
     refresh();
 }

@@ -16,6 +16,7 @@
 #include "app/theme/divider.hpp"
 #include "app/theme/theme.hpp"
 #include "app/theme/title_symbol_button.hpp"
+#include "app/solverwindow/solver_watch.hpp"
 #include "app/views/model_watch.hpp"
 #include "core/fmt.hpp"
 
@@ -165,13 +166,13 @@ SolverSetupPanel::SolverSetupPanel(SolverModel& model, QWidget* parent) : PanelB
     study_->setToolTip(StudyNotice::text);
     column->addWidget(study_);
 
-    watchModel(model_, this, [this] { refresh(); }, &SolverModel::oopChanged, &SolverModel::ipChanged,
-               &SolverModel::potTextChanged, &SolverModel::stackTextChanged, &SolverModel::betTextsChanged,
-               &SolverModel::raiseTextChanged, &SolverModel::accuracyTextChanged, &SolverModel::sizeChanged,
-               &SolverModel::sizeKeyChanged, &SolverModel::runningChanged, &SolverModel::stoppingChanged,
-               &SolverModel::iterationsChanged, &SolverModel::exploitabilityChanged, &SolverModel::secondsChanged,
-               &SolverModel::solverChanged, &SolverModel::stopReasonChanged, &SolverModel::errorTextChanged,
-               &SolverModel::solvedKeyChanged, &SolverModel::setupKeyChanged);
+    watchSolver(model_, this, [this] { refresh(); }, &SolverModel::oopChanged, &SolverModel::ipChanged,
+                &SolverModel::potTextChanged, &SolverModel::stackTextChanged, &SolverModel::betTextsChanged,
+                &SolverModel::raiseTextChanged, &SolverModel::accuracyTextChanged, &SolverModel::sizeChanged,
+                &SolverModel::sizeKeyChanged, &SolverModel::runningChanged, &SolverModel::stoppingChanged,
+                &SolverModel::iterationsChanged, &SolverModel::exploitabilityChanged, &SolverModel::secondsChanged,
+                &SolverModel::solverChanged, &SolverModel::stopReasonChanged, &SolverModel::errorTextChanged,
+                &SolverModel::solvedKeyChanged, &SolverModel::setupKeyChanged);
     watchModel(model_.app(), this, [this] { refresh(); }, &AppModel::playersChanged, &AppModel::boardChanged);
     // The size preview follows the setup while the panel is shown.
     connect(&model_, &SolverModel::setupKeyChanged, this, [this] {

@@ -23,6 +23,7 @@
 #include "app/theme/card_picker.hpp"
 #include "app/theme/symbols.hpp"
 #include "app/theme/theme.hpp"
+#include "app/solverwindow/solver_watch.hpp"
 #include "app/views/model_watch.hpp"
 #include "app/views/segmented_picker.hpp"
 #include "core/fmt.hpp"
@@ -261,9 +262,9 @@ SolverTreePanel::SolverTreePanel(SolverModel& model, QWidget* parent) : PanelBac
     node->addWidget(footer_);
     column->addWidget(node_, 1);
 
-    watchModel(model_, this, [this] { refresh(); }, &SolverModel::pathChanged, &SolverModel::crumbsChanged,
-               &SolverModel::viewChanged, &SolverModel::viewPathChanged, &SolverModel::runningChanged,
-               &SolverModel::solverChanged, &SolverModel::shownPlayerChanged, &SolverModel::startCombosChanged);
+    watchSolver(model_, this, [this] { refresh(); }, &SolverModel::pathChanged, &SolverModel::crumbsChanged,
+                &SolverModel::viewChanged, &SolverModel::viewPathChanged, &SolverModel::runningChanged,
+                &SolverModel::solverChanged, &SolverModel::shownPlayerChanged, &SolverModel::startCombosChanged);
     refresh();
 }
 

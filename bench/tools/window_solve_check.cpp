@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -30,10 +31,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include "../command_line.hpp"
 #include "app/model/app_model.hpp"
@@ -59,17 +60,28 @@ public:
     std::unique_ptr<ScheduledTask> schedule(int, std::function<void()>) override { return nullptr; }
 };
 
+// The processor time of the calling thread, in seconds.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// Runs the event loop, idle between the model's deliveries, until the condition holds.
 template <class Condition>
-void waitFor(Condition condition) {
-    while (!condition()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::usleep(200);
-    }
+void waitFor(SolverModel& model, Condition condition) {
+    if (condition()) return;
+    QEventLoop loop;
+    QObject::connect(&model, &SolverModel::modelChanged, &loop, [&loop, &condition] {
+        if (condition()) loop.quit();
+    });
+    loop.exec();
 }
 
 struct Run {
     int iterations = 0;
     double seconds = 0;
+    double mainBusy = 0;   // the share of the solve's time the main thread spent working
     double readOutMs = 0;  // the engine run: one read-out of the root's view and values
     double msPerIteration() const { return iterations > 0 ? seconds * 1000 / iterations : 0; }
 };
@@ -92,14 +104,16 @@ void setUp(AppModel& app, const Setup& setup) {
 // Solves the model's setup once its size preview allows it: through the Solve button
 // when given, else by the model's operation. The model's own solving time.
 Run solveThrough(SolverModel& model, QPushButton* solveButton, SolverSpot& spot) {
-    waitFor([&model] { return model.sizeKey() && *model.sizeKey() == model.setupKey(); });
+    waitFor(model, [&model] { return model.sizeKey() && *model.sizeKey() == model.setupKey(); });
     if (!model.canSolve()) die(model.size().text);
     spot = model.makeSpot().value();
+    const double cpu0 = threadSeconds();
     if (solveButton) solveButton->click();
     else model.solve();
-    waitFor([&model] { return !model.running(); });
+    waitFor(model, [&model] { return !model.running(); });
+    const double cpu = threadSeconds() - cpu0;
     if (model.errorText()) die(*model.errorText());
-    return {model.iterations(), model.seconds()};
+    return {model.iterations(), model.seconds(), model.seconds() > 0 ? cpu / model.seconds() : 0};
 }
 
 // A temporary settings file and pack folder with the setup's accuracy, and the models'
@@ -180,10 +194,10 @@ double quitRun(const Setup& setup, int slices) {
         app.start();
         app.openSolver();
         SolverModel& model = app.solverModel();
-        waitFor([&model] { return model.sizeKey() && *model.sizeKey() == model.setupKey(); });
+        waitFor(model, [&model] { return model.sizeKey() && *model.sizeKey() == model.setupKey(); });
         if (!model.canSolve()) die(model.size().text);
         app.solverWindow()->setupPanel()->solveButton()->click();
-        waitFor([&model, slices] { return model.iterations() >= slices || !model.running(); });
+        waitFor(model, [&model, slices] { return model.iterations() >= slices || !model.running(); });
         if (!model.running()) die("The solve ended before the quit; use a larger spot.");
         closed = std::chrono::steady_clock::now();
         app.mainWindow()->close();
@@ -259,7 +273,8 @@ int main(int argc, char** argv) {
             Fmt::fixed(m.msPerIteration(), 3) + " ms per iteration (" + Fmt::fixed(m.seconds, 2) + " s), engine " +
             Fmt::fixed(e.msPerIteration(), 3) + " ms per iteration (" + Fmt::fixed(e.seconds, 2) + " s); a read-out " +
             "after a slice " + Fmt::fixed(e.readOutMs, 2) + " ms, about " +
-            Fmt::fixed(e.readOutMs / (SolverModel::sliceSeconds * 1000) * 100, 1) + "% of a slice");
+            Fmt::fixed(e.readOutMs / (SolverModel::sliceSeconds * 1000) * 100, 1) + "% of a slice; the main thread " +
+            "worked " + Fmt::fixed(m.mainBusy * 100, 1) + "% of the solve's time");
     }
     const double m = median(model), e = median(engine);
     const double over = (m / e - 1) * 100;
