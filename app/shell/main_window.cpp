@@ -4,7 +4,6 @@
 #include <QMenuBar>
 #include <QLayout>
 #include <QTimer>
-#include <QWindow>
 
 #include "app/model/app_model.hpp"
 #include "app/shell/about_menu_item.hpp"
@@ -47,13 +46,7 @@ QSize MainWindow::menuSize() const {
 }
 
 bool MainWindow::event(QEvent* event) {
-    // The window system tells the frame's size late, with a move of the framed window.
-    const auto type = event->type();
-    if (!framed_ && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) && windowHandle() &&
-        !windowHandle()->frameMargins().isNull()) {
-        framed_ = true;
-        QTimer::singleShot(0, this, [this] { fitToScreen(); });
-    }
+    if (justFramed(this, event, framed_)) QTimer::singleShot(0, this, [this] { fitToScreen(); });
     return QMainWindow::event(event);
 }
 

@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QTimer>
-#include <QWindow>
 
 #include "app/shell/window_fit.hpp"
 #include "app/solverwindow/solver_hands_panel.hpp"
@@ -36,13 +35,7 @@ SolverWindow::SolverWindow(SolverModel& model, std::optional<QRect> screenArea, 
 }
 
 bool SolverWindow::event(QEvent* event) {
-    // The window system tells the frame's size late, with a move of the framed window.
-    const auto type = event->type();
-    if (!framed_ && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) && windowHandle() &&
-        !windowHandle()->frameMargins().isNull()) {
-        framed_ = true;
-        QTimer::singleShot(0, this, [this] { fitToScreen(); });
-    }
+    if (justFramed(this, event, framed_)) QTimer::singleShot(0, this, [this] { fitToScreen(); });
     return QWidget::event(event);
 }
 
