@@ -184,8 +184,68 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Equities do not depend on a common scale of one player's weights, but a product of
+// tiny weights can underflow to 0 and lose every deal. The methods therefore work on
+// each player's weights divided by that player's largest; the figures are scaled back
+// afterwards, player factor by player factor, so that ordinary weights (largest 1)
+// give exactly the same figures.
+struct WeightScale {
+    std::array<double, 6> largest{};
+    bool needed = false;
+
+    explicit WeightScale(const Prepared& p) {
+        for (size_t m = 0; m < p.liveWeights.size(); ++m) {
+            const auto& w = p.liveWeights[m];
+            largest[m] = w.empty() ? 1 : *std::max_element(w.begin(), w.end());
+            if (largest[m] != 1) needed = true;
+        }
+    }
+
+    Prepared scaled(const Prepared& p) const {
+        Prepared s = p;
+        for (size_t m = 0; m < s.liveWeights.size(); ++m)
+            for (double& w : s.liveWeights[m]) w /= largest[m];
+        return s;
+    }
+
+    // The weighted figures back in the request's own weights; equities stay as they are.
+    void restore(EquityResult& r) const {
+        const size_t np = r.players.size();
+        auto back = [&](double& x) {
+            for (size_t m = 0; m < np; ++m) x *= largest[m];
+        };
+        for (auto& pl : r.players) {
+            back(pl.win);
+            back(pl.tie);
+            back(pl.share);
+        }
+        back(r.total);
+    }
+};
+
+}  // namespace
+
 Result<EquityResult, EquityError> runExact(const Prepared& p, const CancelToken* cancel,
                                            const EquityProgress& progress, std::int64_t start) {
+    const WeightScale scale(p);
+    if (!scale.needed) return runExactScaled(p, cancel, progress, start);
+    const Prepared scaled = scale.scaled(p);
+    EquityProgress restored;
+    if (progress)
+        restored = [&](const EquityResult& partial) {
+            EquityResult r = partial;
+            scale.restore(r);
+            progress(r);
+        };
+    auto result = runExactScaled(scaled, cancel, restored, start);
+    if (result) scale.restore(*result);
+    return result;
+}
+
+Result<EquityResult, EquityError> runExactScaled(const Prepared& p, const CancelToken* cancel,
+                                                 const EquityProgress& progress, std::int64_t start) {
     if (p.np == 2) return runRunoutSweep(p, cancel, progress, start);
     return runExactByDeals(p, cancel, progress, start);
 }

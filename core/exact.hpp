@@ -19,6 +19,11 @@ namespace brindmoor {
 Result<EquityResult, EquityError> runExact(const Prepared& p, const CancelToken* cancel,
                                            const EquityProgress& progress, std::int64_t start);
 
+// The same for weights whose largest is 1 for every player: runExact() brings any
+// weights to that form first, so that tiny weights cannot underflow.
+Result<EquityResult, EquityError> runExactScaled(const Prepared& p, const CancelToken* cancel,
+                                                 const EquityProgress& progress, std::int64_t start);
+
 // Enumerates deals: every compatible pair of combinations of players 1 and 2 is a
 // unit of work, the later players are dealt inside it, and every runout of every deal
 // is scored. The method for three to six players; for two it is the plain
