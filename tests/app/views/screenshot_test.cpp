@@ -3,7 +3,6 @@
 // BRINDMOOR_SCREENSHOT names the file (scripts/screenshot.sh does that).
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,11 +35,8 @@ TEST(Screenshot, MainWindow) {
         m.applyBoardText();
         m.setCheckedMade({MadeHand::set, MadeHand::topPair});
 
-        QElapsedTimer clock;
-        clock.start();
-        while ((m.running() || !m.result() || m.stale()) && clock.elapsed() < 120000) QTest::qWait(50);
-        ASSERT_TRUE(m.result().has_value());
-        QTest::qWait(100);
+        while (m.running() || !m.result() || m.stale()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents();
         const QImage image = app.mainWindow()->grab().toImage();
         ASSERT_TRUE(image.save(path));
     }
