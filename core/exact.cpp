@@ -3,10 +3,17 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <limits>
 #include <vector>
 
+#include "core/deal_scorers.hpp"
 #include "core/evaluator.hpp"
 #include "core/exact_units.hpp"
+#include "core/exact_cost.hpp"
+#include "core/multiway_sweep.hpp"
+#include "core/runout_ranks.hpp"
+#include "core/suit_symmetry.hpp"
+#include "core/symmetric_deals.hpp"
 #include "core/runout_sweep.hpp"
 
 namespace brindmoor {
@@ -37,61 +44,6 @@ DealSplit chooseSplit(const Prepared& p, std::uint64_t pairs) {
     s.runoutParts = std::clamp((want + s.thirdParts - 1) / s.thirdParts, 1, firstPositions);
     return s;
 }
-
-// Two players: counts the runouts won by each player and the ties of one deal.
-struct HeadsUpScorer {
-    CardMask h0 = 0, h1 = 0;
-    std::int64_t a = 0, c = 0, t = 0;
-
-    void score(CardMask b) {
-        const std::uint32_t v0 = evaluate(h0 | b), v1 = evaluate(h1 | b);
-        a += v0 > v1;
-        c += v1 > v0;
-        t += v0 == v1;
-    }
-};
-
-// Three to six players: per player, runouts won alone, runouts shared and sixtieths
-// of pots (60 splits evenly among 2 to 6 tied players).
-struct MultiScorer {
-    int np;
-    const CardMask* holes;
-    std::uint32_t* vals;
-    std::int64_t* cWin;
-    std::int64_t* cTie;
-    std::int64_t* cShare;
-    std::int64_t runouts = 0;
-
-    void score(CardMask b) {
-        std::uint32_t best = 0;
-        int count = 0;
-        for (int m = 0; m < np; ++m) {
-            const std::uint32_t v = evaluate(b | holes[m]);
-            vals[m] = v;
-            if (v > best) {
-                best = v;
-                count = 1;
-            } else if (v == best) {
-                ++count;
-            }
-        }
-        if (count == 1) {
-            for (int m = 0; m < np; ++m)
-                if (vals[m] == best) {
-                    ++cWin[m];
-                    cShare[m] += 60;
-                }
-        } else {
-            const int part = 60 / count;
-            for (int m = 0; m < np; ++m)
-                if (vals[m] == best) {
-                    ++cTie[m];
-                    cShare[m] += part;
-                }
-        }
-        ++runouts;
-    }
-};
 
 // The worker of one chunk: deals the later players and scores every runout of
 // each deal. All scratch memory lives in the object; nothing is allocated per deal.
@@ -225,12 +177,37 @@ struct WeightScale {
     }
 };
 
+Result<EquityResult, EquityError> runScaled(ExactMethod method, const Prepared& p, const CancelToken* cancel,
+                                            const EquityProgress& progress, std::int64_t start) {
+    switch (method) {
+    case ExactMethod::runoutSweep:
+        if (p.np == 2) return runRunoutSweep(p, weightSymmetry(p), cancel, progress, start);
+        break;
+    case ExactMethod::multiwaySweep: return runMultiwaySweep(p, weightSymmetry(p), cancel, progress, start);
+    case ExactMethod::symmetricDeals: return runSymmetricDeals(p, cancel, progress, start);
+    case ExactMethod::byDeals: break;
+    }
+    return runExactByDeals(p, cancel, progress, start);
+}
+
+double byDealsCost(const Prepared& p) {
+    double deals = 1;
+    for (const auto& live : p.liveMasks) deals *= static_cast<double>(live.size());
+    const double runouts = static_cast<double>(runoutCount(52 - std::popcount(p.usedMask) - 2 * p.np, p.toDeal));
+    return deals * (runouts * p.np * ExactCost::evaluation + ExactCost::dealStep);
+}
+
 }  // namespace
 
 Result<EquityResult, EquityError> runExact(const Prepared& p, const CancelToken* cancel,
                                            const EquityProgress& progress, std::int64_t start) {
+    return runExactWith(chooseExactMethod(p), p, cancel, progress, start);
+}
+
+Result<EquityResult, EquityError> runExactWith(ExactMethod method, const Prepared& p, const CancelToken* cancel,
+                                               const EquityProgress& progress, std::int64_t start) {
     const WeightScale scale(p);
-    if (!scale.needed) return runExactScaled(p, cancel, progress, start);
+    if (!scale.needed) return runScaled(method, p, cancel, progress, start);
     const Prepared scaled = scale.scaled(p);
     EquityProgress restored;
     if (progress)
@@ -239,15 +216,33 @@ Result<EquityResult, EquityError> runExact(const Prepared& p, const CancelToken*
             scale.restore(r);
             progress(r);
         };
-    auto result = runExactScaled(scaled, cancel, restored, start);
+    auto result = runScaled(method, scaled, cancel, restored, start);
     if (result) scale.restore(*result);
     return result;
 }
 
-Result<EquityResult, EquityError> runExactScaled(const Prepared& p, const CancelToken* cancel,
-                                                 const EquityProgress& progress, std::int64_t start) {
-    if (p.np == 2) return runRunoutSweep(p, cancel, progress, start);
-    return runExactByDeals(p, cancel, progress, start);
+double exactMethodCost(ExactMethod method, const Prepared& p) {
+    switch (method) {
+    case ExactMethod::runoutSweep:
+        return p.np == 2 ? runoutSweepCost(p, weightSymmetry(p)) : std::numeric_limits<double>::infinity();
+    case ExactMethod::multiwaySweep: return multiwaySweepCost(p, weightSymmetry(p));
+    case ExactMethod::symmetricDeals: return symmetricDealsCost(p);
+    case ExactMethod::byDeals: return byDealsCost(p);
+    }
+    return std::numeric_limits<double>::infinity();
+}
+
+ExactMethod chooseExactMethod(const Prepared& p) {
+    ExactMethod best = ExactMethod::byDeals;
+    double least = exactMethodCost(best, p);
+    for (ExactMethod m : {ExactMethod::runoutSweep, ExactMethod::multiwaySweep, ExactMethod::symmetricDeals}) {
+        const double c = exactMethodCost(m, p);
+        if (c < least) {
+            least = c;
+            best = m;
+        }
+    }
+    return best;
 }
 
 Result<EquityResult, EquityError> runExactByDeals(const Prepared& p, const CancelToken* cancel,

@@ -15,6 +15,7 @@
 #include "core/cancel_token.hpp"
 #include "core/equity_result.hpp"
 #include "core/parallel_loop.hpp"
+#include "core/prepared.hpp"
 #include "core/steady_time.hpp"
 #include "core/xoshiro256.hpp"
 
@@ -66,6 +67,15 @@ void shuffleUnits(std::vector<T>& units) {
         const auto x = static_cast<size_t>(g.below(units.size() - p));
         std::swap(units[p], units[p + x]);
     }
+}
+
+// True when players 1 and 2 have a pair of combinations without a shared card: without
+// one, no deal exists and a run fails before any work.
+inline bool anyPairOfFirstTwo(const Prepared& p) {
+    for (CardMask a : p.liveMasks[0])
+        for (CardMask b : p.liveMasks[1])
+            if (!(a & b)) return true;
+    return false;
 }
 
 struct ExactTotals {

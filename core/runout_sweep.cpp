@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <limits>
 #include <vector>
 
 #include "core/evaluator.hpp"
+#include "core/exact_cost.hpp"
 #include "core/exact_units.hpp"
+#include "core/runout_ranks.hpp"
 
 namespace brindmoor {
 
@@ -30,22 +33,17 @@ struct SweepTables {
     int k = 0;                   // board cards to come
     std::uint64_t runouts = 0;
     std::uint64_t groupSize = 1;
-    std::array<std::array<std::uint64_t, 6>, 53> binomial{};  // [n][r], r <= 5
+    SuitBlocks symmetry;
     std::array<Side, 2> side;
     std::vector<double> sameWeight;  // per combination of player 1: player 2's weight of the same two cards
     // Below half the smallest weight of player 2, a sum over player 2's combinations
     // can only be rounding residue of a sum whose true value is 0.
     double residue = 0;
 
-    explicit SweepTables(const Prepared& p) : boardMask(p.boardMask), k(p.toDeal) {
+    SweepTables(const Prepared& p, const SuitBlocks& blocks) : boardMask(p.boardMask), k(p.toDeal), symmetry(blocks) {
         for (CardId c = 0; c < 52; ++c)
             if (!(p.usedMask & Cards::bit(c))) deck.push_back(Cards::bit(c));
-        for (size_t n = 0; n <= 52; ++n) {
-            binomial[n][0] = 1;
-            for (size_t r = 1; r <= 5 && r <= n; ++r)
-                binomial[n][r] = binomial[n - 1][r - 1] + (r <= n - 1 ? binomial[n - 1][r] : 0);
-        }
-        runouts = static_cast<int>(deck.size()) >= k ? binomial[deck.size()][static_cast<size_t>(k)] : 0;
+        runouts = runoutCount(static_cast<int>(deck.size()), k);
         groupSize = std::max<std::uint64_t>(1, (runouts + wantedGroups - 1) / wantedGroups);
         for (size_t pl = 0; pl < 2; ++pl) {
             Side& s = side[pl];
@@ -69,13 +67,6 @@ struct SweepTables {
     }
 
     std::uint64_t groups() const { return (runouts + groupSize - 1) / groupSize; }
-
-    bool anyPair() const {
-        for (CardMask a : side[0].masks)
-            for (CardMask b : side[1].masks)
-                if (!(a & b)) return true;
-        return false;
-    }
 };
 
 // The worker of one chunk. Its buffers are sized once, when the chunk starts.
@@ -89,41 +80,18 @@ public:
     bool run(std::uint64_t group) {
         const std::uint64_t first = group * t_.groupSize;
         const std::uint64_t last = std::min(first + t_.groupSize, t_.runouts);
-        unrank(first);
-        for (std::uint64_t r = first; r < last; ++r) {
+        RunoutWalk walk(t_.deck.data(), static_cast<int>(t_.deck.size()), t_.k);
+        walk.seek(first);
+        for (std::uint64_t r = first; r < last; ++r, walk.advance()) {
             if (cancelled(cancel_)) return false;
-            CardMask runout = 0;
-            for (int i = 0; i < t_.k; ++i) runout |= t_.deck[pos_[static_cast<size_t>(i)]];
-            score(runout);
-            advance();
+            const CardMask runout = walk.mask();
+            if (!t_.symmetry.canonical(runout)) continue;
+            score(runout, static_cast<double>(t_.symmetry.orbit(runout)));
         }
         return true;
     }
 
 private:
-    // The deck positions of runout number `rank`, in lexicographic order of position sets.
-    void unrank(std::uint64_t rank) {
-        const int n = static_cast<int>(t_.deck.size());
-        int c = 0;
-        for (int i = 0; i < t_.k; ++i) {
-            for (;; ++c) {
-                const std::uint64_t after = t_.binomial[static_cast<size_t>(n - c - 1)][static_cast<size_t>(t_.k - i - 1)];
-                if (rank < after) break;
-                rank -= after;
-            }
-            pos_[static_cast<size_t>(i)] = c++;
-        }
-    }
-
-    void advance() {
-        const int n = static_cast<int>(t_.deck.size());
-        int i = t_.k - 1;
-        while (i >= 0 && pos_[static_cast<size_t>(i)] == n - t_.k + i) --i;
-        if (i < 0) return;
-        ++pos_[static_cast<size_t>(i)];
-        for (int j = i + 1; j < t_.k; ++j) pos_[static_cast<size_t>(j)] = pos_[static_cast<size_t>(j - 1)] + 1;
-    }
-
     // Player's combinations that survive the runout, as (strength << 32 | index), weakest first.
     size_t order(const Side& s, CardMask runout, CardMask board, std::vector<std::uint64_t>& keys) {
         size_t n = 0;
@@ -137,7 +105,8 @@ private:
 
     double clean(double x) const { return x < t_.residue ? 0 : x; }
 
-    void score(CardMask runout) {
+    // Scores the runout and counts it `times` times: once for each of its renamed copies.
+    void score(CardMask runout, double times) {
         const CardMask board = t_.boardMask | runout;
         const Side& s0 = t_.side[0];
         const Side& s1 = t_.side[1];
@@ -198,6 +167,9 @@ private:
             lessCard_.fill(0);
             upToCard_.fill(0);
         }
+        win0 *= times;
+        win1 *= times;
+        tie *= times;
         sums.win[0] += win0;
         sums.win[1] += win1;
         sums.tie[0] += tie;
@@ -209,17 +181,24 @@ private:
 
     const SweepTables& t_;
     const CancelToken* cancel_;
-    std::array<int, 5> pos_{};
     std::vector<std::uint64_t> keys0_, keys1_;
     std::array<double, 64> allCard_{}, lessCard_{}, upToCard_{};
 };
 
 }  // namespace
 
-Result<EquityResult, EquityError> runRunoutSweep(const Prepared& p, const CancelToken* cancel,
+double runoutSweepCost(const Prepared& p, const SuitBlocks& symmetry) {
+    const double runouts = static_cast<double>(runoutCount(52 - std::popcount(p.usedMask), p.toDeal));
+    const double n0 = static_cast<double>(p.liveMasks[0].size()), n1 = static_cast<double>(p.liveMasks[1].size());
+    const double perRunout = (n0 + n1) * ExactCost::evaluation + n0 * std::log2(n0 + 1) * ExactCost::sortStep +
+                             n1 * std::log2(n1 + 1) * ExactCost::sortStep + (n0 + n1) * ExactCost::sweepStep;
+    return runouts * ExactCost::scanStep + ExactCost::scored(runouts, symmetry.order()) * perRunout;
+}
+
+Result<EquityResult, EquityError> runRunoutSweep(const Prepared& p, const SuitBlocks& symmetry, const CancelToken* cancel,
                                                  const EquityProgress& progress, std::int64_t start) {
-    const SweepTables tables(p);
-    if (!tables.anyPair()) return fail(EquityError::cannotDeal());
+    if (!anyPairOfFirstTwo(p)) return fail(EquityError::cannotDeal());
+    const SweepTables tables(p, symmetry);
     std::vector<std::uint64_t> units(tables.groups());
     for (std::uint64_t g = 0; g < units.size(); ++g) units[g] = g;
     shuffleUnits(units);
