@@ -11,14 +11,18 @@
 #include "core/evaluator.hpp"
 #include "core/exact_cost.hpp"
 #include "core/exact_units.hpp"
+#include "core/canonical_runouts.hpp"
 #include "core/runout_ranks.hpp"
 
 namespace brindmoor {
 
 namespace {
 
+// The last player's share by bits takes at most this many distinct weights.
+constexpr double maxClasses = 4;
+
 // Enough units that every core has work and progress moves in small steps.
-constexpr std::uint64_t wantedUnits = 4096;
+constexpr std::uint64_t wantedUnits = 2048;
 
 // A combination of one of the players dealt before the last, on the current runout.
 struct Entry {
@@ -30,14 +34,16 @@ struct Entry {
     std::int16_t same = -1;             // the last player's index of the same two cards, or -1
     std::array<std::int8_t, 2> col{};   // the last player's card column of each card, or -1
     std::array<std::uint8_t, 2> bit{};  // the bit position of each card in a card mask
+    // The last player's combinations that share a card with it, as bits in order of
+    // strength on the current runout (the last player's share by bits).
+    std::uint64_t block = 0;
+    std::uint8_t weightClass = 0;  // of a combination of the last player: its weight's class
 };
 
-// One player's live combinations with what the sweep needs of each.
+// One player's live combinations with what the sweep needs of each; their values
+// are filled in per runout.
 struct Side {
-    std::vector<CardMask> masks;
-    std::vector<double> weights;
-    std::vector<std::int16_t> same;
-    std::vector<std::array<std::int8_t, 2>> col;
+    std::vector<Entry> entries;
 };
 
 // How a run is laid out: which player comes last, how the work is cut, which runouts
@@ -50,18 +56,16 @@ struct Plan {
     std::array<std::int8_t, 64> colOfBit{};
     int cols = 0;                    // cards that occur in the last player's combinations
     std::vector<std::int16_t> lastAt;  // (low bit * 64 + high bit) -> the last player's index, or -1
-    bool bySums = false;             // the last player's share by running sums (else one by one)
+    MultiwayLeaf leaf = MultiwayLeaf::oneByOne;  // how the last player's share is found; never `cheaper`
+    // By bits: the distinct weights of the last player and each combination's weight class.
+    std::vector<double> classWeight;
     double residue = 0;              // below this a sum of the last player's weights is rounding residue
     CardMask boardMask = 0;
-    std::vector<CardMask> deck;      // the cards not on the board or dead, in id order
-    int k = 0;                       // board cards to come
-    std::uint64_t runouts = 0;
-    std::uint64_t groupSize = 1;
-    std::uint64_t groups = 0;
+    CanonicalRunouts runouts;
     std::uint64_t pieces = 1;        // the first player's combinations are shared out among this many units
-    SuitBlocks symmetry;
 
-    std::uint64_t units() const { return groups * pieces; }
+    Plan(const Prepared& p, const SuitBlocks& symmetry) : runouts(p.usedMask, p.toDeal, symmetry) {}
+    std::uint64_t units() const { return runouts.units() * pieces; }
 };
 
 // The work of one run, estimated; also what the method choice weighs.
@@ -69,12 +73,14 @@ struct Estimate {
     double runouts = 0;      // runouts scanned
     double scored = 0;       // runouts scored (one of each renamed set)
     double prefixDeals = 0;  // deals of the players before the last, per scored runout
-    double perRunoutOneByOne = 0, perRunoutBySums = 0;
+    double perRunoutOneByOne = 0, perRunoutBySums = 0, perRunoutByBits = 0;
+    bool byBitsFits = false;  // at most 64 combinations of the last player, of few distinct weights
     double setup = 0;        // per scored runout and piece
     std::uint64_t pieces = 1;
 };
 
-Estimate estimate(const Prepared& p, const std::array<int, 6>& order, const SuitBlocks& symmetry) {
+Estimate estimate(const Prepared& p, const std::array<int, 6>& order, const SuitBlocks& symmetry,
+                  const CanonicalRunouts& runouts) {
     Estimate e;
     const int np = p.np;
     const int deck = 52 - std::popcount(p.usedMask);
@@ -90,9 +96,18 @@ Estimate estimate(const Prepared& p, const std::array<int, 6>& order, const Suit
     e.perRunoutBySums = last * std::log2(last + 1) * ExactCost::sortStep + (last + 1) * std::min(52.0, 2 * last) * ExactCost::sumsCell +
                         (evaluations - last) * std::log2(last + 1) * ExactCost::searchStep +
                         e.prefixDeals * (ExactCost::dealStep + ExactCost::bySumsLeaf * (np - 1));
-    // Few runouts: the first player's combinations are shared out as well.
-    const std::uint64_t groups = std::max<std::uint64_t>(1, static_cast<std::uint64_t>(std::min(e.runouts, 16384.0)));
-    if (groups < wantedUnits) e.pieces = std::clamp<std::uint64_t>((wantedUnits + groups - 1) / groups, 1, static_cast<std::uint64_t>(n(0)));
+    const auto& lastWeights = p.liveWeights[static_cast<size_t>(order[static_cast<size_t>(np - 1)])];
+    std::vector<double> distinct(lastWeights);
+    std::sort(distinct.begin(), distinct.end());
+    const auto classes = static_cast<double>(std::unique(distinct.begin(), distinct.end()) - distinct.begin());
+    e.byBitsFits = lastWeights.size() <= 64 && classes <= maxClasses;
+    e.perRunoutByBits = last * std::log2(last + 1) * ExactCost::sortStep + (evaluations - last) * ExactCost::bitsSetup +
+                        e.prefixDeals * (ExactCost::dealStep + ExactCost::bitsLeaf * classes);
+    // Few runouts, each a unit of its own: the first player's combinations are shared
+    // out as well, each piece of a runout a unit.
+    const std::uint64_t units = std::max<std::uint64_t>(runouts.units(), 1);
+    if (runouts.singleRunouts() && units < wantedUnits / 4)
+        e.pieces = std::clamp<std::uint64_t>((wantedUnits + units - 1) / units, 1, static_cast<std::uint64_t>(n(0)));
     e.setup = evaluations * ExactCost::evaluation;
     return e;
 }
@@ -111,54 +126,65 @@ std::array<int, 6> playerOrder(const Prepared& p) {
     return out;
 }
 
-double cost(const Estimate& e, bool bySums) {
-    const double perRunout = e.setup * static_cast<double>(e.pieces) + (bySums ? e.perRunoutBySums : e.perRunoutOneByOne);
-    return e.runouts * ExactCost::scanStep + e.scored * perRunout;
+double cost(const Estimate& e, MultiwayLeaf leaf) {
+    double leafCost = e.perRunoutOneByOne;
+    if (leaf == MultiwayLeaf::bySums) leafCost = e.perRunoutBySums;
+    if (leaf == MultiwayLeaf::byBits) leafCost = e.byBitsFits ? e.perRunoutByBits : std::numeric_limits<double>::infinity();
+    const double perRunout = e.setup * static_cast<double>(e.pieces) + leafCost;
+    return ExactCost::scan(e.runouts, e.scored) + e.scored * perRunout;
 }
 
-Plan makePlan(const Prepared& p, const SuitBlocks& symmetry, MultiwayLeaf leaf) {
-    Plan plan;
+// The cheapest way of finding the last player's share.
+MultiwayLeaf cheapestLeaf(const Estimate& e) {
+    MultiwayLeaf best = MultiwayLeaf::oneByOne;
+    for (MultiwayLeaf leaf : {MultiwayLeaf::bySums, MultiwayLeaf::byBits})
+        if (cost(e, leaf) < cost(e, best)) best = leaf;
+    return best;
+}
+
+void makePlan(Plan& plan, const Prepared& p, const SuitBlocks& symmetry, MultiwayLeaf leaf) {
     plan.np = p.np;
     plan.depth = p.np - 1;
     plan.order = playerOrder(p);
-    plan.symmetry = symmetry;
     plan.boardMask = p.boardMask;
-    plan.k = p.toDeal;
-    for (CardId c = 0; c < 52; ++c)
-        if (!(p.usedMask & Cards::bit(c))) plan.deck.push_back(Cards::bit(c));
-    plan.runouts = runoutCount(static_cast<int>(plan.deck.size()), plan.k);
-    plan.groupSize = std::max<std::uint64_t>(1, (plan.runouts + 16383) / 16384);
-    plan.groups = (plan.runouts + plan.groupSize - 1) / plan.groupSize;
 
-    const Estimate e = estimate(p, plan.order, symmetry);
-    plan.bySums = leaf == MultiwayLeaf::bySums || (leaf == MultiwayLeaf::cheaper && cost(e, true) < cost(e, false));
+    const Estimate e = estimate(p, plan.order, symmetry, plan.runouts);
+    plan.leaf = leaf == MultiwayLeaf::cheaper || (leaf == MultiwayLeaf::byBits && !e.byBitsFits) ? cheapestLeaf(e) : leaf;
     plan.pieces = e.pieces;
 
-    for (int d = 0; d < plan.np; ++d) {
-        const auto m = static_cast<size_t>(plan.order[static_cast<size_t>(d)]);
-        plan.side[static_cast<size_t>(d)].masks = p.liveMasks[m];
-        plan.side[static_cast<size_t>(d)].weights = p.liveWeights[m];
-    }
-    const Side& last = plan.side[static_cast<size_t>(plan.depth)];
     plan.colOfBit.fill(-1);
     plan.lastAt.assign(64 * 64, -1);
     plan.residue = std::numeric_limits<double>::infinity();
-    for (size_t j = 0; j < last.masks.size(); ++j) {
-        const int lo = std::countr_zero(last.masks[j]), hi = 63 - std::countl_zero(last.masks[j]);
+    const auto lastPlayer = static_cast<size_t>(plan.order[static_cast<size_t>(plan.depth)]);
+    for (size_t j = 0; j < p.liveMasks[lastPlayer].size(); ++j) {
+        const CardMask m = p.liveMasks[lastPlayer][j];
+        const int lo = std::countr_zero(m), hi = 63 - std::countl_zero(m);
         for (int b : {lo, hi})
             if (plan.colOfBit[static_cast<size_t>(b)] < 0) plan.colOfBit[static_cast<size_t>(b)] = static_cast<std::int8_t>(plan.cols++);
         plan.lastAt[static_cast<size_t>(lo * 64 + hi)] = static_cast<std::int16_t>(j);
-        plan.residue = std::min(plan.residue, last.weights[j] / 2);
+        plan.residue = std::min(plan.residue, p.liveWeights[lastPlayer][j] / 2);
     }
-    for (int d = 0; d < plan.depth; ++d) {
-        Side& s = plan.side[static_cast<size_t>(d)];
-        for (CardMask m : s.masks) {
-            const int lo = std::countr_zero(m), hi = 63 - std::countl_zero(m);
-            s.same.push_back(plan.lastAt[static_cast<size_t>(lo * 64 + hi)]);
-            s.col.push_back({plan.colOfBit[static_cast<size_t>(lo)], plan.colOfBit[static_cast<size_t>(hi)]});
+    std::vector<std::uint8_t> classOf;
+    for (double w : p.liveWeights[lastPlayer]) {
+        auto at = std::find(plan.classWeight.begin(), plan.classWeight.end(), w);
+        if (at == plan.classWeight.end()) at = plan.classWeight.insert(at, w);
+        classOf.push_back(static_cast<std::uint8_t>(at - plan.classWeight.begin()));
+    }
+    for (int d = 0; d < plan.np; ++d) {
+        const auto m = static_cast<size_t>(plan.order[static_cast<size_t>(d)]);
+        auto& entries = plan.side[static_cast<size_t>(d)].entries;
+        for (size_t i = 0; i < p.liveMasks[m].size(); ++i) {
+            Entry e;
+            e.mask = p.liveMasks[m][i];
+            e.weight = p.liveWeights[m][i];
+            const int lo = std::countr_zero(e.mask), hi = 63 - std::countl_zero(e.mask);
+            e.bit = {static_cast<std::uint8_t>(lo), static_cast<std::uint8_t>(hi)};
+            e.col = {plan.colOfBit[static_cast<size_t>(lo)], plan.colOfBit[static_cast<size_t>(hi)]};
+            e.same = plan.lastAt[static_cast<size_t>(lo * 64 + hi)];
+            if (d == plan.depth) e.weightClass = classOf[i];
+            entries.push_back(e);
         }
     }
-    return plan;
 }
 
 // Weighted figures of one runout, by depth.
@@ -171,38 +197,40 @@ struct Figures {
 class MultiwaySweeper {
 public:
     MultiwaySweeper(const Plan& plan, const CancelToken* cancel) : plan_(plan), cancel_(cancel) {
-        for (int d = 0; d < plan.np; ++d) entries_[static_cast<size_t>(d)].resize(plan.side[static_cast<size_t>(d)].masks.size());
-        const size_t n = plan.side[static_cast<size_t>(plan.depth)].masks.size();
+        for (int d = 0; d < plan.np; ++d) entries_[static_cast<size_t>(d)].resize(plan.side[static_cast<size_t>(d)].entries.size());
+        const size_t n = plan.side[static_cast<size_t>(plan.depth)].entries.size();
         lastValue_.resize(n);
+        lastMask_.resize(n);
+        lastWeight_.resize(n);
+        lastLive_.resize(n);
         lastKeys_.resize(n);
         levels_.resize(n + 1);
         cum_.resize(n + 2);
-        if (plan.bySums) cumCol_.resize((n + 2) * static_cast<size_t>(plan.cols));
+        if (plan.leaf == MultiwayLeaf::bySums) cumCol_.resize((n + 2) * static_cast<size_t>(plan.cols));
         colSum_.resize(static_cast<size_t>(plan.cols));
     }
 
     ExactSums sums;
 
     bool run(std::uint64_t unit) {
-        const std::uint64_t group = unit / plan_.pieces;
+        const std::uint64_t prefix = unit / plan_.pieces;
         const auto piece = static_cast<size_t>(unit % plan_.pieces);
-        const std::uint64_t first = group * plan_.groupSize;
-        const std::uint64_t end = std::min(first + plan_.groupSize, plan_.runouts);
-        RunoutWalk walk(plan_.deck.data(), static_cast<int>(plan_.deck.size()), plan_.k);
-        walk.seek(first);
-        for (std::uint64_t r = first; r < end; ++r, walk.advance()) {
-            if (cancelled(cancel_)) return false;
-            const CardMask runout = walk.mask();
-            if (!plan_.symmetry.canonical(runout)) continue;
-            if (r != prepared_) {
-                setUp(runout);
-                prepared_ = r;
-            }
-            f_ = Figures{};
-            if (!dealFirst(piece)) return false;
-            add(static_cast<double>(plan_.symmetry.orbit(runout)));
-        }
-        return true;
+        bool stopped = false;
+        plan_.runouts.forEach(
+            prefix,
+            [&](CardMask runout, int copies) {
+                if (stopped) return;
+                if (!prepared_ || runout != preparedRunout_) {
+                    setUp(runout);
+                    prepared_ = true;
+                    preparedRunout_ = runout;
+                }
+                f_ = Figures{};
+                if (!dealFirst(piece)) stopped = true;
+                add(static_cast<double>(copies));
+            },
+            [&] { return stopped || (stopped = cancelled(cancel_)); });
+        return !stopped;
     }
 
 private:
@@ -211,41 +239,72 @@ private:
     void setUp(CardMask runout) {
         const CardMask board = plan_.boardMask | runout;
         for (int d = 0; d < plan_.depth; ++d) {
-            const Side& s = plan_.side[static_cast<size_t>(d)];
             auto& out = entries_[static_cast<size_t>(d)];
             size_t n = 0;
-            for (size_t i = 0; i < s.masks.size(); ++i) {
-                if (s.masks[i] & runout) continue;
-                Entry& e = out[n++];
-                e.mask = s.masks[i];
-                e.weight = s.weights[i];
-                e.value = evaluate(board | s.masks[i]);
-                e.same = s.same[i];
-                e.col = s.col[i];
-                e.bit = {static_cast<std::uint8_t>(std::countr_zero(s.masks[i])),
-                         static_cast<std::uint8_t>(63 - std::countl_zero(s.masks[i]))};
+            for (const Entry& e : plan_.side[static_cast<size_t>(d)].entries) {
+                if (e.mask & runout) continue;
+                Entry& x = out[n++];
+                x = e;
+                x.value = evaluate(board | e.mask);
             }
             count_[static_cast<size_t>(d)] = n;
         }
-        const Side& last = plan_.side[static_cast<size_t>(plan_.depth)];
+        const auto& last = plan_.side[static_cast<size_t>(plan_.depth)].entries;
         auto& lastEntries = entries_[static_cast<size_t>(plan_.depth)];
         size_t n = 0;
-        for (size_t j = 0; j < last.masks.size(); ++j) {
-            if (last.masks[j] & runout) {
+        for (size_t j = 0; j < last.size(); ++j) {
+            const Entry& e = last[j];
+            if (e.mask & runout) {
                 lastValue_[j] = 0;  // no strength value is 0: this combination is not live here
                 continue;
             }
-            const std::uint32_t v = evaluate(board | last.masks[j]);
+            const std::uint32_t v = evaluate(board | e.mask);
             lastValue_[j] = v;
-            Entry& e = lastEntries[n++];
-            e.mask = last.masks[j];
-            e.weight = last.weights[j];
-            e.value = v;
-            e.col = {plan_.colOfBit[static_cast<size_t>(std::countr_zero(last.masks[j]))],
-                     plan_.colOfBit[static_cast<size_t>(63 - std::countl_zero(last.masks[j]))]};
+            if (plan_.leaf != MultiwayLeaf::oneByOne) {
+                Entry& x = lastEntries[n];
+                x = e;
+                x.value = v;
+            } else {
+                lastMask_[n] = e.mask;
+                lastWeight_[n] = e.weight;
+                lastLive_[n] = v;
+            }
+            ++n;
         }
         count_[static_cast<size_t>(plan_.depth)] = n;
-        if (plan_.bySums) orderLast();
+        if (plan_.leaf == MultiwayLeaf::bySums) orderLast();
+        if (plan_.leaf == MultiwayLeaf::byBits) orderLastBits();
+    }
+
+    // The last player's combinations as bits in order of strength: per card the bits
+    // of the combinations that hold it, per weight class its bits, and for every
+    // combination of the other players the positions below and up to its value.
+    void orderLastBits() {
+        const auto& lastEntries = entries_[static_cast<size_t>(plan_.depth)];
+        const size_t n = count_[static_cast<size_t>(plan_.depth)];
+        for (size_t j = 0; j < n; ++j) lastKeys_[j] = (static_cast<std::uint64_t>(lastEntries[j].value) << 32) | j;
+        std::sort(lastKeys_.begin(), lastKeys_.begin() + static_cast<std::ptrdiff_t>(n));
+        cardBits_.fill(0);
+        classBits_.fill(0);
+        for (size_t q = 0; q < n; ++q) {
+            const Entry& e = lastEntries[lastKeys_[q] & 0xFFFFFFFF];
+            const std::uint64_t bit = std::uint64_t{1} << q;
+            levels_[q] = e.value;
+            cardBits_[e.bit[0]] |= bit;
+            cardBits_[e.bit[1]] |= bit;
+            classBits_[e.weightClass] |= bit;
+        }
+        liveBits_ = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+        for (int d = 0; d < plan_.depth; ++d) {
+            auto& entries = entries_[static_cast<size_t>(d)];
+            for (size_t i = 0; i < count_[static_cast<size_t>(d)]; ++i) {
+                Entry& e = entries[i];
+                const auto at = std::lower_bound(levels_.begin(), levels_.begin() + static_cast<std::ptrdiff_t>(n), e.value);
+                e.lo = static_cast<std::uint32_t>(at - levels_.begin());
+                e.hi = static_cast<std::uint32_t>(std::upper_bound(at, levels_.begin() + static_cast<std::ptrdiff_t>(n), e.value) - levels_.begin());
+                e.block = cardBits_[e.bit[0]] | cardBits_[e.bit[1]];
+            }
+        }
     }
 
     // Strength levels of the last player and, per level, its weight below that level
@@ -286,7 +345,29 @@ private:
         }
     }
 
+    // The deals of the players before the last, on the current runout, for one piece of
+    // the first player's combinations; false when the cancel flag stopped them.
     bool dealFirst(size_t piece) {
+        switch (plan_.leaf) {
+        case MultiwayLeaf::bySums: return dealFirstBy<MultiwayLeaf::bySums>(piece);
+        case MultiwayLeaf::byBits: return dealFirstBy<MultiwayLeaf::byBits>(piece);
+        default: return dealFirstBy<MultiwayLeaf::oneByOne>(piece);
+        }
+    }
+
+    template <MultiwayLeaf Leaf>
+    bool dealFirstBy(size_t piece) {
+        switch (plan_.depth) {
+        case 1: return dealFirstAt<Leaf, 1>(piece);
+        case 2: return dealFirstAt<Leaf, 2>(piece);
+        case 3: return dealFirstAt<Leaf, 3>(piece);
+        case 4: return dealFirstAt<Leaf, 4>(piece);
+        default: return dealFirstAt<Leaf, 5>(piece);
+        }
+    }
+
+    template <MultiwayLeaf Leaf, int Depth>
+    bool dealFirstAt(size_t piece) {
         const auto& entries = entries_[0];
         const size_t n = count_[0];
         for (size_t i = piece; i < n; i += plan_.pieces) {
@@ -294,36 +375,39 @@ private:
             const Entry& e = entries[i];
             held_[0] = &e;
             top_[0] = 0;
-            pushPairs(0, e);
-            if (plan_.depth == 1) leaf(e.mask, e.weight, e.value, 1u, e);
-            else deal(1, e.mask, e.weight, e.value, 1u, &e);
+            if constexpr (Leaf == MultiwayLeaf::bySums) pushPairs(0, e);
+            if constexpr (Depth == 1) leaf<Leaf, Depth>(e.mask, e.block, e.weight, e.value, 1u, e);
+            else deal<Leaf, Depth, 1>(e.mask, e.block, e.weight, e.value, 1u, &e);
         }
         return true;
     }
 
-    // Deals the player at depth d over the deal so far.
-    void deal(int d, CardMask used, double w, std::uint32_t best, unsigned holders, const Entry* bestEntry) {
-        const auto& entries = entries_[static_cast<size_t>(d)];
-        const size_t n = count_[static_cast<size_t>(d)];
-        const bool lastBefore = d + 1 == plan_.depth;
+    // Deals the player at depth D over the deal so far.
+    template <MultiwayLeaf Leaf, int Depth, int D>
+    void deal(CardMask used, std::uint64_t blocked, double w, std::uint32_t best, unsigned holders,
+              const Entry* bestEntry) {
+        const auto& entries = entries_[D];
+        const size_t n = count_[D];
         for (size_t i = 0; i < n; ++i) {
             const Entry& e = entries[i];
             if (e.mask & used) continue;
-            held_[static_cast<size_t>(d)] = &e;
-            top_[static_cast<size_t>(d)] = top_[static_cast<size_t>(d - 1)] + pushed_[static_cast<size_t>(d - 1)];
-            pushPairs(d, e);
+            if constexpr (Leaf == MultiwayLeaf::bySums) {
+                held_[D] = &e;
+                top_[D] = top_[D - 1] + pushed_[D - 1];
+                pushPairs(D, e);
+            }
             std::uint32_t b = best;
             unsigned h = holders;
             const Entry* be = bestEntry;
             if (e.value > b) {
                 b = e.value;
-                h = 1u << d;
+                h = 1u << D;
                 be = &e;
             } else if (e.value == b) {
-                h |= 1u << d;
+                h |= 1u << D;
             }
-            if (lastBefore) leaf(used | e.mask, w * e.weight, b, h, *be);
-            else deal(d + 1, used | e.mask, w * e.weight, b, h, be);
+            if constexpr (D + 1 == Depth) leaf<Leaf, Depth>(used | e.mask, blocked | e.block, w * e.weight, b, h, *be);
+            else deal<Leaf, Depth, D + 1>(used | e.mask, blocked | e.block, w * e.weight, b, h, be);
         }
     }
 
@@ -331,7 +415,7 @@ private:
     // out twice, once per card, and must be put back once.
     void pushPairs(int d, const Entry& e) {
         int pushed = 0;
-        if (plan_.bySums) {
+        if (plan_.leaf == MultiwayLeaf::bySums) {
             const size_t base = static_cast<size_t>(top_[static_cast<size_t>(d)]);
             auto push = [&](int j) {
                 if (j >= 0 && lastValue_[static_cast<size_t>(j)] != 0) pairs_[base + static_cast<size_t>(pushed++)] = static_cast<std::int16_t>(j);
@@ -357,17 +441,31 @@ private:
 
     // All players but the last are dealt: the last player's weight below, at and above
     // the best value, then the figures.
-    void leaf(CardMask used, double w, std::uint32_t best, unsigned holders, const Entry& bestEntry) {
+    template <MultiwayLeaf Leaf, int Depth>
+    void leaf(CardMask used, std::uint64_t blocked, double w, std::uint32_t best, unsigned holders,
+              const Entry& bestEntry) {
         double below = 0, at = 0, above = 0;
-        const auto& lastEntries = entries_[static_cast<size_t>(plan_.depth)];
-        if (!plan_.bySums) {
-            const size_t n = count_[static_cast<size_t>(plan_.depth)];
+        if constexpr (Leaf == MultiwayLeaf::byBits) {
+            const std::uint64_t open = liveBits_ & ~blocked;
+            const std::uint64_t lo = bestEntry.lo == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bestEntry.lo) - 1;
+            const std::uint64_t hi = bestEntry.hi == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bestEntry.hi) - 1;
+            for (size_t c = 0; c < plan_.classWeight.size(); ++c) {
+                const std::uint64_t mine = open & classBits_[c];
+                const double x = plan_.classWeight[c];
+                below += x * std::popcount(mine & lo);
+                at += x * std::popcount(mine & hi & ~lo);
+                above += x * std::popcount(mine & ~hi);
+            }
+        } else if constexpr (Leaf == MultiwayLeaf::oneByOne) {
+            const size_t n = count_[Depth];
+            const CardMask* masks = lastMask_.data();
+            const double* weights = lastWeight_.data();
+            const std::uint32_t* values = lastLive_.data();
             for (size_t j = 0; j < n; ++j) {
-                const Entry& e = lastEntries[j];
-                const double x = (e.mask & used) ? 0.0 : e.weight;
-                below += e.value < best ? x : 0.0;
-                at += e.value == best ? x : 0.0;
-                above += e.value > best ? x : 0.0;
+                const double x = (masks[j] & used) ? 0.0 : weights[j];
+                below += values[j] < best ? x : 0.0;
+                at += values[j] == best ? x : 0.0;
+                above += values[j] > best ? x : 0.0;
             }
         } else {
             const auto cols = static_cast<size_t>(plan_.cols);
@@ -375,7 +473,7 @@ private:
             const double* rowHi = cumCol_.data() + bestEntry.hi * cols;
             const double* rowAll = cumCol_.data() + levelCount_ * cols;
             double sLo = cum_[bestEntry.lo], sHi = cum_[bestEntry.hi], sAll = cum_[levelCount_];
-            for (int d = 0; d < plan_.depth; ++d) {
+            for (int d = 0; d < Depth; ++d) {
                 const Entry& h = *held_[static_cast<size_t>(d)];
                 for (std::int8_t c : h.col) {
                     if (c < 0) continue;
@@ -384,11 +482,11 @@ private:
                     sAll -= rowAll[c];
                 }
             }
-            const int pairs = top_[static_cast<size_t>(plan_.depth - 1)] + pushed_[static_cast<size_t>(plan_.depth - 1)];
-            const Side& last = plan_.side[static_cast<size_t>(plan_.depth)];
+            const int pairs = top_[Depth - 1] + pushed_[Depth - 1];
+            const auto& last = plan_.side[Depth].entries;
             for (int q = 0; q < pairs; ++q) {
                 const auto j = static_cast<size_t>(pairs_[static_cast<size_t>(q)]);
-                const double x = last.weights[j];
+                const double x = last[j].weight;
                 const std::uint32_t v = lastValue_[j];
                 sAll += x;
                 if (v < best) sLo += x;
@@ -399,7 +497,7 @@ private:
             above = clean(sAll - sHi);
         }
         const int k = std::popcount(holders);
-        const auto lastDepth = static_cast<size_t>(plan_.depth);
+        constexpr auto lastDepth = static_cast<size_t>(Depth);
         f_.total += w * (below + at + above);
         f_.win[lastDepth] += w * above;
         f_.tie[lastDepth] += w * at;
@@ -432,14 +530,22 @@ private:
 
     const Plan& plan_;
     const CancelToken* cancel_;
-    std::uint64_t prepared_ = std::numeric_limits<std::uint64_t>::max();
+    bool prepared_ = false;  // the buffers hold the figures of `preparedRunout_`
+    CardMask preparedRunout_ = 0;
     std::array<std::vector<Entry>, 6> entries_;
     std::array<size_t, 6> count_{};
     std::vector<std::uint32_t> lastValue_;  // per combination of the last player: its value here, 0 when not live
+    // The last player's live combinations here, one by one: masks, weights and values.
+    std::vector<CardMask> lastMask_;
+    std::vector<double> lastWeight_;
+    std::vector<std::uint32_t> lastLive_;
     std::vector<std::uint64_t> lastKeys_;
     std::vector<std::uint32_t> levels_;
     size_t levelCount_ = 0;
     std::vector<double> cum_, cumCol_, colSum_;
+    std::array<std::uint64_t, 64> cardBits_{};
+    std::array<std::uint64_t, 4> classBits_{};
+    std::uint64_t liveBits_ = 0;
     std::array<const Entry*, 6> held_{};
     std::array<int, 6> top_{}, pushed_{};
     std::array<std::int16_t, 64> pairs_{};
@@ -448,23 +554,24 @@ private:
 
 }  // namespace
 
-double multiwaySweepCost(const Prepared& p, const SuitBlocks& symmetry) {
-    const Estimate e = estimate(p, playerOrder(p), symmetry);
-    return std::min(cost(e, true), cost(e, false));
+double multiwaySweepCost(const Prepared& p, const SuitBlocks& symmetry, MultiwayLeaf leaf) {
+    const Estimate e = estimate(p, playerOrder(p), symmetry, CanonicalRunouts(p.usedMask, p.toDeal, symmetry));
+    return cost(e, leaf == MultiwayLeaf::cheaper ? cheapestLeaf(e) : leaf);
 }
 
 Result<EquityResult, EquityError> runMultiwaySweep(const Prepared& p, const SuitBlocks& symmetry,
                                                    const CancelToken* cancel, const EquityProgress& progress,
                                                    std::int64_t start, MultiwayLeaf leaf) {
     if (!anyPairOfFirstTwo(p)) return fail(EquityError::cannotDeal());
-    const Plan plan = makePlan(p, symmetry, leaf);
-    std::vector<std::uint64_t> groups(plan.groups);
-    std::iota(groups.begin(), groups.end(), 0);
-    shuffleUnits(groups);
-    // The pieces of one group stand together, so that a chunk prepares each runout once.
+    Plan plan(p, symmetry);
+    makePlan(plan, p, symmetry, leaf);
+    std::vector<std::uint64_t> prefixes(plan.runouts.units());
+    std::iota(prefixes.begin(), prefixes.end(), 0);
+    shuffleUnits(prefixes);
+    // The pieces of one unit of runouts stand together, so that a chunk prepares each runout once.
     std::vector<std::uint64_t> units;
     units.reserve(plan.units());
-    for (std::uint64_t g : groups)
+    for (std::uint64_t g : prefixes)
         for (std::uint64_t piece = 0; piece < plan.pieces; ++piece) units.push_back(g * plan.pieces + piece);
 
     const ExactTotals t =

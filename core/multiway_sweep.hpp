@@ -21,9 +21,10 @@
 namespace brindmoor {
 
 // How the last player's weight below, at and above a deal's best hand is found: by
-// checking its combinations one by one, by running sums, or by whichever of the two
-// the cost model finds cheaper.
-enum class MultiwayLeaf { cheaper, oneByOne, bySums };
+// checking its combinations one by one; by running sums over them in order of
+// strength, per card; by bit sets of them in order of strength (at most 64 of them,
+// of at most 4 distinct weights); or by whichever the cost model finds cheapest.
+enum class MultiwayLeaf { cheaper, oneByOne, bySums, byBits };
 
 // `cancel` may be null; `start` is the steady-clock time, in nanoseconds, at which the
 // run began. `symmetry` is weightSymmetry(p) or a part of it.
@@ -31,7 +32,9 @@ Result<EquityResult, EquityError> runMultiwaySweep(const Prepared& p, const Suit
                                                    const CancelToken* cancel, const EquityProgress& progress,
                                                    std::int64_t start, MultiwayLeaf leaf = MultiwayLeaf::cheaper);
 
-// The estimated cost of such a run, in the units of the method choice (core/exact_cost.hpp).
-double multiwaySweepCost(const Prepared& p, const SuitBlocks& symmetry);
+// The estimated cost of such a run, in the units of the method choice
+// (core/exact_cost.hpp); a way of finding the last player's share that does not fit
+// the run costs infinitely much.
+double multiwaySweepCost(const Prepared& p, const SuitBlocks& symmetry, MultiwayLeaf leaf = MultiwayLeaf::cheaper);
 
 }  // namespace brindmoor

@@ -5,19 +5,18 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <vector>
 
 #include "core/evaluator.hpp"
 #include "core/exact_cost.hpp"
 #include "core/exact_units.hpp"
+#include "core/canonical_runouts.hpp"
 #include "core/runout_ranks.hpp"
 
 namespace brindmoor {
 
 namespace {
-
-// Work units are groups of consecutive runouts, enough of them to share out well.
-constexpr std::uint64_t wantedGroups = 16384;
 
 // One player's live combinations with what the sweep needs of each.
 struct Side {
@@ -29,22 +28,15 @@ struct Side {
 // What every worker of a run reads: the deck, the runout groups and both players.
 struct SweepTables {
     CardMask boardMask = 0;
-    std::vector<CardMask> deck;  // the cards not on the board or dead, in id order
-    int k = 0;                   // board cards to come
-    std::uint64_t runouts = 0;
-    std::uint64_t groupSize = 1;
-    SuitBlocks symmetry;
+    CanonicalRunouts runouts;
     std::array<Side, 2> side;
     std::vector<double> sameWeight;  // per combination of player 1: player 2's weight of the same two cards
     // Below half the smallest weight of player 2, a sum over player 2's combinations
     // can only be rounding residue of a sum whose true value is 0.
     double residue = 0;
 
-    SweepTables(const Prepared& p, const SuitBlocks& blocks) : boardMask(p.boardMask), k(p.toDeal), symmetry(blocks) {
-        for (CardId c = 0; c < 52; ++c)
-            if (!(p.usedMask & Cards::bit(c))) deck.push_back(Cards::bit(c));
-        runouts = runoutCount(static_cast<int>(deck.size()), k);
-        groupSize = std::max<std::uint64_t>(1, (runouts + wantedGroups - 1) / wantedGroups);
+    SweepTables(const Prepared& p, const SuitBlocks& blocks)
+        : boardMask(p.boardMask), runouts(p.usedMask, p.toDeal, blocks) {
         for (size_t pl = 0; pl < 2; ++pl) {
             Side& s = side[pl];
             s.masks = p.liveMasks[pl];
@@ -65,8 +57,6 @@ struct SweepTables {
         residue = std::numeric_limits<double>::infinity();
         for (double w : side[1].weights) residue = std::min(residue, w / 2);
     }
-
-    std::uint64_t groups() const { return (runouts + groupSize - 1) / groupSize; }
 };
 
 // The worker of one chunk. Its buffers are sized once, when the chunk starts.
@@ -77,18 +67,10 @@ public:
 
     ExactSums sums;
 
-    bool run(std::uint64_t group) {
-        const std::uint64_t first = group * t_.groupSize;
-        const std::uint64_t last = std::min(first + t_.groupSize, t_.runouts);
-        RunoutWalk walk(t_.deck.data(), static_cast<int>(t_.deck.size()), t_.k);
-        walk.seek(first);
-        for (std::uint64_t r = first; r < last; ++r, walk.advance()) {
-            if (cancelled(cancel_)) return false;
-            const CardMask runout = walk.mask();
-            if (!t_.symmetry.canonical(runout)) continue;
-            score(runout, static_cast<double>(t_.symmetry.orbit(runout)));
-        }
-        return true;
+    bool run(std::uint64_t unit) {
+        return t_.runouts.forEach(
+            unit, [&](CardMask runout, int copies) { score(runout, static_cast<double>(copies)); },
+            [&] { return cancelled(cancel_); });
     }
 
 private:
@@ -192,15 +174,16 @@ double runoutSweepCost(const Prepared& p, const SuitBlocks& symmetry) {
     const double n0 = static_cast<double>(p.liveMasks[0].size()), n1 = static_cast<double>(p.liveMasks[1].size());
     const double perRunout = (n0 + n1) * ExactCost::evaluation + n0 * std::log2(n0 + 1) * ExactCost::sortStep +
                              n1 * std::log2(n1 + 1) * ExactCost::sortStep + (n0 + n1) * ExactCost::sweepStep;
-    return runouts * ExactCost::scanStep + ExactCost::scored(runouts, symmetry.order()) * perRunout;
+    const double scored = ExactCost::scored(runouts, symmetry.order());
+    return ExactCost::scan(runouts, scored) + scored * perRunout;
 }
 
 Result<EquityResult, EquityError> runRunoutSweep(const Prepared& p, const SuitBlocks& symmetry, const CancelToken* cancel,
                                                  const EquityProgress& progress, std::int64_t start) {
     if (!anyPairOfFirstTwo(p)) return fail(EquityError::cannotDeal());
     const SweepTables tables(p, symmetry);
-    std::vector<std::uint64_t> units(tables.groups());
-    for (std::uint64_t g = 0; g < units.size(); ++g) units[g] = g;
+    std::vector<std::uint64_t> units(tables.runouts.units());
+    std::iota(units.begin(), units.end(), 0);
     shuffleUnits(units);
 
     const ExactTotals t = runChunks(units, 2, cancel, progress, start, [&] { return RunoutSweeper(tables, cancel); });

@@ -52,6 +52,18 @@ public:
         return true;
     }
 
+    // False when no runout that adds only cards of rank `rank` or below to `partial` can
+    // be canonical: within a block, a later suit already holds a higher rank set above
+    // `rank` than an earlier one.
+    bool canStillBeCanonical(CardMask partial, int rank) const {
+        const int shift = rank + 1;
+        for (int i = 0; i < adjacent_; ++i)
+            if ((suitLane(partial, first_[static_cast<size_t>(i)]) >> shift) <
+                (suitLane(partial, second_[static_cast<size_t>(i)]) >> shift))
+                return false;
+        return true;
+    }
+
     // How many different runouts the renamings make of a canonical runout (itself included).
     int orbit(CardMask runout) const;
 

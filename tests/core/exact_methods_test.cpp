@@ -47,7 +47,8 @@ std::vector<std::pair<std::string, Run>> everyMethod(const Prepared& p) {
         runs.emplace_back("runout sweep", runRunoutSweep(p, renamings, nullptr, nullptr, now));
         runs.emplace_back("runout sweep, no renamings", runRunoutSweep(p, none, nullptr, nullptr, now));
     }
-    for (auto [name, leaf] : {std::pair{"one by one", MultiwayLeaf::oneByOne}, std::pair{"by sums", MultiwayLeaf::bySums}}) {
+    for (auto [name, leaf] : {std::pair{"one by one", MultiwayLeaf::oneByOne}, std::pair{"by sums", MultiwayLeaf::bySums},
+                              std::pair{"by bits", MultiwayLeaf::byBits}}) {
         runs.emplace_back(std::string("multiway sweep ") + name, runMultiwaySweep(p, renamings, nullptr, nullptr, now, leaf));
         runs.emplace_back(std::string("multiway sweep ") + name + ", no renamings",
                           runMultiwaySweep(p, none, nullptr, nullptr, now, leaf));
