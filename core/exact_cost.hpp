@@ -21,6 +21,10 @@ inline constexpr double bitsLeaf = 3;     // per weight class, at a deal, counti
 inline constexpr double sweepStep = 1.5;    // one combination in the two-player merge of ordered lists
 inline constexpr double canonicalStep = 4;  // per player and renaming, sorting deals into classes
 
+// The largest estimated work of one piece of a runout's deals: pieces stay well
+// below the 50 ms after which a chunk merges and reports.
+inline constexpr double pieceWork = 2e6;
+
 // Walking the runouts for the canonical ones: every runout when all are canonical,
 // else the canonical ones and a share of the others that are left out early.
 inline double scan(double runouts, double scored) {

@@ -62,7 +62,12 @@ struct Plan {
     double residue = 0;              // below this a sum of the last player's weights is rounding residue
     CardMask boardMask = 0;
     CanonicalRunouts runouts;
-    std::uint64_t pieces = 1;        // the first player's combinations are shared out among this many units
+    // A runout's deals are shared out among pieces = firstStep * secondStep units: piece
+    // q takes the first player's combinations q mod firstStep, q mod firstStep +
+    // firstStep ... and the second player's combinations q / firstStep, q / firstStep
+    // + secondStep ...
+    std::uint64_t pieces = 1;
+    std::uint64_t firstStep = 1, secondStep = 1;
 
     Plan(const Prepared& p, const SuitBlocks& symmetry) : runouts(p.usedMask, p.toDeal, symmetry) {}
     std::uint64_t units() const { return runouts.units() * pieces; }
@@ -76,7 +81,9 @@ struct Estimate {
     double perRunoutOneByOne = 0, perRunoutBySums = 0, perRunoutByBits = 0;
     bool byBitsFits = false;  // at most 64 combinations of the last player, of few distinct weights
     double setup = 0;        // per scored runout and piece
-    std::uint64_t pieces = 1;
+    double first = 1, second = 1;  // combinations of the first two players
+    bool singleRunouts = false;    // each unit of runouts is one runout
+    double units = 1;              // units of runouts
 };
 
 Estimate estimate(const Prepared& p, const std::array<int, 6>& order, const SuitBlocks& symmetry,
@@ -103,12 +110,11 @@ Estimate estimate(const Prepared& p, const std::array<int, 6>& order, const Suit
     e.byBitsFits = lastWeights.size() <= 64 && classes <= maxClasses;
     e.perRunoutByBits = last * std::log2(last + 1) * ExactCost::sortStep + (evaluations - last) * ExactCost::bitsSetup +
                         e.prefixDeals * (ExactCost::dealStep + ExactCost::bitsLeaf * classes);
-    // Few runouts, each a unit of its own: the first player's combinations are shared
-    // out as well, each piece of a runout a unit.
-    const std::uint64_t units = std::max<std::uint64_t>(runouts.units(), 1);
-    if (runouts.singleRunouts() && units < wantedUnits / 4)
-        e.pieces = std::clamp<std::uint64_t>((wantedUnits + units - 1) / units, 1, static_cast<std::uint64_t>(n(0)));
     e.setup = evaluations * ExactCost::evaluation;
+    e.first = n(0);
+    e.second = np > 2 ? n(1) : 1;
+    e.singleRunouts = runouts.singleRunouts();
+    e.units = static_cast<double>(std::max<std::uint64_t>(runouts.units(), 1));
     return e;
 }
 
@@ -126,11 +132,29 @@ std::array<int, 6> playerOrder(const Prepared& p) {
     return out;
 }
 
+double leafCost(const Estimate& e, MultiwayLeaf leaf) {
+    if (leaf == MultiwayLeaf::bySums) return e.perRunoutBySums;
+    if (leaf == MultiwayLeaf::byBits) return e.byBitsFits ? e.perRunoutByBits : std::numeric_limits<double>::infinity();
+    return e.perRunoutOneByOne;
+}
+
+// How many pieces each runout's deals are cut into: when the runouts are few, enough
+// for every core and for progress in small steps; when one runout is much work, so
+// much that a piece stays short.
+std::array<std::uint64_t, 2> pieces(const Estimate& e, MultiwayLeaf leaf) {
+    if (!e.singleRunouts) return {1, 1};
+    double want = 1;
+    if (e.units < static_cast<double>(wantedUnits) / 4) want = std::ceil(static_cast<double>(wantedUnits) / e.units);
+    const double work = leafCost(e, leaf);
+    if (std::isfinite(work)) want = std::max(want, std::ceil(work / ExactCost::pieceWork));
+    const double first = std::clamp(want, 1.0, e.first);
+    const double second = std::clamp(std::ceil(want / first), 1.0, e.second);
+    return {static_cast<std::uint64_t>(first), static_cast<std::uint64_t>(second)};
+}
+
 double cost(const Estimate& e, MultiwayLeaf leaf) {
-    double leafCost = e.perRunoutOneByOne;
-    if (leaf == MultiwayLeaf::bySums) leafCost = e.perRunoutBySums;
-    if (leaf == MultiwayLeaf::byBits) leafCost = e.byBitsFits ? e.perRunoutByBits : std::numeric_limits<double>::infinity();
-    const double perRunout = e.setup * static_cast<double>(e.pieces) + leafCost;
+    const auto [first, second] = pieces(e, leaf);
+    const double perRunout = e.setup * static_cast<double>(first * second) + leafCost(e, leaf);
     return ExactCost::scan(e.runouts, e.scored) + e.scored * perRunout;
 }
 
@@ -150,7 +174,10 @@ void makePlan(Plan& plan, const Prepared& p, const SuitBlocks& symmetry, Multiwa
 
     const Estimate e = estimate(p, plan.order, symmetry, plan.runouts);
     plan.leaf = leaf == MultiwayLeaf::cheaper || (leaf == MultiwayLeaf::byBits && !e.byBitsFits) ? cheapestLeaf(e) : leaf;
-    plan.pieces = e.pieces;
+    const auto [first, second] = pieces(e, plan.leaf);
+    plan.firstStep = first;
+    plan.secondStep = second;
+    plan.pieces = first * second;
 
     plan.colOfBit.fill(-1);
     plan.lastAt.assign(64 * 64, -1);
@@ -370,7 +397,9 @@ private:
     bool dealFirstAt(size_t piece) {
         const auto& entries = entries_[0];
         const size_t n = count_[0];
-        for (size_t i = piece; i < n; i += plan_.pieces) {
+        secondFrom_ = piece / plan_.firstStep;
+        stop_ = false;
+        for (size_t i = piece % plan_.firstStep; i < n; i += plan_.firstStep) {
             if (cancelled(cancel_)) return false;
             const Entry& e = entries[i];
             held_[0] = &e;
@@ -378,6 +407,7 @@ private:
             if constexpr (Leaf == MultiwayLeaf::bySums) pushPairs(0, e);
             if constexpr (Depth == 1) leaf<Leaf, Depth>(e.mask, e.block, e.weight, e.value, 1u, e);
             else deal<Leaf, Depth, 1>(e.mask, e.block, e.weight, e.value, 1u, &e);
+            if (stop_) return false;
         }
         return true;
     }
@@ -388,9 +418,17 @@ private:
               const Entry* bestEntry) {
         const auto& entries = entries_[D];
         const size_t n = count_[D];
-        for (size_t i = 0; i < n; ++i) {
+        const size_t from = D == 1 ? secondFrom_ : 0, step = D == 1 ? plan_.secondStep : 1;
+        for (size_t i = from; i < n; i += step) {
             const Entry& e = entries[i];
             if (e.mask & used) continue;
+            // Many players: the deals below any player but the one before the last can be long work.
+            if constexpr (Depth > D + 1) {
+                if (cancelled(cancel_)) {
+                    stop_ = true;
+                    return;
+                }
+            }
             if constexpr (Leaf == MultiwayLeaf::bySums) {
                 held_[D] = &e;
                 top_[D] = top_[D - 1] + pushed_[D - 1];
@@ -407,7 +445,10 @@ private:
                 h |= 1u << D;
             }
             if constexpr (D + 1 == Depth) leaf<Leaf, Depth>(used | e.mask, blocked | e.block, w * e.weight, b, h, *be);
-            else deal<Leaf, Depth, D + 1>(used | e.mask, blocked | e.block, w * e.weight, b, h, be);
+            else {
+                deal<Leaf, Depth, D + 1>(used | e.mask, blocked | e.block, w * e.weight, b, h, be);
+                if (stop_) return;
+            }
         }
     }
 
@@ -530,6 +571,8 @@ private:
 
     const Plan& plan_;
     const CancelToken* cancel_;
+    size_t secondFrom_ = 0;  // where the second player's combinations start in this piece
+    bool stop_ = false;      // the cancel flag was seen inside the deals
     bool prepared_ = false;  // the buffers hold the figures of `preparedRunout_`
     CardMask preparedRunout_ = 0;
     std::array<std::vector<Entry>, 6> entries_;

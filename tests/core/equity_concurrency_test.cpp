@@ -10,6 +10,8 @@
 #include <tbb/task_arena.h>
 
 #include "core/equity.hpp"
+#include "core/exact.hpp"
+#include "core/steady_time.hpp"
 #include "equity_fixtures.hpp"
 
 using namespace brindmoor;
@@ -83,18 +85,25 @@ Result<EquityResult, EquityError> runUntilReports(Recorder& rec, const EquityReq
 
 }  // namespace
 
+// Through the method choice and with every method.
 TEST(ExactConcurrency, TokenSetBeforeStartDoesNoWork) {
     for (auto req : {request({range({"AcAd"}), range({"KhKs"})}, "", EquityMode::exact),
                      request({range({"AcAd"}), range({"KhKs"}), liveOn(30, 1, "AcAdKhKs")}, "2c3c4c", EquityMode::exact)}) {
         auto token = std::make_shared<CancelToken>();
         token->set();
-        auto r = Equity::run(req, token);
-        ASSERT_TRUE(r.ok()) << r.error().description();
-        EXPECT_EQ(r->mode, EquityMode::exact);
-        EXPECT_EQ(r->total, 0);
-        EXPECT_EQ(r->progress, 0);
-        EXPECT_FALSE(r->finished);
-        EXPECT_EQ(r->players.size(), req.ranges.size());
+        std::vector<Result<EquityResult, EquityError>> runs{Equity::run(req, token)};
+        auto p = Equity::prepare(req);
+        ASSERT_TRUE(p.ok());
+        for (ExactMethod m : {ExactMethod::runoutSweep, ExactMethod::multiwaySweep, ExactMethod::symmetricDeals, ExactMethod::byDeals})
+            runs.push_back(runExactWith(m, *p, token.get(), nullptr, steadyNanoseconds()));
+        for (const auto& r : runs) {
+            ASSERT_TRUE(r.ok()) << r.error().description();
+            EXPECT_EQ(r->mode, EquityMode::exact);
+            EXPECT_EQ(r->total, 0);
+            EXPECT_EQ(r->progress, 0);
+            EXPECT_FALSE(r->finished);
+            EXPECT_EQ(r->players.size(), req.ranges.size());
+        }
     }
 }
 
@@ -114,19 +123,39 @@ TEST(MonteCarloConcurrency, TokenSetBeforeStartDoesNoWork) {
 }
 
 // Runs that no machine could finish stop once the flag is set from their first
-// progress report, and return their partial figures: heads-up, three players, and
-// three players of whom two hold one hand each (a single pair of hands for players 1
-// and 2, so its deals must be shared out to be stoppable). How soon they stop is
-// measured by the equity benchmark.
+// progress report, and return their partial figures: through the method choice, and
+// with each method on a run of its own shape (for deal by deal, a single pair of hands
+// for players 1 and 2, so that its deals must be shared out to be stoppable). How
+// soon they stop is measured by the equity benchmark.
 TEST(ExactConcurrency, StopsWhenAsked) {
-    const std::pair<const char*, EquityRequest> cases[] = {
-        {"heads-up preflop", exactWithoutLimit({unevenFullRange(), unevenFullRange()}, "")},
-        {"three players on a flop", exactWithoutLimit({fullRange(), fullRange(), fullRange()}, "Ks7d2c")},
-        {"two exact hands and a full range", exactWithoutLimit({range({"AcAd"}), range({"KhKs"}), unevenFullRange()}, "")},
+    HandRange few;
+    for (int c = 0; c < 10; ++c) few.weights[static_cast<size_t>(c * 131)] = 0.25 + 0.05 * c;
+    const struct {
+        const char* name;
+        std::optional<ExactMethod> method;
+        EquityRequest req;
+    } cases[] = {
+        {"chosen, heads-up preflop", std::nullopt, exactWithoutLimit({unevenFullRange(), unevenFullRange()}, "")},
+        {"chosen, three players on a flop", std::nullopt, exactWithoutLimit({fullRange(), fullRange(), fullRange()}, "Ks7d2c")},
+        {"runout sweep", ExactMethod::runoutSweep, exactWithoutLimit({unevenFullRange(), unevenFullRange()}, "")},
+        {"multiway sweep", ExactMethod::multiwaySweep, exactWithoutLimit({fullRange(), fullRange(), fullRange()}, "Ks7d2c")},
+        {"symmetric deals", ExactMethod::symmetricDeals,
+         exactWithoutLimit({range({"AcAd"}), range({"KhKs"}), few, few, few}, "")},
+        {"deal by deal", ExactMethod::byDeals,
+         exactWithoutLimit({range({"AcAd"}), range({"KhKs"}), unevenFullRange()}, "")},
     };
-    for (const auto& [name, req] : cases) {
+    for (const auto& [name, method, req] : cases) {
         Recorder rec;
-        auto r = runUntilReports(rec, req, 1);
+        Result<EquityResult, EquityError> r = fail(EquityError::cannotDeal());
+        if (method) {
+            auto p = Equity::prepare(req);
+            ASSERT_TRUE(p.ok()) << name;
+            rec.stopAt = 1;
+            r = runExactWith(*method, *p, rec.token.get(), rec.callback(), steadyNanoseconds());
+            rec.returned = true;
+        } else {
+            r = runUntilReports(rec, req, 1);
+        }
         ASSERT_TRUE(r.ok()) << name << ": " << r.error().description();
         EXPECT_EQ(r->mode, EquityMode::exact) << name;
         EXPECT_FALSE(r->finished) << name;
