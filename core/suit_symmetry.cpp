@@ -7,6 +7,12 @@
 
 namespace brindmoor {
 
+namespace {
+
+constexpr int factorial(int n) { return n <= 1 ? 1 : n * factorial(n - 1); }
+
+}  // namespace
+
 void SuitBlocks::join(int a, int b) {
     const int from = std::max(block_[static_cast<size_t>(a)], block_[static_cast<size_t>(b)]);
     const int to = std::min(block_[static_cast<size_t>(a)], block_[static_cast<size_t>(b)]);
@@ -16,6 +22,8 @@ void SuitBlocks::join(int a, int b) {
 }
 
 void SuitBlocks::update() {
+    order_ = 1;
+    for (int b = 0; b < 4; ++b) order_ *= factorial(static_cast<int>(std::count(block_.begin(), block_.end(), b)));
     adjacent_ = 0;
     for (int s = 0; s < 4; ++s) {
         for (int t = s + 1; t < 4; ++t) {
@@ -28,31 +36,16 @@ void SuitBlocks::update() {
     }
 }
 
-namespace {
-
-constexpr int factorial(int n) { return n <= 1 ? 1 : n * factorial(n - 1); }
-
-}  // namespace
-
-int SuitBlocks::order() const {
-    int r = 1;
-    for (int b = 0; b < 4; ++b) r *= factorial(static_cast<int>(std::count(block_.begin(), block_.end(), b)));
-    return r;
-}
-
 int SuitBlocks::orbit(CardMask runout) const {
-    // Within a block, a canonical runout's equal rank sets stand next to each other.
-    int r = order();
-    for (int b = 0; b < 4; ++b) {
-        std::uint32_t last = 0;
-        int run = 0;
-        for (int s = 0; s < 4; ++s) {
-            if (block_[static_cast<size_t>(s)] != b) continue;
-            const std::uint32_t lane = suitLane(runout, s);
-            run = run > 0 && lane == last ? run + 1 : 1;
-            last = lane;
-            r /= run;  // divides by run! over the run's length
-        }
+    // Within a block, a canonical runout's equal rank sets stand next to each other:
+    // each run of k equal ones divides the count by k!.
+    int r = order_;
+    int run = 1;
+    for (int i = 0; i < adjacent_; ++i) {
+        const auto a = static_cast<size_t>(i);
+        if (i > 0 && first_[a] != second_[a - 1]) run = 1;
+        if (suitLane(runout, first_[a]) == suitLane(runout, second_[a])) r /= ++run;
+        else run = 1;
     }
     return r;
 }

@@ -40,7 +40,7 @@ public:
     bool sameBlock(int a, int b) const { return block_[static_cast<size_t>(a)] == block_[static_cast<size_t>(b)]; }
 
     // The number of renamings in the set.
-    int order() const;
+    int order() const { return order_; }
 
     // True for exactly one runout of each set of runouts that the renamings turn into
     // each other: the one whose suits, within each block, hold non-increasing rank sets
@@ -77,6 +77,7 @@ private:
     // Consecutive suits of a block, in suit order.
     std::array<int, 3> first_{}, second_{};
     int adjacent_ = 0;
+    int order_ = 1;
 };
 
 // The renamings that keep the board and the dead cards.
