@@ -6,6 +6,7 @@
 
 #include "core/cards.hpp"
 #include "core/evaluator.hpp"
+#include "core/exact_units.hpp"
 
 namespace brindmoor {
 
@@ -19,6 +20,17 @@ struct HeadsUpScorer {
         a += v0 > v1;
         c += v1 > v0;
         t += v0 == v1;
+    }
+
+    // Adds the counts, each runout weighted by the deal's weight `w`.
+    void addTo(ExactSums& sums, double w) const {
+        sums.win[0] += w * static_cast<double>(a);
+        sums.win[1] += w * static_cast<double>(c);
+        sums.tie[0] += w * static_cast<double>(t);
+        sums.tie[1] += w * static_cast<double>(t);
+        sums.share[0] += (static_cast<double>(a) + static_cast<double>(t) * 0.5) * w;
+        sums.share[1] += (static_cast<double>(c) + static_cast<double>(t) * 0.5) * w;
+        sums.total += w * static_cast<double>(a + c + t);
     }
 };
 
@@ -61,6 +73,16 @@ struct MultiScorer {
                 }
         }
         ++runouts;
+    }
+
+    // Adds the counts, each runout weighted by the deal's weight `w`.
+    void addTo(ExactSums& sums, double w) const {
+        for (size_t m = 0; m < static_cast<size_t>(np); ++m) {
+            sums.win[m] += static_cast<double>(cWin[m]) * w;
+            sums.tie[m] += static_cast<double>(cTie[m]) * w;
+            sums.share[m] += static_cast<double>(cShare[m]) * w / 60;
+        }
+        sums.total += w * static_cast<double>(runouts);
     }
 };
 

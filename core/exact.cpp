@@ -97,13 +97,7 @@ private:
         if (np_ == 2) {
             HeadsUpScorer s{holes_[0], holes_[1]};
             forEachRunout(s, p_.boardMask, deck_.data(), d, p_.toDeal, runoutPart_, split_.runoutParts, stop);
-            sums.win[0] += w * static_cast<double>(s.a);
-            sums.win[1] += w * static_cast<double>(s.c);
-            sums.tie[0] += w * static_cast<double>(s.t);
-            sums.tie[1] += w * static_cast<double>(s.t);
-            sums.share[0] += (static_cast<double>(s.a) + static_cast<double>(s.t) * 0.5) * w;
-            sums.share[1] += (static_cast<double>(s.c) + static_cast<double>(s.t) * 0.5) * w;
-            sums.total += w * static_cast<double>(s.a + s.c + s.t);
+            s.addTo(sums, w);
             return;
         }
         std::fill_n(cWin_.begin(), np_, 0);
@@ -111,12 +105,7 @@ private:
         std::fill_n(cShare_.begin(), np_, 0);
         MultiScorer s{np_, holes_.data(), vals_.data(), cWin_.data(), cTie_.data(), cShare_.data()};
         forEachRunout(s, p_.boardMask, deck_.data(), d, p_.toDeal, runoutPart_, split_.runoutParts, stop);
-        for (size_t m = 0; m < static_cast<size_t>(np_); ++m) {
-            sums.win[m] += static_cast<double>(cWin_[m]) * w;
-            sums.tie[m] += static_cast<double>(cTie_[m]) * w;
-            sums.share[m] += static_cast<double>(cShare_[m]) * w / 60;
-        }
-        sums.total += w * static_cast<double>(s.runouts);
+        s.addTo(sums, w);
     }
 
     const Prepared& p_;

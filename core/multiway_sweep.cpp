@@ -322,14 +322,23 @@ private:
             classBits_[e.weightClass] |= bit;
         }
         liveBits_ = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+        placeAmongLevels(n, true);
+    }
+
+    // Places each live combination of the players before the last among the first `n`
+    // entries of `levels_`, the last player's values in order: how many lie below its
+    // value and how many up to it; with `blocks`, also the bits of the last player's
+    // combinations that share a card with it.
+    void placeAmongLevels(size_t n, bool blocks) {
+        const auto begin = levels_.begin(), end = levels_.begin() + static_cast<std::ptrdiff_t>(n);
         for (int d = 0; d < plan_.depth; ++d) {
             auto& entries = entries_[static_cast<size_t>(d)];
             for (size_t i = 0; i < count_[static_cast<size_t>(d)]; ++i) {
                 Entry& e = entries[i];
-                const auto at = std::lower_bound(levels_.begin(), levels_.begin() + static_cast<std::ptrdiff_t>(n), e.value);
-                e.lo = static_cast<std::uint32_t>(at - levels_.begin());
-                e.hi = static_cast<std::uint32_t>(std::upper_bound(at, levels_.begin() + static_cast<std::ptrdiff_t>(n), e.value) - levels_.begin());
-                e.block = cardBits_[e.bit[0]] | cardBits_[e.bit[1]];
+                const auto at = std::lower_bound(begin, end, e.value);
+                e.lo = static_cast<std::uint32_t>(at - begin);
+                e.hi = static_cast<std::uint32_t>(std::upper_bound(at, end, e.value) - begin);
+                if (blocks) e.block = cardBits_[e.bit[0]] | cardBits_[e.bit[1]];
             }
         }
     }
@@ -361,15 +370,7 @@ private:
         levelCount_ = level;
         cum_[level] = sum;
         std::copy(colSum_.begin(), colSum_.end(), cumCol_.begin() + static_cast<std::ptrdiff_t>(level * cols));
-        for (int d = 0; d < plan_.depth; ++d) {
-            auto& entries = entries_[static_cast<size_t>(d)];
-            for (size_t i = 0; i < count_[static_cast<size_t>(d)]; ++i) {
-                Entry& e = entries[i];
-                const auto at = std::lower_bound(levels_.begin(), levels_.begin() + static_cast<std::ptrdiff_t>(level), e.value);
-                e.lo = static_cast<std::uint32_t>(at - levels_.begin());
-                e.hi = e.lo + (e.lo < level && levels_[e.lo] == e.value ? 1 : 0);
-            }
-        }
+        placeAmongLevels(level, false);
     }
 
     // The deals of the players before the last, on the current runout, for one piece of

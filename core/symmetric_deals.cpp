@@ -125,42 +125,25 @@ public:
         RunoutWalk walk(deck_.data(), deckSize_, p.toDeal);
         walk.seek(first);
         bool complete = true;
-        if (p.np == 2) {
-            HeadsUpScorer s{cls.holes[0], cls.holes[1]};
+        auto walkWith = [&](auto& scorer) {
             for (std::uint64_t r = first; r < end; ++r, walk.advance()) {
                 if ((r & 255) == 0 && cancelled(cancel_)) {
                     complete = false;
                     break;
                 }
-                s.score(p.boardMask | walk.mask());
+                scorer.score(p.boardMask | walk.mask());
             }
-            const double w = cls.weight;
-            sums.win[0] += w * static_cast<double>(s.a);
-            sums.win[1] += w * static_cast<double>(s.c);
-            sums.tie[0] += w * static_cast<double>(s.t);
-            sums.tie[1] += w * static_cast<double>(s.t);
-            sums.share[0] += (static_cast<double>(s.a) + static_cast<double>(s.t) * 0.5) * w;
-            sums.share[1] += (static_cast<double>(s.c) + static_cast<double>(s.t) * 0.5) * w;
-            sums.total += w * static_cast<double>(s.a + s.c + s.t);
-            return complete;
+            scorer.addTo(sums, cls.weight);
+        };
+        if (p.np == 2) {
+            HeadsUpScorer s{cls.holes[0], cls.holes[1]};
+            walkWith(s);
+        } else {
+            std::array<std::int64_t, 6> win{}, tie{}, share{};
+            std::array<std::uint32_t, 6> vals{};
+            MultiScorer s{p.np, cls.holes.data(), vals.data(), win.data(), tie.data(), share.data()};
+            walkWith(s);
         }
-        std::array<std::int64_t, 6> win{}, tie{}, share{};
-        std::array<std::uint32_t, 6> vals{};
-        MultiScorer s{p.np, cls.holes.data(), vals.data(), win.data(), tie.data(), share.data()};
-        for (std::uint64_t r = first; r < end; ++r, walk.advance()) {
-            if ((r & 255) == 0 && cancelled(cancel_)) {
-                complete = false;
-                break;
-            }
-            s.score(p.boardMask | walk.mask());
-        }
-        const double w = cls.weight;
-        for (size_t m = 0; m < static_cast<size_t>(p.np); ++m) {
-            sums.win[m] += static_cast<double>(win[m]) * w;
-            sums.tie[m] += static_cast<double>(tie[m]) * w;
-            sums.share[m] += static_cast<double>(share[m]) * w / 60;
-        }
-        sums.total += w * static_cast<double>(s.runouts);
         return complete;
     }
 
