@@ -264,7 +264,7 @@ private:
     // Evaluates every live combination on the runout and, for running sums, orders the
     // last player's combinations by strength.
     void setUp(CardMask runout) {
-        const CardMask board = plan_.boardMask | runout;
+        const PreparedBoard board(plan_.boardMask | runout);
         for (int d = 0; d < plan_.depth; ++d) {
             auto& out = entries_[static_cast<size_t>(d)];
             size_t n = 0;
@@ -272,7 +272,7 @@ private:
                 if (e.mask & runout) continue;
                 Entry& x = out[n++];
                 x = e;
-                x.value = evaluate(board | e.mask);
+                x.value = board.evaluate(e.mask);
             }
             count_[static_cast<size_t>(d)] = n;
         }
@@ -285,7 +285,7 @@ private:
                 lastValue_[j] = 0;  // no strength value is 0: this combination is not live here
                 continue;
             }
-            const std::uint32_t v = evaluate(board | e.mask);
+            const std::uint32_t v = board.evaluate(e.mask);
             lastValue_[j] = v;
             if (plan_.leaf != MultiwayLeaf::oneByOne) {
                 Entry& x = lastEntries[n];

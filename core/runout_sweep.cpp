@@ -75,11 +75,11 @@ public:
 
 private:
     // Player's combinations that survive the runout, as (strength << 32 | index), weakest first.
-    size_t order(const Side& s, CardMask runout, CardMask board, std::vector<std::uint64_t>& keys) {
+    size_t order(const Side& s, CardMask runout, const PreparedBoard& board, std::vector<std::uint64_t>& keys) {
         size_t n = 0;
         for (size_t i = 0; i < s.masks.size(); ++i) {
             if (s.masks[i] & runout) continue;
-            keys[n++] = (static_cast<std::uint64_t>(evaluate(board | s.masks[i])) << 32) | i;
+            keys[n++] = (static_cast<std::uint64_t>(board.evaluate(s.masks[i])) << 32) | i;
         }
         std::sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(n));
         return n;
@@ -89,7 +89,7 @@ private:
 
     // Scores the runout and counts it `times` times: once for each of its renamed copies.
     void score(CardMask runout, double times) {
-        const CardMask board = t_.boardMask | runout;
+        const PreparedBoard board(t_.boardMask | runout);
         const Side& s0 = t_.side[0];
         const Side& s1 = t_.side[1];
         const size_t n0 = order(s0, runout, board, keys0_);
