@@ -38,20 +38,24 @@ void expectSame(double method, double pairs, const std::string& what) {
 using Run = Result<EquityResult, EquityError>;
 
 // Each method, and the variants of the two runout methods: with and without the
-// suit renamings, and the last player's share by either way of counting.
+// suit renamings (without only where the runouts are few enough for the sanitizers;
+// the renamings are then all the more at work), and the last player's share by each
+// way of counting.
 std::vector<std::pair<std::string, Run>> everyMethod(const Prepared& p) {
     const auto now = steadyNanoseconds();
     const SuitBlocks none, renamings = weightSymmetry(p);
+    const bool plainToo = runoutCount(52 - std::popcount(p.usedMask), p.toDeal) <= 300'000;
     std::vector<std::pair<std::string, Run>> runs;
     if (p.np == 2) {
         runs.emplace_back("runout sweep", runRunoutSweep(p, renamings, nullptr, nullptr, now));
-        runs.emplace_back("runout sweep, no renamings", runRunoutSweep(p, none, nullptr, nullptr, now));
+        if (plainToo) runs.emplace_back("runout sweep, no renamings", runRunoutSweep(p, none, nullptr, nullptr, now));
     }
     for (auto [name, leaf] : {std::pair{"one by one", MultiwayLeaf::oneByOne}, std::pair{"by sums", MultiwayLeaf::bySums},
                               std::pair{"by bits", MultiwayLeaf::byBits}}) {
         runs.emplace_back(std::string("multiway sweep ") + name, runMultiwaySweep(p, renamings, nullptr, nullptr, now, leaf));
-        runs.emplace_back(std::string("multiway sweep ") + name + ", no renamings",
-                          runMultiwaySweep(p, none, nullptr, nullptr, now, leaf));
+        if (plainToo)
+            runs.emplace_back(std::string("multiway sweep ") + name + ", no renamings",
+                              runMultiwaySweep(p, none, nullptr, nullptr, now, leaf));
     }
     runs.emplace_back("symmetric deals", runSymmetricDeals(p, nullptr, nullptr, now));
     runs.emplace_back("chosen", runExact(p, nullptr, nullptr, now));
