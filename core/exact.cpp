@@ -3,10 +3,17 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <limits>
 #include <vector>
 
+#include "core/deal_scorers.hpp"
 #include "core/evaluator.hpp"
 #include "core/exact_units.hpp"
+#include "core/exact_cost.hpp"
+#include "core/multiway_sweep.hpp"
+#include "core/runout_ranks.hpp"
+#include "core/suit_symmetry.hpp"
+#include "core/symmetric_deals.hpp"
 #include "core/runout_sweep.hpp"
 
 namespace brindmoor {
@@ -37,61 +44,6 @@ DealSplit chooseSplit(const Prepared& p, std::uint64_t pairs) {
     s.runoutParts = std::clamp((want + s.thirdParts - 1) / s.thirdParts, 1, firstPositions);
     return s;
 }
-
-// Two players: counts the runouts won by each player and the ties of one deal.
-struct HeadsUpScorer {
-    CardMask h0 = 0, h1 = 0;
-    std::int64_t a = 0, c = 0, t = 0;
-
-    void score(CardMask b) {
-        const std::uint32_t v0 = evaluate(h0 | b), v1 = evaluate(h1 | b);
-        a += v0 > v1;
-        c += v1 > v0;
-        t += v0 == v1;
-    }
-};
-
-// Three to six players: per player, runouts won alone, runouts shared and sixtieths
-// of pots (60 splits evenly among 2 to 6 tied players).
-struct MultiScorer {
-    int np;
-    const CardMask* holes;
-    std::uint32_t* vals;
-    std::int64_t* cWin;
-    std::int64_t* cTie;
-    std::int64_t* cShare;
-    std::int64_t runouts = 0;
-
-    void score(CardMask b) {
-        std::uint32_t best = 0;
-        int count = 0;
-        for (int m = 0; m < np; ++m) {
-            const std::uint32_t v = evaluate(b | holes[m]);
-            vals[m] = v;
-            if (v > best) {
-                best = v;
-                count = 1;
-            } else if (v == best) {
-                ++count;
-            }
-        }
-        if (count == 1) {
-            for (int m = 0; m < np; ++m)
-                if (vals[m] == best) {
-                    ++cWin[m];
-                    cShare[m] += 60;
-                }
-        } else {
-            const int part = 60 / count;
-            for (int m = 0; m < np; ++m)
-                if (vals[m] == best) {
-                    ++cTie[m];
-                    cShare[m] += part;
-                }
-        }
-        ++runouts;
-    }
-};
 
 // The worker of one chunk: deals the later players and scores every runout of
 // each deal. All scratch memory lives in the object; nothing is allocated per deal.
@@ -145,13 +97,7 @@ private:
         if (np_ == 2) {
             HeadsUpScorer s{holes_[0], holes_[1]};
             forEachRunout(s, p_.boardMask, deck_.data(), d, p_.toDeal, runoutPart_, split_.runoutParts, stop);
-            sums.win[0] += w * static_cast<double>(s.a);
-            sums.win[1] += w * static_cast<double>(s.c);
-            sums.tie[0] += w * static_cast<double>(s.t);
-            sums.tie[1] += w * static_cast<double>(s.t);
-            sums.share[0] += (static_cast<double>(s.a) + static_cast<double>(s.t) * 0.5) * w;
-            sums.share[1] += (static_cast<double>(s.c) + static_cast<double>(s.t) * 0.5) * w;
-            sums.total += w * static_cast<double>(s.a + s.c + s.t);
+            s.addTo(sums, w);
             return;
         }
         std::fill_n(cWin_.begin(), np_, 0);
@@ -159,12 +105,7 @@ private:
         std::fill_n(cShare_.begin(), np_, 0);
         MultiScorer s{np_, holes_.data(), vals_.data(), cWin_.data(), cTie_.data(), cShare_.data()};
         forEachRunout(s, p_.boardMask, deck_.data(), d, p_.toDeal, runoutPart_, split_.runoutParts, stop);
-        for (size_t m = 0; m < static_cast<size_t>(np_); ++m) {
-            sums.win[m] += static_cast<double>(cWin_[m]) * w;
-            sums.tie[m] += static_cast<double>(cTie_[m]) * w;
-            sums.share[m] += static_cast<double>(cShare_[m]) * w / 60;
-        }
-        sums.total += w * static_cast<double>(s.runouts);
+        s.addTo(sums, w);
     }
 
     const Prepared& p_;
@@ -184,10 +125,113 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Equities do not depend on a common scale of one player's weights, but a product of
+// tiny weights can underflow to 0 and lose every deal. The methods therefore work on
+// each player's weights divided by that player's largest; the figures are scaled back
+// afterwards, player factor by player factor, so that ordinary weights (largest 1)
+// give exactly the same figures.
+struct WeightScale {
+    std::array<double, 6> largest{};
+    bool needed = false;
+
+    explicit WeightScale(const Prepared& p) {
+        for (size_t m = 0; m < p.liveWeights.size(); ++m) {
+            const auto& w = p.liveWeights[m];
+            largest[m] = w.empty() ? 1 : *std::max_element(w.begin(), w.end());
+            if (largest[m] != 1) needed = true;
+        }
+    }
+
+    Prepared scaled(const Prepared& p) const {
+        Prepared s = p;
+        for (size_t m = 0; m < s.liveWeights.size(); ++m)
+            for (double& w : s.liveWeights[m]) w /= largest[m];
+        return s;
+    }
+
+    // The weighted figures back in the request's own weights; equities stay as they are.
+    void restore(EquityResult& r) const {
+        const size_t np = r.players.size();
+        auto back = [&](double& x) {
+            for (size_t m = 0; m < np; ++m) x *= largest[m];
+        };
+        for (auto& pl : r.players) {
+            back(pl.win);
+            back(pl.tie);
+            back(pl.share);
+        }
+        back(r.total);
+    }
+};
+
+Result<EquityResult, EquityError> runScaled(ExactMethod method, const Prepared& p, const CancelToken* cancel,
+                                            const EquityProgress& progress, std::int64_t start) {
+    switch (method) {
+    case ExactMethod::runoutSweep:
+        if (p.np == 2) return runRunoutSweep(p, weightSymmetry(p), cancel, progress, start);
+        break;
+    case ExactMethod::multiwaySweep: return runMultiwaySweep(p, weightSymmetry(p), cancel, progress, start);
+    case ExactMethod::symmetricDeals: return runSymmetricDeals(p, cancel, progress, start);
+    case ExactMethod::byDeals: break;
+    }
+    return runExactByDeals(p, cancel, progress, start);
+}
+
+double byDealsCost(const Prepared& p) {
+    double deals = 1;
+    for (const auto& live : p.liveMasks) deals *= static_cast<double>(live.size());
+    const double runouts = static_cast<double>(runoutCount(52 - std::popcount(p.usedMask) - 2 * p.np, p.toDeal));
+    return deals * (runouts * p.np * ExactCost::evaluation + ExactCost::dealStep);
+}
+
+}  // namespace
+
 Result<EquityResult, EquityError> runExact(const Prepared& p, const CancelToken* cancel,
                                            const EquityProgress& progress, std::int64_t start) {
-    if (p.np == 2) return runRunoutSweep(p, cancel, progress, start);
-    return runExactByDeals(p, cancel, progress, start);
+    return runExactWith(chooseExactMethod(p), p, cancel, progress, start);
+}
+
+Result<EquityResult, EquityError> runExactWith(ExactMethod method, const Prepared& p, const CancelToken* cancel,
+                                               const EquityProgress& progress, std::int64_t start) {
+    const WeightScale scale(p);
+    if (!scale.needed) return runScaled(method, p, cancel, progress, start);
+    const Prepared scaled = scale.scaled(p);
+    EquityProgress restored;
+    if (progress)
+        restored = [&](const EquityResult& partial) {
+            EquityResult r = partial;
+            scale.restore(r);
+            progress(r);
+        };
+    auto result = runScaled(method, scaled, cancel, restored, start);
+    if (result) scale.restore(*result);
+    return result;
+}
+
+double exactMethodCost(ExactMethod method, const Prepared& p) {
+    switch (method) {
+    case ExactMethod::runoutSweep:
+        return p.np == 2 ? runoutSweepCost(p, weightSymmetry(p)) : std::numeric_limits<double>::infinity();
+    case ExactMethod::multiwaySweep: return multiwaySweepCost(p, weightSymmetry(p));
+    case ExactMethod::symmetricDeals: return symmetricDealsCost(p);
+    case ExactMethod::byDeals: return byDealsCost(p);
+    }
+    return std::numeric_limits<double>::infinity();
+}
+
+ExactMethod chooseExactMethod(const Prepared& p) {
+    ExactMethod best = ExactMethod::byDeals;
+    double least = exactMethodCost(best, p);
+    for (ExactMethod m : {ExactMethod::runoutSweep, ExactMethod::multiwaySweep, ExactMethod::symmetricDeals}) {
+        const double c = exactMethodCost(m, p);
+        if (c < least) {
+            least = c;
+            best = m;
+        }
+    }
+    return best;
 }
 
 Result<EquityResult, EquityError> runExactByDeals(const Prepared& p, const CancelToken* cancel,

@@ -13,16 +13,36 @@
 
 namespace brindmoor {
 
+// The ways of computing an exact run. Each gives the figures of enumerating every deal
+// and every runout one by one, up to the order of floating-point sums.
+enum class ExactMethod {
+    runoutSweep,     // two players: per runout, both players' combinations ordered by strength
+    multiwaySweep,   // per runout, every live combination evaluated once; deals of all but the last player
+    symmetricDeals,  // one deal of each class of suit-renamed deals, over every runout
+    byDeals,         // every deal over every runout
+};
+
 // `cancel` may be null; `start` is the steady-clock time, in nanoseconds, at which the
-// run began. A stopped run returns its partial figures with `finished` false. Two
-// players are enumerated by runouts (core/runout_sweep.hpp), three to six by deals.
+// run began. A stopped run returns its partial figures with `finished` false. The
+// method is the one with the smallest estimated cost for the run's shape.
 Result<EquityResult, EquityError> runExact(const Prepared& p, const CancelToken* cancel,
                                            const EquityProgress& progress, std::int64_t start);
 
+// The same with a given method, for weights of any scale.
+Result<EquityResult, EquityError> runExactWith(ExactMethod method, const Prepared& p, const CancelToken* cancel,
+                                               const EquityProgress& progress, std::int64_t start);
+
+// The method with the smallest estimated cost; a method that cannot serve the
+// request (the runout sweep for more than two players) is never chosen.
+ExactMethod chooseExactMethod(const Prepared& p);
+
+// Estimated cost of each method, in the units of core/exact_cost.hpp.
+double exactMethodCost(ExactMethod method, const Prepared& p);
+
 // Enumerates deals: every compatible pair of combinations of players 1 and 2 is a
 // unit of work, the later players are dealt inside it, and every runout of every deal
-// is scored. The method for three to six players; for two it is the plain
-// pair-by-pair reference that the tests hold the runout sweep to.
+// is scored. The plain pair-by-pair reference that the tests hold the other methods
+// to, and the method of shapes that none of the others serves better.
 Result<EquityResult, EquityError> runExactByDeals(const Prepared& p, const CancelToken* cancel,
                                                   const EquityProgress& progress, std::int64_t start);
 

@@ -1,8 +1,9 @@
 #pragma once
 // The parallel frame of an exact run: its work units are shuffled with a fixed seed,
 // cut into at most 4096 chunks and run by the worker pool. Each chunk sums privately
-// and merges once under one lock; progress goes out at most every 100 ms, never once
-// every unit is merged; the cancel flag is read before every unit.
+// and merges under one lock when it ends, and every 50 ms while it works; progress
+// goes out at most every 100 ms, never once every unit is merged; the cancel flag is
+// read before every unit.
 
 #include <algorithm>
 #include <array>
@@ -14,6 +15,7 @@
 #include "core/cancel_token.hpp"
 #include "core/equity_result.hpp"
 #include "core/parallel_loop.hpp"
+#include "core/prepared.hpp"
 #include "core/steady_time.hpp"
 #include "core/xoshiro256.hpp"
 
@@ -67,6 +69,15 @@ void shuffleUnits(std::vector<T>& units) {
     }
 }
 
+// True when players 1 and 2 have a pair of combinations without a shared card: without
+// one, no deal exists and a run fails before any work.
+inline bool anyPairOfFirstTwo(const Prepared& p) {
+    for (CardMask a : p.liveMasks[0])
+        for (CardMask b : p.liveMasks[1])
+            if (!(a & b)) return true;
+    return false;
+}
+
 struct ExactTotals {
     ExactSums sums;
     std::uint64_t done = 0;  // units completed and merged
@@ -76,6 +87,9 @@ struct ExactTotals {
 };
 
 inline constexpr std::uint64_t maxChunks = 4096;
+// A chunk that is still at work after this long merges what it has, so that a long
+// run keeps reporting however large its chunks are.
+inline constexpr std::int64_t mergeInterval = progressInterval / 2;
 
 // Runs the units in chunks. `makeWorker()` gives a fresh worker for one chunk, with
 // zeroed `sums` and a `run(unit)` that returns false when the cancel flag stopped it
@@ -90,6 +104,21 @@ ExactTotals runChunks(const std::vector<Unit>& units, int np, const CancelToken*
     std::mutex lock;
     std::int64_t lastReport = start;
 
+    // Adds a chunk's sums and finished units to the totals and reports when due.
+    auto merge = [&](const ExactSums& sums, std::uint64_t processed, bool stopped) {
+        std::unique_lock guard(lock);
+        shared.sums.add(sums, np);
+        shared.done += processed;
+        if (stopped) shared.stopped = true;
+        const std::int64_t now = steadyNanoseconds();
+        if (progress && now - lastReport > progressInterval && shared.done < n) {
+            lastReport = now;
+            const EquityResult partial = exactResult(shared.sums, np, start, now, shared.progress(), false);
+            guard.unlock();
+            progress(partial);
+        }
+    };
+
     parallelLoop(static_cast<std::int64_t>(chunks), [&](std::int64_t index) {
         const auto k = static_cast<std::uint64_t>(index);
         if (cancelled(cancel)) {
@@ -102,24 +131,22 @@ ExactTotals runChunks(const std::vector<Unit>& units, int np, const CancelToken*
         const std::uint64_t lo = k * n / chunks, hi = (k + 1) * n / chunks;
         std::uint64_t processed = 0;
         bool stopped = false;
+        std::int64_t lastMerge = steadyNanoseconds();
         for (std::uint64_t u = lo; u < hi; ++u) {
             if (cancelled(cancel) || !worker.run(units[u])) {
                 stopped = true;
                 break;
             }
             ++processed;
+            if (u + 1 == hi) break;
+            if (const std::int64_t now = steadyNanoseconds(); now - lastMerge >= mergeInterval) {
+                merge(worker.sums, processed, false);
+                worker.sums = ExactSums{};
+                processed = 0;
+                lastMerge = now;
+            }
         }
-        std::unique_lock guard(lock);
-        shared.sums.add(worker.sums, np);
-        shared.done += processed;
-        if (stopped) shared.stopped = true;
-        const std::int64_t now = steadyNanoseconds();
-        if (progress && now - lastReport > progressInterval && shared.done < n) {
-            lastReport = now;
-            const EquityResult partial = exactResult(shared.sums, np, start, now, shared.progress(), false);
-            guard.unlock();
-            progress(partial);
-        }
+        merge(worker.sums, processed, stopped);
     });
     return shared;
 }

@@ -3,18 +3,20 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <limits>
+#include <numeric>
 #include <vector>
 
 #include "core/evaluator.hpp"
+#include "core/exact_cost.hpp"
 #include "core/exact_units.hpp"
+#include "core/canonical_runouts.hpp"
+#include "core/runout_ranks.hpp"
 
 namespace brindmoor {
 
 namespace {
-
-// Work units are groups of consecutive runouts, enough of them to share out well.
-constexpr std::uint64_t wantedGroups = 16384;
 
 // One player's live combinations with what the sweep needs of each.
 struct Side {
@@ -26,27 +28,15 @@ struct Side {
 // What every worker of a run reads: the deck, the runout groups and both players.
 struct SweepTables {
     CardMask boardMask = 0;
-    std::vector<CardMask> deck;  // the cards not on the board or dead, in id order
-    int k = 0;                   // board cards to come
-    std::uint64_t runouts = 0;
-    std::uint64_t groupSize = 1;
-    std::array<std::array<std::uint64_t, 6>, 53> binomial{};  // [n][r], r <= 5
+    CanonicalRunouts runouts;
     std::array<Side, 2> side;
     std::vector<double> sameWeight;  // per combination of player 1: player 2's weight of the same two cards
     // Below half the smallest weight of player 2, a sum over player 2's combinations
     // can only be rounding residue of a sum whose true value is 0.
     double residue = 0;
 
-    explicit SweepTables(const Prepared& p) : boardMask(p.boardMask), k(p.toDeal) {
-        for (CardId c = 0; c < 52; ++c)
-            if (!(p.usedMask & Cards::bit(c))) deck.push_back(Cards::bit(c));
-        for (size_t n = 0; n <= 52; ++n) {
-            binomial[n][0] = 1;
-            for (size_t r = 1; r <= 5 && r <= n; ++r)
-                binomial[n][r] = binomial[n - 1][r - 1] + (r <= n - 1 ? binomial[n - 1][r] : 0);
-        }
-        runouts = static_cast<int>(deck.size()) >= k ? binomial[deck.size()][static_cast<size_t>(k)] : 0;
-        groupSize = std::max<std::uint64_t>(1, (runouts + wantedGroups - 1) / wantedGroups);
+    SweepTables(const Prepared& p, const SuitBlocks& blocks)
+        : boardMask(p.boardMask), runouts(p.usedMask, p.toDeal, blocks) {
         for (size_t pl = 0; pl < 2; ++pl) {
             Side& s = side[pl];
             s.masks = p.liveMasks[pl];
@@ -67,15 +57,6 @@ struct SweepTables {
         residue = std::numeric_limits<double>::infinity();
         for (double w : side[1].weights) residue = std::min(residue, w / 2);
     }
-
-    std::uint64_t groups() const { return (runouts + groupSize - 1) / groupSize; }
-
-    bool anyPair() const {
-        for (CardMask a : side[0].masks)
-            for (CardMask b : side[1].masks)
-                if (!(a & b)) return true;
-        return false;
-    }
 };
 
 // The worker of one chunk. Its buffers are sized once, when the chunk starts.
@@ -86,50 +67,19 @@ public:
 
     ExactSums sums;
 
-    bool run(std::uint64_t group) {
-        const std::uint64_t first = group * t_.groupSize;
-        const std::uint64_t last = std::min(first + t_.groupSize, t_.runouts);
-        unrank(first);
-        for (std::uint64_t r = first; r < last; ++r) {
-            if (cancelled(cancel_)) return false;
-            CardMask runout = 0;
-            for (int i = 0; i < t_.k; ++i) runout |= t_.deck[pos_[static_cast<size_t>(i)]];
-            score(runout);
-            advance();
-        }
-        return true;
+    bool run(std::uint64_t unit) {
+        return t_.runouts.forEach(
+            unit, [&](CardMask runout, int copies) { score(runout, static_cast<double>(copies)); },
+            [&] { return cancelled(cancel_); });
     }
 
 private:
-    // The deck positions of runout number `rank`, in lexicographic order of position sets.
-    void unrank(std::uint64_t rank) {
-        const int n = static_cast<int>(t_.deck.size());
-        int c = 0;
-        for (int i = 0; i < t_.k; ++i) {
-            for (;; ++c) {
-                const std::uint64_t after = t_.binomial[static_cast<size_t>(n - c - 1)][static_cast<size_t>(t_.k - i - 1)];
-                if (rank < after) break;
-                rank -= after;
-            }
-            pos_[static_cast<size_t>(i)] = c++;
-        }
-    }
-
-    void advance() {
-        const int n = static_cast<int>(t_.deck.size());
-        int i = t_.k - 1;
-        while (i >= 0 && pos_[static_cast<size_t>(i)] == n - t_.k + i) --i;
-        if (i < 0) return;
-        ++pos_[static_cast<size_t>(i)];
-        for (int j = i + 1; j < t_.k; ++j) pos_[static_cast<size_t>(j)] = pos_[static_cast<size_t>(j - 1)] + 1;
-    }
-
     // Player's combinations that survive the runout, as (strength << 32 | index), weakest first.
-    size_t order(const Side& s, CardMask runout, CardMask board, std::vector<std::uint64_t>& keys) {
+    size_t order(const Side& s, CardMask runout, const PreparedBoard& board, std::vector<std::uint64_t>& keys) {
         size_t n = 0;
         for (size_t i = 0; i < s.masks.size(); ++i) {
             if (s.masks[i] & runout) continue;
-            keys[n++] = (static_cast<std::uint64_t>(evaluate(board | s.masks[i])) << 32) | i;
+            keys[n++] = (static_cast<std::uint64_t>(board.evaluate(s.masks[i])) << 32) | i;
         }
         std::sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(n));
         return n;
@@ -137,8 +87,9 @@ private:
 
     double clean(double x) const { return x < t_.residue ? 0 : x; }
 
-    void score(CardMask runout) {
-        const CardMask board = t_.boardMask | runout;
+    // Scores the runout and counts it `times` times: once for each of its renamed copies.
+    void score(CardMask runout, double times) {
+        const PreparedBoard board(t_.boardMask | runout);
         const Side& s0 = t_.side[0];
         const Side& s1 = t_.side[1];
         const size_t n0 = order(s0, runout, board, keys0_);
@@ -198,6 +149,9 @@ private:
             lessCard_.fill(0);
             upToCard_.fill(0);
         }
+        win0 *= times;
+        win1 *= times;
+        tie *= times;
         sums.win[0] += win0;
         sums.win[1] += win1;
         sums.tie[0] += tie;
@@ -209,19 +163,27 @@ private:
 
     const SweepTables& t_;
     const CancelToken* cancel_;
-    std::array<int, 5> pos_{};
     std::vector<std::uint64_t> keys0_, keys1_;
     std::array<double, 64> allCard_{}, lessCard_{}, upToCard_{};
 };
 
 }  // namespace
 
-Result<EquityResult, EquityError> runRunoutSweep(const Prepared& p, const CancelToken* cancel,
+double runoutSweepCost(const Prepared& p, const SuitBlocks& symmetry) {
+    const double runouts = static_cast<double>(runoutCount(52 - std::popcount(p.usedMask), p.toDeal));
+    const double n0 = static_cast<double>(p.liveMasks[0].size()), n1 = static_cast<double>(p.liveMasks[1].size());
+    const double perRunout = (n0 + n1) * ExactCost::evaluation + n0 * std::log2(n0 + 1) * ExactCost::sortStep +
+                             n1 * std::log2(n1 + 1) * ExactCost::sortStep + (n0 + n1) * ExactCost::sweepStep;
+    const double scored = ExactCost::scored(runouts, symmetry.order());
+    return ExactCost::scan(runouts, scored) + scored * perRunout;
+}
+
+Result<EquityResult, EquityError> runRunoutSweep(const Prepared& p, const SuitBlocks& symmetry, const CancelToken* cancel,
                                                  const EquityProgress& progress, std::int64_t start) {
-    const SweepTables tables(p);
-    if (!tables.anyPair()) return fail(EquityError::cannotDeal());
-    std::vector<std::uint64_t> units(tables.groups());
-    for (std::uint64_t g = 0; g < units.size(); ++g) units[g] = g;
+    if (!anyPairOfFirstTwo(p)) return fail(EquityError::cannotDeal());
+    const SweepTables tables(p, symmetry);
+    std::vector<std::uint64_t> units(tables.runouts.units());
+    std::iota(units.begin(), units.end(), 0);
     shuffleUnits(units);
 
     const ExactTotals t = runChunks(units, 2, cancel, progress, start, [&] { return RunoutSweeper(tables, cancel); });

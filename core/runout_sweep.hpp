@@ -13,12 +13,19 @@
 #include "core/equity_result.hpp"
 #include "core/prepared.hpp"
 #include "core/result.hpp"
+#include "core/suit_symmetry.hpp"
 
 namespace brindmoor {
 
 // `p` has two players. `cancel` may be null; `start` is the steady-clock time, in
-// nanoseconds, at which the run began.
-Result<EquityResult, EquityError> runRunoutSweep(const Prepared& p, const CancelToken* cancel,
-                                                 const EquityProgress& progress, std::int64_t start);
+// nanoseconds, at which the run began. Runouts that one of the `symmetry` renamings
+// turns into each other are scored once and counted as often as they occur;
+// `symmetry` is weightSymmetry(p) or a part of it.
+Result<EquityResult, EquityError> runRunoutSweep(const Prepared& p, const SuitBlocks& symmetry,
+                                                 const CancelToken* cancel, const EquityProgress& progress,
+                                                 std::int64_t start);
+
+// The estimated cost of such a run, in the units of the method choice (core/exact_cost.hpp).
+double runoutSweepCost(const Prepared& p, const SuitBlocks& symmetry);
 
 }  // namespace brindmoor

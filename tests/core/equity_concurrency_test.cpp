@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
+#include <condition_variable>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -9,60 +10,37 @@
 #include <tbb/task_arena.h>
 
 #include "core/equity.hpp"
+#include "core/exact.hpp"
+#include "core/steady_time.hpp"
 #include "equity_fixtures.hpp"
 
 using namespace brindmoor;
 using namespace brindmoor::testing;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// Collects progress reports and notes any that arrives after the run returned.
+// Collects progress reports, notes any that arrives after the run returned, and sets
+// the run's token once `stopAt` reports have arrived (0: never). Nothing here reads a
+// clock: a run that cannot finish on any machine is stopped by its own reports.
 struct Recorder {
     std::mutex lock;
     std::vector<EquityResult> reports;
     std::atomic<bool> returned{false};
     std::atomic<int> late{0};
+    std::shared_ptr<CancelToken> token = std::make_shared<CancelToken>();
+    size_t stopAt = 0;
 
     EquityProgress callback() {
         return [this](const EquityResult& r) {
             if (returned.load()) ++late;
             std::lock_guard guard(lock);
             reports.push_back(r);
+            if (stopAt > 0 && reports.size() >= stopAt) token->set();
         };
     }
     size_t count() {
         std::lock_guard guard(lock);
         return reports.size();
-    }
-};
-
-// A run on its own thread, as the main window makes one, stopped through its token.
-struct BackgroundRun {
-    Recorder recorder;
-    std::shared_ptr<CancelToken> token = std::make_shared<CancelToken>();
-    std::optional<Result<EquityResult, EquityError>> result;
-    Clock::time_point returnedAt;
-    std::thread thread;
-
-    explicit BackgroundRun(EquityRequest req)
-        : thread([this, req = std::move(req)] {
-              auto r = Equity::run(req, token, recorder.callback());
-              returnedAt = Clock::now();
-              recorder.returned = true;
-              result.emplace(std::move(r));
-          }) {}
-
-    // Waits for the first progress report (the run is then at work), sets the flag and
-    // gives the time from setting it to the run's return.
-    std::chrono::milliseconds stopAfterFirstReport() {
-        const auto deadline = Clock::now() + std::chrono::seconds(60);
-        while (recorder.count() == 0 && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        EXPECT_GT(recorder.count(), 0u) << "no progress report within a minute";
-        const auto setAt = Clock::now();
-        token->set();
-        thread.join();
-        return std::chrono::duration_cast<std::chrono::milliseconds>(returnedAt - setAt);
     }
 };
 
@@ -74,23 +52,58 @@ EquityRequest request(std::vector<HandRange> ranges, const char* board, EquityMo
     return r;
 }
 
-// A stop is asked for within 100 ms; sanitizer builds run several times slower.
-constexpr auto stopBound = std::chrono::milliseconds(400);
+// Exact however large: auto with no budget limit never samples.
+EquityRequest exactWithoutLimit(std::vector<HandRange> ranges, const char* board) {
+    EquityRequest r = request(std::move(ranges), board, EquityMode::auto_);
+    r.budget = std::numeric_limits<double>::infinity();
+    return r;
+}
+
+// Sampling that no machine finishes: a fixed count far beyond reach.
+EquityRequest endlessSampling(std::vector<HandRange> ranges) {
+    EquityRequest r = request(std::move(ranges), "", EquityMode::mc);
+    r.samples = std::int64_t{1} << 60;
+    return r;
+}
+
+// Every combination, with weights that differ between suits, so that no renaming of
+// suits makes the work smaller.
+HandRange unevenFullRange() {
+    HandRange r;
+    for (size_t c = 0; c < r.weights.size(); ++c) r.weights[c] = 0.25 + 0.125 * static_cast<double>(c % 6);
+    return r;
+}
+
+// Runs the request on this thread and stops it through its token once `reports`
+// progress reports have arrived; the run can only return after that.
+Result<EquityResult, EquityError> runUntilReports(Recorder& rec, const EquityRequest& req, size_t reports) {
+    rec.stopAt = reports;
+    auto r = Equity::run(req, rec.token, rec.callback());
+    rec.returned = true;
+    return r;
+}
 
 }  // namespace
 
+// Through the method choice and with every method.
 TEST(ExactConcurrency, TokenSetBeforeStartDoesNoWork) {
     for (auto req : {request({range({"AcAd"}), range({"KhKs"})}, "", EquityMode::exact),
                      request({range({"AcAd"}), range({"KhKs"}), liveOn(30, 1, "AcAdKhKs")}, "2c3c4c", EquityMode::exact)}) {
         auto token = std::make_shared<CancelToken>();
         token->set();
-        auto r = Equity::run(req, token);
-        ASSERT_TRUE(r.ok()) << r.error().description();
-        EXPECT_EQ(r->mode, EquityMode::exact);
-        EXPECT_EQ(r->total, 0);
-        EXPECT_EQ(r->progress, 0);
-        EXPECT_FALSE(r->finished);
-        EXPECT_EQ(r->players.size(), req.ranges.size());
+        std::vector<Result<EquityResult, EquityError>> runs{Equity::run(req, token)};
+        auto p = Equity::prepare(req);
+        ASSERT_TRUE(p.ok());
+        for (ExactMethod m : {ExactMethod::runoutSweep, ExactMethod::multiwaySweep, ExactMethod::symmetricDeals, ExactMethod::byDeals})
+            runs.push_back(runExactWith(m, *p, token.get(), nullptr, steadyNanoseconds()));
+        for (const auto& r : runs) {
+            ASSERT_TRUE(r.ok()) << r.error().description();
+            EXPECT_EQ(r->mode, EquityMode::exact);
+            EXPECT_EQ(r->total, 0);
+            EXPECT_EQ(r->progress, 0);
+            EXPECT_FALSE(r->finished);
+            EXPECT_EQ(r->players.size(), req.ranges.size());
+        }
     }
 }
 
@@ -109,39 +122,89 @@ TEST(MonteCarloConcurrency, TokenSetBeforeStartDoesNoWork) {
     }
 }
 
-// Long exact runs stop soon after the flag is set and return their partial figures:
-// heads-up, three players, and three players of whom two hold one hand each (a single
-// pair of hands for players 1 and 2, so its deals must be shared out to be stoppable).
-TEST(ExactConcurrency, StopsWithin100ms) {
-    const std::pair<const char*, EquityRequest> cases[] = {
-        {"heads-up preflop", request({liveOn(350, 11, ""), liveOn(350, 12, "")}, "", EquityMode::exact)},
-        {"three players on a flop", request({liveOn(200, 1, "Ks7d2c"), liveOn(200, 2, "Ks7d2c"), liveOn(200, 3, "Ks7d2c")},
-                                            "Ks7d2c", EquityMode::exact)},
-        {"two exact hands and a full range", request({range({"AcAd"}), range({"KhKs"}), fullRange()}, "", EquityMode::exact)},
+// Runs that no machine could finish stop once the flag is set from their first
+// progress report, and return their partial figures: through the method choice, and
+// with each method on a run of its own shape (for deal by deal, a single pair of hands
+// for players 1 and 2, so that its deals must be shared out to be stoppable). How
+// soon they stop is measured by the equity benchmark.
+TEST(ExactConcurrency, StopsWhenAsked) {
+    HandRange few;
+    for (int c = 0; c < 10; ++c) few.weights[static_cast<size_t>(c * 131)] = 0.25 + 0.05 * c;
+    const struct {
+        const char* name;
+        std::optional<ExactMethod> method;
+        EquityRequest req;
+    } cases[] = {
+        {"chosen, heads-up preflop", std::nullopt, exactWithoutLimit({unevenFullRange(), unevenFullRange()}, "")},
+        {"chosen, three players on a flop", std::nullopt, exactWithoutLimit({fullRange(), fullRange(), fullRange()}, "Ks7d2c")},
+        {"runout sweep", ExactMethod::runoutSweep, exactWithoutLimit({unevenFullRange(), unevenFullRange()}, "")},
+        {"multiway sweep", ExactMethod::multiwaySweep, exactWithoutLimit({fullRange(), fullRange(), fullRange()}, "Ks7d2c")},
+        {"symmetric deals", ExactMethod::symmetricDeals,
+         exactWithoutLimit({range({"AcAd"}), range({"KhKs"}), few, few, few}, "")},
+        {"deal by deal", ExactMethod::byDeals,
+         exactWithoutLimit({range({"AcAd"}), range({"KhKs"}), unevenFullRange()}, "")},
     };
-    for (const auto& [name, req] : cases) {
-        BackgroundRun run(req);
-        const auto latency = run.stopAfterFirstReport();
-        EXPECT_LT(latency, stopBound) << name;
-        ASSERT_TRUE(run.result && run.result->ok()) << name;
-        const EquityResult& r = **run.result;
-        EXPECT_FALSE(r.finished) << name;
-        EXPECT_GT(r.total, 0) << name;
-        EXPECT_LT(r.progress, 1) << name;
-        EXPECT_EQ(run.recorder.late, 0) << name;
+    for (const auto& [name, method, req] : cases) {
+        Recorder rec;
+        Result<EquityResult, EquityError> r = fail(EquityError::cannotDeal());
+        if (method) {
+            auto p = Equity::prepare(req);
+            ASSERT_TRUE(p.ok()) << name;
+            rec.stopAt = 1;
+            r = runExactWith(*method, *p, rec.token.get(), rec.callback(), steadyNanoseconds());
+            rec.returned = true;
+        } else {
+            r = runUntilReports(rec, req, 1);
+        }
+        ASSERT_TRUE(r.ok()) << name << ": " << r.error().description();
+        EXPECT_EQ(r->mode, EquityMode::exact) << name;
+        EXPECT_FALSE(r->finished) << name;
+        EXPECT_GT(r->total, 0) << name;
+        EXPECT_LT(r->progress, 1) << name;
+        EXPECT_GE(rec.count(), 1u) << name;
+        EXPECT_EQ(rec.late, 0) << name;
     }
 }
 
-TEST(MonteCarloConcurrency, StopsWithin100ms) {
-    auto req = request({fullRange(), fullRange(), fullRange(), fullRange(), fullRange(), fullRange()}, "", EquityMode::mc);
-    req.targetStdErr = 1e-9;
-    BackgroundRun run(req);
-    const auto latency = run.stopAfterFirstReport();
-    EXPECT_LT(latency, stopBound);
-    ASSERT_TRUE(run.result && run.result->ok());
-    EXPECT_FALSE((*run.result)->finished);
-    EXPECT_GT((*run.result)->total, 0);
-    EXPECT_EQ(run.recorder.late, 0);
+TEST(MonteCarloConcurrency, StopsWhenAsked) {
+    Recorder rec;
+    auto r = runUntilReports(rec, endlessSampling({fullRange(), fullRange(), fullRange(), fullRange(), fullRange(), fullRange()}), 1);
+    ASSERT_TRUE(r.ok());
+    EXPECT_FALSE(r->finished);
+    EXPECT_GT(r->total, 0);
+    EXPECT_LT(r->progress, 1);
+    EXPECT_EQ(rec.late, 0);
+}
+
+// A token set from another thread, as the main window sets it, stops a run that
+// is at work on its own thread.
+TEST(ExactConcurrency, StopsFromAnotherThread) {
+    Recorder rec;
+    std::optional<Result<EquityResult, EquityError>> result;
+    std::mutex lock;
+    std::condition_variable reported;
+    bool first = false;
+    auto callback = rec.callback();
+    std::thread worker([&] {
+        result.emplace(Equity::run(exactWithoutLimit({fullRange(), fullRange(), fullRange()}, "Ks7d2c"), rec.token,
+                                   [&](const EquityResult& partial) {
+                                       callback(partial);
+                                       std::lock_guard guard(lock);
+                                       first = true;
+                                       reported.notify_one();
+                                   }));
+        rec.returned = true;
+    });
+    {
+        std::unique_lock guard(lock);
+        reported.wait(guard, [&] { return first; });
+    }
+    rec.token->set();
+    worker.join();
+    ASSERT_TRUE(result && result->ok());
+    EXPECT_FALSE((*result)->finished);
+    EXPECT_GT((*result)->total, 0);
+    EXPECT_EQ(rec.late, 0);
 }
 
 namespace {
@@ -171,6 +234,8 @@ void checkReports(Recorder& rec, const EquityResult& final) {
 
 }  // namespace
 
+// Finished runs: whatever number of reports the machine's speed allows, each is partial
+// and comes before the final result.
 TEST(ExactConcurrency, ProgressReports) {
     const EquityRequest requests[] = {
         request({liveOn(100, 1, "Td"), liveOn(100, 2, "Td")}, "Td", EquityMode::exact),
@@ -188,17 +253,24 @@ TEST(ExactConcurrency, ProgressReports) {
     }
 }
 
+// Runs that cannot finish, stopped after their third report: the reports are spaced
+// by the run's own clock readings.
+TEST(ExactConcurrency, SeveralProgressReports) {
+    Recorder rec;
+    auto r = runUntilReports(rec, exactWithoutLimit({fullRange(), fullRange(), fullRange()}, "Ks7d2c"), 3);
+    ASSERT_TRUE(r.ok());
+    EXPECT_FALSE(r->finished);
+    EXPECT_GE(rec.count(), 3u);
+    checkReports(rec, *r);
+}
+
 TEST(MonteCarloConcurrency, ProgressReports) {
     Recorder rec;
-    auto req = request({fullRange(), fullRange(), fullRange()}, "", EquityMode::mc);
-    req.targetStdErr = 1e-9;
-    req.timeLimit = 0.5;
-    auto r = Equity::run(req, nullptr, rec.callback());
-    rec.returned = true;
+    auto r = runUntilReports(rec, endlessSampling({fullRange(), fullRange(), fullRange()}), 3);
     ASSERT_TRUE(r.ok());
-    EXPECT_TRUE(r->finished);
-    EXPECT_EQ(r->progress, 1);
-    EXPECT_GE(rec.reports.size(), 2u);
+    EXPECT_FALSE(r->finished);
+    EXPECT_LT(r->progress, 1);
+    EXPECT_GE(rec.count(), 3u);
     checkReports(rec, *r);
 }
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
+#include <vector>
 #include <random>
 
 #include "core/cards.hpp"
+#include "core/combos.hpp"
 #include "core/evaluator.hpp"
 
 using namespace brindmoor;
@@ -62,5 +65,25 @@ TEST(Evaluator, SevenCardsEqualBestFiveCardSubset) {
                 best = std::max(best, evaluate(five));
             }
         ASSERT_EQ(evaluate(m), best) << Cards::listText({cards.begin(), cards.end()});
+    }
+}
+
+// A prepared board gives the value of the board with any two other cards.
+TEST(Evaluator, PreparedBoardEqualsTheWholeHand) {
+    std::mt19937_64 rng(11);
+    std::vector<CardMask> boards{mask("AsKsQsJs9s"), mask("2c2d2h2s7c"), mask("KhKdKc7s7h"), mask("5c6c7c"), mask("AdAh"),
+                                 mask("9h8h7h6h"), mask("Tc9d8h7s")};
+    for (int n = 0; n < 400; ++n) {
+        CardMask b = 0;
+        const int size = 3 + n % 3;
+        while (std::popcount(b) < size) b |= Cards::bit(static_cast<CardId>(rng() % 52));
+        boards.push_back(b);
+    }
+    for (CardMask b : boards) {
+        const PreparedBoard prepared(b);
+        for (CardMask hole : Combos::masks) {
+            if (hole & b) continue;
+            ASSERT_EQ(prepared.evaluate(hole), evaluate(b | hole)) << std::hex << b << " " << hole;
+        }
     }
 }

@@ -246,3 +246,45 @@ TEST(Exact, CannotDeal) {
     ASSERT_FALSE(third.ok());
     EXPECT_EQ(third.error().kind, EquityError::Kind::cannotDeal);
 }
+
+// A player's weights count only relative to each other: tiny weights give the same
+// equities as ordinary ones, and the weighted figures scale with them.
+TEST(Exact, TinyWeights) {
+    struct Case {
+        const char* name;
+        std::vector<HandRange> ranges;
+        const char* board;
+    };
+    std::mt19937 rng(18);
+    const CardMask flop = Cards::maskOf(cards("Ks7d2c"));
+    const std::vector<Case> cases = {
+        {"aces against kings", {range({"AcAd", "AhAs", "AdAh"}), range({"KcKd", "KhKs"})}, ""},
+        {"three players on a flop", {randomRange(rng, flop, 4), randomRange(rng, flop, 3), randomRange(rng, flop, 5)}, "Ks7d2c"},
+    };
+    for (const auto& c : cases) {
+        auto ordinary = Equity::run(exactRequest(c.ranges, cards(c.board)));
+        ASSERT_TRUE(ordinary.ok()) << c.name;
+        for (double factor : {1e-200, 1e200}) {
+            // Every player scaled: the weighted figures may leave the doubles' range, the equities may not.
+            std::vector<HandRange> all = c.ranges;
+            for (auto& r : all)
+                for (double& w : r.weights) w *= factor;
+            auto scaled = Equity::run(exactRequest(all, cards(c.board)));
+            ASSERT_TRUE(scaled.ok()) << c.name << " " << factor << ": " << scaled.error().description();
+            for (size_t m = 0; m < all.size(); ++m)
+                expectClose(scaled->players[m].equity, ordinary->players[m].equity, c.name);
+
+            // Only the first player scaled: every weighted figure scales with it.
+            std::vector<HandRange> first = c.ranges;
+            for (double& w : first[0].weights) w *= factor;
+            auto one = Equity::run(exactRequest(first, cards(c.board)));
+            ASSERT_TRUE(one.ok()) << c.name;
+            expectClose(one->total / factor, ordinary->total, c.name);
+            for (size_t m = 0; m < first.size(); ++m) {
+                expectClose(one->players[m].equity, ordinary->players[m].equity, c.name);
+                expectClose(one->players[m].win / factor, ordinary->players[m].win, c.name);
+                expectClose(one->players[m].share / factor, ordinary->players[m].share, c.name);
+            }
+        }
+    }
+}

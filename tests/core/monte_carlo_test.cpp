@@ -109,6 +109,7 @@ TEST(MonteCarlo, FixedCountAndSeed) {
 TEST(MonteCarlo, StoppingRule) {
     auto r = mcRequest({range({"AcAd", "AhAs"}), liveOn(40, 5, "")}, "", std::nullopt);
     r.targetStdErr = 1;
+    r.timeLimit = 1e9;  // only the target may stop it, however slow the machine
     auto target = Equity::run(r);
     ASSERT_TRUE(target.ok());
     EXPECT_GE(target->total, 200'000);

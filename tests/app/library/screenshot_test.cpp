@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QMenuBar>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -64,9 +63,7 @@ TEST(Screenshot, LibraryTab) {
     if (path.isEmpty()) GTEST_SKIP() << "BRINDMOOR_LIBRARY_SCREENSHOT names no file";
     Scene scene;
     AppModel& m = scene.app->model();
-    QElapsedTimer clock;
-    clock.start();
-    while ((m.running() || !m.result() || m.stale()) && clock.elapsed() < 120000) QTest::qWait(50);
+    while (m.running() || !m.result() || m.stale()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     ASSERT_TRUE(m.result().has_value());
     ASSERT_TRUE(scene.grab({1280, 820}).save(path));
 }

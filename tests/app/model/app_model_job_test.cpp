@@ -1,4 +1,3 @@
-#include <QElapsedTimer>
 #include <QSignalSpy>
 
 #include "model_fixture.hpp"
@@ -177,21 +176,21 @@ TEST_F(ModelTest, RequestCarriesTheBoardAndFixedSettings) {
     EXPECT_EQ(r.budget, 4.5e9);
 }
 
-// One model on the real timers and thread pool: the start-up figures arrive.
+// One model on the real timers and thread pool: the start-up figures arrive. The
+// loop waits for events, not for a time: the job is small and the test's own timeout
+// is the only bound.
 TEST(ModelOnRealThreads, StartUpFiguresArrive) {
     QTemporaryDir dir;
     qputenv("BRINDMOOR_RANGES", (dir.path() + "/packs").toUtf8());
     QSettings settings(dir.path() + "/settings.ini", QSettings::IniFormat);
+    settings.setValue("ranges", QStringList{"AA", "KK,QQ"});
+    settings.setValue("board", "Ks7d2c");
     AppModel::Services services;
     services.settings = &settings;
     AppModel m(std::move(services));
-    QElapsedTimer clock;
-    clock.start();
-    while ((!m.result() || !m.result()->finished) && clock.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    ASSERT_TRUE(m.result());
-    EXPECT_TRUE(m.result()->finished);
+    while (!m.result() || !m.result()->finished) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     EXPECT_FALSE(m.running());
+    EXPECT_EQ(m.result()->mode, EquityMode::exact);
     ASSERT_TRUE(m.equity(0));
     EXPECT_NEAR(m.equity(0)->equity + m.equity(1)->equity, 1.0, 1e-9);
     qunsetenv("BRINDMOOR_RANGES");

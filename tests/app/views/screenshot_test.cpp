@@ -4,7 +4,6 @@
 // (scripts/screenshot.sh does that).
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,11 +41,8 @@ TEST(Screenshot, MainWindow) {
         m.applyBoardText();
         m.setCheckedMade({MadeHand::set, MadeHand::topPair});
 
-        QElapsedTimer clock;
-        clock.start();
-        while ((m.running() || !m.result() || m.stale()) && clock.elapsed() < 120000) QTest::qWait(50);
-        ASSERT_TRUE(m.result().has_value());
-        QTest::qWait(100);
+        while (m.running() || !m.result() || m.stale()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents();
         // Every card shows whole, its cross included.
         const auto cards = app.mainWindow()->content()->playersPanel()->cards();
         ASSERT_EQ(cards.size(), 4u);

@@ -140,7 +140,8 @@ TEST_F(ViewTest, ShortcutsCalculateAndStop) {
     BrindmoorApp app(services());
     app.start();
     MainWindow* w = app.mainWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    // Activation is an event of its own; the bound only guards against a hang.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, 600'000));
     EXPECT_EQ(w->calculateAction()->shortcut(), QKeySequence("Ctrl+Return"));
     EXPECT_EQ(w->stopAction()->shortcut(), QKeySequence("Ctrl+."));
 
