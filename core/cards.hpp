@@ -34,6 +34,8 @@ namespace Cards {
 
 inline constexpr std::string_view rankChars = "23456789TJQKA";
 inline constexpr std::string_view suitChars = "cdhs";
+// The suit symbols in UTF-8, in suit order: "♣", "♦", "♥", "♠".
+inline constexpr std::string_view suitSymbols[4] = {"\u2663", "\u2666", "\u2665", "\u2660"};
 
 constexpr int rankOf(CardId c) { return c >> 2; }
 constexpr int suitOf(CardId c) { return c & 3; }

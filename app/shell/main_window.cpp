@@ -4,7 +4,6 @@
 #include <QMenuBar>
 #include <QLayout>
 #include <QTimer>
-#include <QWindow>
 
 #include "app/model/app_model.hpp"
 #include "app/shell/about_menu_item.hpp"
@@ -31,6 +30,7 @@ MainWindow::MainWindow(AppModel& model, std::optional<QRect> screenArea, QWidget
     // The Solver menu stands here, between Equity and Help.
 
     QMenu* help = menuBar()->addMenu("Help");
+    helpMenu_ = help->menuAction();
     about_ = new AboutMenuItem(this);
     help->addAction(about_);
 
@@ -46,13 +46,7 @@ QSize MainWindow::menuSize() const {
 }
 
 bool MainWindow::event(QEvent* event) {
-    // The window system tells the frame's size late, with a move of the framed window.
-    const auto type = event->type();
-    if (!framed_ && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) && windowHandle() &&
-        !windowHandle()->frameMargins().isNull()) {
-        framed_ = true;
-        QTimer::singleShot(0, this, [this] { fitToScreen(); });
-    }
+    if (justFramed(this, event, framed_)) QTimer::singleShot(0, this, [this] { fitToScreen(); });
     return QMainWindow::event(event);
 }
 
@@ -63,5 +57,7 @@ void MainWindow::fitToScreen() {
     const QSize content = content_->size().boundedTo(room.expandedTo(content_->minimumSize()));
     if (content != content_->size()) resize(content + menuSize());
 }
+
+void MainWindow::addSolverMenu(QMenu* menu) { menuBar()->insertMenu(helpMenu_, menu); }
 
 }  // namespace brindmoor

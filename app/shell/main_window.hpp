@@ -1,7 +1,7 @@
 #pragma once
 // The main window "Brindmoor": the content view and the menus. Equity: Calculate
 // (Ctrl+Return) and Stop (Ctrl+.), which act on the model from anywhere in the window;
-// Help: About Brindmoor.
+// the Solver menu, which the application adds; Help: About Brindmoor.
 //
 // The content opens at 1280 by 820 and shrinks to 1180 by 760, or to the room the
 // screen leaves when that is smaller: the screen's available area, or `screenArea`
@@ -14,6 +14,7 @@
 #include <QRect>
 
 class QAction;
+class QMenu;
 
 namespace brindmoor {
 
@@ -28,6 +29,8 @@ public:
     QAction* calculateAction() const { return calculate_; }
     QAction* stopAction() const { return stop_; }
     QAction* aboutAction() const { return about_; }
+    // Puts the Solver menu between Equity and Help.
+    void addSolverMenu(QMenu* menu);
 
 protected:
     bool event(QEvent* event) override;
@@ -44,6 +47,7 @@ private:
     QAction* calculate_;
     QAction* stop_;
     QAction* about_;
+    QAction* helpMenu_;
 };
 
 }  // namespace brindmoor

@@ -1,5 +1,6 @@
 #include "app/shell/window_fit.hpp"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -23,6 +24,16 @@ QSize contentRoom(const QWidget* window, const std::optional<QRect>& area, QSize
     const QMargins frame = handle ? handle->frameMargins() : QMargins();
     return {available.width() - frame.left() - frame.right() - around.width(),
             available.height() - frame.top() - frame.bottom() - around.height()};
+}
+
+bool justFramed(const QWidget* window, const QEvent* event, bool& framed) {
+    if (framed) return false;
+    const auto type = event->type();
+    if (type != QEvent::Show && type != QEvent::Move && type != QEvent::Resize) return false;
+    const QWindow* handle = window->windowHandle();
+    if (!handle || handle->frameMargins().isNull()) return false;
+    framed = true;
+    return true;
 }
 
 }  // namespace brindmoor

@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QSize>
 
+class QEvent;
 class QWidget;
 
 namespace brindmoor {
@@ -25,5 +26,10 @@ WindowFit fitWindow(QSize design, QSize designMinimum, QSize room);
 // area of the window's screen, less the window's frame (none before the window system
 // has framed it) and `around`.
 QSize contentRoom(const QWidget* window, const std::optional<QRect>& area, QSize around);
+
+// True once: for the first event of `window` by which the window system has framed it
+// (it tells the frame's size late, with a move of the framed window); `framed`
+// remembers that it happened.
+bool justFramed(const QWidget* window, const QEvent* event, bool& framed);
 
 }  // namespace brindmoor

@@ -44,6 +44,33 @@ void paint(QPainter& painter, Symbol symbol, const QRectF& box, const QColor& co
         painter.drawPath(path);
         break;
     }
+    case Symbol::grid: {
+        // Nine squares, the top-left one filled, the others outlined.
+        const double gap = side * 0.1, cell = (side - 2 * gap) / 3;
+        painter.setBrush(Qt::NoBrush);
+        for (int i = 0; i < 9; ++i) {
+            const QRectF c(r.left() + (i % 3) * (cell + gap), r.top() + (i / 3) * (cell + gap), cell, cell);
+            const double w = std::max(1.0, side * 0.07);
+            if (i == 0) {
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(color);
+                painter.drawRoundedRect(c, cell * 0.2, cell * 0.2);
+                painter.setBrush(Qt::NoBrush);
+            } else {
+                painter.setPen(QPen(color, w));
+                painter.drawRoundedRect(c.adjusted(w / 2, w / 2, -w / 2, -w / 2), cell * 0.2, cell * 0.2);
+            }
+        }
+        break;
+    }
+    case Symbol::chevronRight: {
+        QPen pen(color, std::max(1.2, side * 0.14), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        painter.setPen(pen);
+        const double x = r.center().x(), y = r.center().y(), h = side * 0.36;
+        const QPointF points[3] = {{x - h / 2, y - h}, {x + h / 2, y}, {x - h / 2, y + h}};
+        painter.drawPolyline(points, 3);
+        break;
+    }
     case Symbol::stop: {
         const double s = side * 0.66;
         painter.setPen(Qt::NoPen);

@@ -1,6 +1,7 @@
 #pragma once
-// The few small symbols the views show (a plus, a cross, play and stop), painted
-// here so that no icon theme is needed.
+// The few small symbols the views show (a plus, a cross, play and stop, a 3 by 3
+// grid with its top-left square filled, a chevron pointing right), painted here so
+// that no icon theme is needed.
 
 #include <QColor>
 #include <QIcon>
@@ -10,7 +11,7 @@ class QPainter;
 
 namespace brindmoor {
 
-enum class Symbol { plus, xmark, play, stop };
+enum class Symbol { plus, xmark, play, stop, grid, chevronRight };
 
 namespace Symbols {
 

@@ -11,6 +11,8 @@
 #include <QFont>
 #include <QString>
 
+#include "core/cards.hpp"
+
 class QApplication;
 class QLabel;
 class QLineEdit;
@@ -37,6 +39,8 @@ inline const QColor cellSuited = rgb(0.165, 0.18, 0.212);
 inline const QColor cellOffsuit = rgb(0.135, 0.146, 0.17);
 // Error lines: red at opacity 0.9.
 inline const QColor error = QColor::fromRgbF(1.0f, 0.27f, 0.23f, 0.9f);
+// Warnings and refusals: the system's orange.
+inline const QColor orange = rgb(1.0, 0.62, 0.04);
 
 // One colour per player position; the player at position i is drawn in players[i % 6].
 inline const std::array<QColor, 6> players = {
@@ -50,7 +54,8 @@ const QColor& player(int position);
 QColor suit(int suit);
 // "♣", "♦", "♥", "♠" in suit order.
 inline const std::array<QString, 4> suitSymbols = {
-    QString(QChar(0x2663)), QString(QChar(0x2666)), QString(QChar(0x2665)), QString(QChar(0x2660)),
+    QString::fromUtf8(Cards::suitSymbols[0].data()), QString::fromUtf8(Cards::suitSymbols[1].data()),
+    QString::fromUtf8(Cards::suitSymbols[2].data()), QString::fromUtf8(Cards::suitSymbols[3].data()),
 };
 
 enum class Design { standard, monospaced, rounded };

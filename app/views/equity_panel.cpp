@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/model/app_model.hpp"
-#include "app/theme/symbols.hpp"
+#include "app/theme/title_symbol_button.hpp"
 #include "app/theme/theme.hpp"
 #include "app/views/equity_bar.hpp"
 #include "app/views/fitted_label.hpp"
@@ -40,14 +40,6 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-// The label of Calculate and Stop: a title with a symbol.
-QPushButton* symbolButton(const QString& title, Symbol symbol, QWidget* parent) {
-    auto* b = new QPushButton(Symbols::icon(symbol, Theme::text, 10), title, parent);
-    b->setIconSize(QSize(15, 10));
-    b->setAutoDefault(false);
-    return b;
-}
-
 }  // namespace
 
 EquityPanel::EquityPanel(AppModel& model, QWidget* parent) : PanelBackground(parent), model_(model) {
@@ -65,11 +57,11 @@ EquityPanel::EquityPanel(AppModel& model, QWidget* parent) : PanelBackground(par
     column->addLayout(header);
 
     buttons_ = new QHBoxLayout;
-    calculate_ = symbolButton("Calculate", Symbol::play, this);
+    calculate_ = titleSymbolButton("Calculate", Symbol::play, this);
     calculate_->setToolTip("Calculate (Ctrl+Return)");
     connect(calculate_, &QPushButton::clicked, this, [this] { model_.calculate(); });
     buttons_->addWidget(calculate_);
-    stop_ = symbolButton("Stop", Symbol::stop, this);
+    stop_ = titleSymbolButton("Stop", Symbol::stop, this);
     stop_->setToolTip("Stop (Ctrl+.)");
     connect(stop_, &QPushButton::clicked, this, [this] { model_.stop(); });
     buttons_->addWidget(stop_);

@@ -1,6 +1,7 @@
 #pragma once
-// How a view follows the model: it names the fields it reads, and its refresh runs
-// once at the end of every batch of model signals in which one of them changed.
+// How a view follows a model (the main window's or the solver window's): it names the
+// fields it reads, and its refresh runs once at the end of every batch of model
+// signals in which one of them changed.
 
 #include <functional>
 #include <memory>
@@ -11,11 +12,11 @@
 
 namespace brindmoor {
 
-template <class... Signal>
-void watchModel(AppModel& model, QObject* view, std::function<void()> refresh, Signal... fields) {
+template <class Model, class... Signal>
+void watchModel(Model& model, QObject* view, std::function<void()> refresh, Signal... fields) {
     auto dirty = std::make_shared<bool>(false);
     (QObject::connect(&model, fields, view, [dirty] { *dirty = true; }), ...);
-    QObject::connect(&model, &AppModel::modelChanged, view, [dirty, refresh = std::move(refresh)] {
+    QObject::connect(&model, &Model::modelChanged, view, [dirty, refresh = std::move(refresh)] {
         if (!*dirty) return;
         *dirty = false;
         refresh();

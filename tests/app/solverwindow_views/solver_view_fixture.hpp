@@ -1,0 +1,44 @@
+#pragma once
+// The solver window's views on a solver window model whose queues the test runs
+// (the model tests' fixture), shown on the offscreen platform.
+
+#include <QApplication>
+#include <QTest>
+
+#include "app/solverwindow/solver_window.hpp"
+#include "app/solverwindow_model/solver_model_fixture.hpp"
+
+namespace brindmoor::testing {
+
+class SolverViewTest : public SolverModelTest {
+protected:
+    void TearDown() override {
+        window.reset();
+        SolverModelTest::TearDown();
+    }
+
+    // The window on the model, shown; its setup panel starts a size preview.
+    SolverWindow& show(SolverModel& s) {
+        window = std::make_unique<SolverWindow>(s);
+        window->show();
+        return *window;
+    }
+    // Finishes the preview that the setup panel started.
+    void finishPreview() {
+        solverScheduler->advance(SolverModel::previewDelayMs);
+        while (runOne(*estimates)) {
+        }
+        deliver();
+    }
+    // Lets posted deliveries and deferred deletions run.
+    static void settle() {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    std::unique_ptr<SolverWindow> window;
+};
+
+inline void click(QWidget* w, QPoint at = {}) { QTest::mouseClick(w, Qt::LeftButton, {}, at.isNull() ? w->rect().center() : at); }
+
+}  // namespace brindmoor::testing
