@@ -21,20 +21,6 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-// Holds back the signals until the outermost public operation has finished.
-class AppModel::Batch {
-public:
-    explicit Batch(AppModel* model) : model_(model) { ++model_->depth_; }
-    ~Batch() {
-        if (--model_->depth_ == 0) model_->flush();
-    }
-    Batch(const Batch&) = delete;
-    Batch& operator=(const Batch&) = delete;
-
-private:
-    AppModel* model_;
-};
-
 AppModel::AppModel(Services services, QObject* parent)
     : QObject(parent),
       settings_(services.settings),
@@ -72,33 +58,26 @@ void AppModel::write(T& field, const T& value, Field f) {
     assign(field, value, f);
 }
 
-void AppModel::flush() {
-    // A slot may start another operation; its signals then follow in this loop.
-    while (dirty_ != 0) {
-        const std::uint32_t d = dirty_;
-        dirty_ = 0;
-        ++depth_;
-        if (d & fPlayers) emit playersChanged();
-        if (d & fSelected) emit selectedChanged();
-        if (d & fBoard) emit boardChanged();
-        if (d & fBoardText) emit boardTextChanged();
-        if (d & fBoardError) emit boardErrorChanged();
-        if (d & fAutoCalculate) emit autoCalculateChanged();
-        if (d & fBandFrom) emit bandFromChanged();
-        if (d & fBandTo) emit bandToChanged();
-        if (d & fBrush) emit brushChanged();
-        if (d & fSideTab) emit sideTabChanged();
-        if (d & fGroupMode) emit groupModeChanged();
-        if (d & fGroupKind) emit groupKindChanged();
-        if (d & fResult) emit resultChanged();
-        if (d & fResultError) emit resultErrorChanged();
-        if (d & fRunning) emit runningChanged();
-        if (d & fStale) emit staleChanged();
-        if (d & fCheckedMade) emit checkedMadeChanged();
-        if (d & fCheckedDraws) emit checkedDrawsChanged();
-        emit modelChanged();
-        --depth_;
-    }
+void AppModel::emitChanges(std::uint32_t d) {
+    if (d & fPlayers) emit playersChanged();
+    if (d & fSelected) emit selectedChanged();
+    if (d & fBoard) emit boardChanged();
+    if (d & fBoardText) emit boardTextChanged();
+    if (d & fBoardError) emit boardErrorChanged();
+    if (d & fAutoCalculate) emit autoCalculateChanged();
+    if (d & fBandFrom) emit bandFromChanged();
+    if (d & fBandTo) emit bandToChanged();
+    if (d & fBrush) emit brushChanged();
+    if (d & fSideTab) emit sideTabChanged();
+    if (d & fGroupMode) emit groupModeChanged();
+    if (d & fGroupKind) emit groupKindChanged();
+    if (d & fResult) emit resultChanged();
+    if (d & fResultError) emit resultErrorChanged();
+    if (d & fRunning) emit runningChanged();
+    if (d & fStale) emit staleChanged();
+    if (d & fCheckedMade) emit checkedMadeChanged();
+    if (d & fCheckedDraws) emit checkedDrawsChanged();
+    emit modelChanged();
 }
 
 // ---- plain fields the views write

@@ -17,6 +17,7 @@
 
 #include <QObject>
 
+#include "app/model/change_batcher.hpp"
 #include "app/model/equity_runner.hpp"
 #include "app/model/player_state.hpp"
 #include "app/model/scheduler.hpp"
@@ -41,7 +42,7 @@ struct AppModelServices {
     std::unique_ptr<EquityRunner> runner;
 };
 
-class AppModel : public QObject {
+class AppModel : public QObject, protected ChangeBatcher {
     Q_OBJECT
 
 public:
@@ -161,21 +162,11 @@ private:
         fResult = 1u << 12, fResultError = 1u << 13, fRunning = 1u << 14, fStale = 1u << 15,
         fCheckedMade = 1u << 16, fCheckedDraws = 1u << 17,
     };
-    class Batch;
-
     void load();
-    void mark(Field f) { dirty_ |= f; }
-    template <class T>
-    void assign(T& field, const T& value, Field f) {
-        if (!(field == value)) {
-            field = value;
-            mark(f);
-        }
-    }
     // A plain field written by a view: assign, then notify.
     template <class T>
     void write(T& field, const T& value, Field f);
-    void flush();
+    void emitChanges(std::uint32_t fields) override;
 
     PlayerState& player() { return players_[static_cast<size_t>(selected_)]; }
     void rangeChanged();
@@ -214,9 +205,6 @@ private:
     QSettings* settings_;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<EquityRunner> runner_;
-
-    std::uint32_t dirty_ = 0;
-    int depth_ = 0;
 };
 
 }  // namespace brindmoor

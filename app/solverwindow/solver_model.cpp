@@ -110,52 +110,45 @@ void SolverModel::write(T& field, const T& value, Field f) {
     if (f & (fOop | fIp | fPotText | fStackText | fBetTexts | fRaiseText)) setupTouched();
 }
 
-void SolverModel::flush() {
-    // A slot may start another operation; its signals then follow in this loop.
-    while (dirty_ != 0) {
-        std::uint32_t d = dirty_;
-        dirty_ = 0;
-        ++depth_;
-        if (d & fSetupKey) {
-            std::string key = setupKey();
-            if (key == announcedKey_) {
-                d &= ~static_cast<std::uint32_t>(fSetupKey);
-            } else {
-                announcedKey_ = std::move(key);
-            }
+void SolverModel::emitChanges(std::uint32_t d) {
+    if (d & fSetupKey) {
+        std::string key = setupKey();
+        if (key == announcedKey_) {
+            d &= ~static_cast<std::uint32_t>(fSetupKey);
+        } else {
+            announcedKey_ = std::move(key);
         }
-        if (d & fOop) emit oopChanged();
-        if (d & fIp) emit ipChanged();
-        if (d & fPotText) emit potTextChanged();
-        if (d & fStackText) emit stackTextChanged();
-        if (d & fBetTexts) emit betTextsChanged();
-        if (d & fRaiseText) emit raiseTextChanged();
-        if (d & fAccuracyText) emit accuracyTextChanged();
-        if (d & fSolver) emit solverChanged();
-        if (d & fIterations) emit iterationsChanged();
-        if (d & fExploitability) emit exploitabilityChanged();
-        if (d & fSeconds) emit secondsChanged();
-        if (d & fRunning) emit runningChanged();
-        if (d & fStopping) emit stoppingChanged();
-        if (d & fStopReason) emit stopReasonChanged();
-        if (d & fErrorText) emit errorTextChanged();
-        if (d & fPath) emit pathChanged();
-        if (d & fCrumbs) emit crumbsChanged();
-        if (d & fView) emit viewChanged();
-        if (d & fViewPath) emit viewPathChanged();
-        if (d & fValues) emit valuesChanged();
-        if (d & fValuesPending) emit valuesPendingChanged();
-        if (d & fSolvedKey) emit solvedKeyChanged();
-        if (d & fSolvedPlayerIDs) emit solvedPlayerIDsChanged();
-        if (d & fStartCombos) emit startCombosChanged();
-        if (d & fSize) emit sizeChanged();
-        if (d & fSizeKey) emit sizeKeyChanged();
-        if (d & fShownPlayer) emit shownPlayerChanged();
-        if (d & fSelectedCell) emit selectedCellChanged();
-        if (d & fSetupKey) emit setupKeyChanged();
-        if (d != 0) emit modelChanged();
-        --depth_;
     }
+    if (d & fOop) emit oopChanged();
+    if (d & fIp) emit ipChanged();
+    if (d & fPotText) emit potTextChanged();
+    if (d & fStackText) emit stackTextChanged();
+    if (d & fBetTexts) emit betTextsChanged();
+    if (d & fRaiseText) emit raiseTextChanged();
+    if (d & fAccuracyText) emit accuracyTextChanged();
+    if (d & fSolver) emit solverChanged();
+    if (d & fIterations) emit iterationsChanged();
+    if (d & fExploitability) emit exploitabilityChanged();
+    if (d & fSeconds) emit secondsChanged();
+    if (d & fRunning) emit runningChanged();
+    if (d & fStopping) emit stoppingChanged();
+    if (d & fStopReason) emit stopReasonChanged();
+    if (d & fErrorText) emit errorTextChanged();
+    if (d & fPath) emit pathChanged();
+    if (d & fCrumbs) emit crumbsChanged();
+    if (d & fView) emit viewChanged();
+    if (d & fViewPath) emit viewPathChanged();
+    if (d & fValues) emit valuesChanged();
+    if (d & fValuesPending) emit valuesPendingChanged();
+    if (d & fSolvedKey) emit solvedKeyChanged();
+    if (d & fSolvedPlayerIDs) emit solvedPlayerIDsChanged();
+    if (d & fStartCombos) emit startCombosChanged();
+    if (d & fSize) emit sizeChanged();
+    if (d & fSizeKey) emit sizeKeyChanged();
+    if (d & fShownPlayer) emit shownPlayerChanged();
+    if (d & fSelectedCell) emit selectedCellChanged();
+    if (d & fSetupKey) emit setupKeyChanged();
+    if (d != 0) emit modelChanged();
 }
 
 // ---- setup fields

@@ -60,7 +60,7 @@ struct SolverSizePreview {
     bool operator==(const SolverSizePreview&) const = default;
 };
 
-class SolverModel : public QObject {
+class SolverModel : public QObject, protected ChangeBatcher {
     Q_OBJECT
 
 public:
@@ -229,23 +229,14 @@ private:
         fSolvedPlayerIDs = 1u << 22, fStartCombos = 1u << 23, fSize = 1u << 24, fSizeKey = 1u << 25,
         fShownPlayer = 1u << 26, fSelectedCell = 1u << 27, fSetupKey = 1u << 28,
     };
-    class Batch;
     struct Link;
     struct Slice;
     struct SlicePublish;
 
     void load();
-    void mark(Field f) { dirty_ |= f; }
-    template <class T>
-    void assign(T& field, const T& value, Field f) {
-        if (!(field == value)) {
-            field = value;
-            mark(f);
-        }
-    }
     template <class T>
     void write(T& field, const T& value, Field f);
-    void flush();
+    void emitChanges(std::uint32_t fields) override;
     void setupTouched() { mark(fSetupKey); }
 
     // Runs the deliveries that the queues have posted.
@@ -310,8 +301,6 @@ private:
     std::unique_ptr<WorkQueue> estimates_;
     std::unique_ptr<WorkQueue> queue_;
 
-    std::uint32_t dirty_ = 0;
-    int depth_ = 0;
 };
 
 }  // namespace brindmoor

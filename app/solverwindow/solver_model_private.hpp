@@ -1,8 +1,8 @@
 #pragma once
-// The solver window model's inner parts, shared by its source files: the batch that
-// holds back signals, and what the work of its queues holds of the model: a weak link
-// that posts results back to the main thread while the model lives, the serial queue
-// for the next slice, and the clock and processor count read there.
+// The solver window model's inner parts, shared by its source files: what the work of
+// its queues holds of the model: a weak link that posts results back to the main
+// thread while the model lives, the serial queue for the next slice, and the clock
+// and processor count read there.
 
 #include <atomic>
 #include <cstdint>
@@ -16,20 +16,6 @@
 #include "app/solverwindow/solver_model.hpp"
 
 namespace brindmoor {
-
-// Holds back the signals until the outermost operation has finished.
-class SolverModel::Batch {
-public:
-    explicit Batch(SolverModel* model) : model_(model) { ++model_->depth_; }
-    ~Batch() {
-        if (--model_->depth_ == 0) model_->flush();
-    }
-    Batch(const Batch&) = delete;
-    Batch& operator=(const Batch&) = delete;
-
-private:
-    SolverModel* model_;
-};
 
 struct SolverModel::Link {
     Link(SolverModel* m, WorkQueue* q, std::function<std::int64_t()> c, std::function<int()> p)
