@@ -1,5 +1,6 @@
 // Values of the nodes where nobody acts: folds, showdowns with 0, 1 or 2 cards to
 // come, and chance nodes, with exact card removal.
+#include <algorithm>
 #include <cstring>
 
 #include "core/combos.hpp"
@@ -366,12 +367,45 @@ void PostflopSolver::showdownValue(const SolverNode& node, int i1, int i2, int p
         win *= w;
         tie *= w;
         lose *= w;
-        float* P = arena.take(52);
-        for (int F = 0; F < D; ++F) {
-            if (node.depth == 1 && F == i1) continue;
-            const std::int64_t t = need_ == 1 ? F : pairTable_[static_cast<size_t>(i1 * D + F)];
-            showdownTable(t, p, reach, out, win, tie, lose, P);
+        if (need_ == 2) {
+            // An all-in on the turn of a flop: the river cards in runs of a few, each
+            // run summed on its own and the runs added in order. With workers each run
+            // is a task writing its own slice of the first card's turn slices, which
+            // its walk uses only inside a chance node.
+            constexpr int G = 4;
+            const int runs = (D + G - 1) / G;
+            const auto run = [&](int c, float* into, float* P) {
+                for (std::int64_t h = 0; h < nP; ++h) into[h] = 0;
+                for (int F = c * G; F < std::min(D, c * G + G); ++F)
+                    if (F != i1) showdownTable(pairTable_[static_cast<size_t>(i1 * D + F)], p, reach, into, win, tie, lose, P);
+            };
+            if (parallel_) {
+                float* slices = turnSlices_.data() + static_cast<std::int64_t>(i1) * D * nP;
+                forEachCard(runs, [&](int c) {
+                    float P[52];
+                    float* slice = slices + static_cast<std::int64_t>(c) * nP;
+                    if (abandoned()) {
+                        for (std::int64_t h = 0; h < nP; ++h) slice[h] = 0;
+                        return;
+                    }
+                    run(c, slice, P);
+                });
+                for (int c = 0; c < runs; ++c) {
+                    const float* slice = slices + static_cast<std::int64_t>(c) * nP;
+                    for (std::int64_t h = 0; h < nP; ++h) out[h] += slice[h];
+                }
+                return;
+            }
+            float* P = arena.take(52);
+            float* Q = arena.take(nP);
+            for (int c = 0; c < runs; ++c) {
+                run(c, Q, P);
+                for (std::int64_t h = 0; h < nP; ++h) out[h] += Q[h];
+            }
+            return;
         }
+        float* P = arena.take(52);
+        for (int F = 0; F < D; ++F) showdownTable(F, p, reach, out, win, tie, lose, P);
         return;
     }
     const float w = 2.0f / static_cast<float>((48 - boardCount_) * (47 - boardCount_));
