@@ -345,6 +345,31 @@ void PostflopSolver::showdownTables(std::int64_t t, int p, const ShowdownLeaf* l
     }
 }
 
+template <class Run>
+void PostflopSolver::sumRuns(int runs, float* slices, std::int64_t n, float* out, SolverArena& arena, Run&& run) {
+    ArenaMark mark(arena);
+    if (slices != nullptr) {
+        forEachCard(runs, [&](int c) {
+            float P[52];
+            float* slice = slices + static_cast<std::int64_t>(c) * n;
+            for (std::int64_t h = 0; h < n; ++h) slice[h] = 0;
+            if (!abandoned()) run(c, slice, P);
+        });
+        for (int c = 0; c < runs; ++c) {
+            const float* slice = slices + static_cast<std::int64_t>(c) * n;
+            for (std::int64_t h = 0; h < n; ++h) out[h] += slice[h];
+        }
+        return;
+    }
+    float* P = arena.take(52);
+    float* Q = arena.take(n);
+    for (int c = 0; c < runs; ++c) {
+        for (std::int64_t h = 0; h < n; ++h) Q[h] = 0;
+        run(c, Q, P);
+        for (std::int64_t h = 0; h < n; ++h) out[h] += Q[h];
+    }
+}
+
 void PostflopSolver::showdownValue(const SolverNode& node, int i1, int i2, int p, const float* reach, float* out,
                                    SolverArena& arena) {
     ArenaMark mark(arena);
@@ -368,40 +393,18 @@ void PostflopSolver::showdownValue(const SolverNode& node, int i1, int i2, int p
         tie *= w;
         lose *= w;
         if (need_ == 2) {
-            // An all-in on the turn of a flop: the river cards in runs of a few, each
-            // run summed on its own and the runs added in order. With workers each run
-            // is a task writing its own slice of the first card's turn slices, which
-            // its walk uses only inside a chance node.
+            // An all-in on the turn of a flop: the river cards in runs of four. With
+            // workers the slices are the first card's turn slices, which its walk uses
+            // only inside a chance node.
             constexpr int G = 4;
-            const int runs = (D + G - 1) / G;
             const auto run = [&](int c, float* into, float* P) {
-                for (std::int64_t h = 0; h < nP; ++h) into[h] = 0;
-                for (int F = c * G; F < std::min(D, c * G + G); ++F)
-                    if (F != i1) showdownTable(pairTable_[static_cast<size_t>(i1 * D + F)], p, reach, into, win, tie, lose, P);
-            };
-            if (parallel_) {
-                float* slices = turnSlices_.data() + static_cast<std::int64_t>(i1) * D * nP;
-                forEachCard(runs, [&](int c) {
-                    float P[52];
-                    float* slice = slices + static_cast<std::int64_t>(c) * nP;
-                    if (abandoned()) {
-                        for (std::int64_t h = 0; h < nP; ++h) slice[h] = 0;
-                        return;
-                    }
-                    run(c, slice, P);
-                });
-                for (int c = 0; c < runs; ++c) {
-                    const float* slice = slices + static_cast<std::int64_t>(c) * nP;
-                    for (std::int64_t h = 0; h < nP; ++h) out[h] += slice[h];
+                for (int F = c * G; F < std::min(D, c * G + G); ++F) {
+                    if (F == i1) continue;
+                    showdownTable(pairTable_[static_cast<size_t>(i1 * D + F)], p, reach, into, win, tie, lose, P);
                 }
-                return;
-            }
-            float* P = arena.take(52);
-            float* Q = arena.take(nP);
-            for (int c = 0; c < runs; ++c) {
-                run(c, Q, P);
-                for (std::int64_t h = 0; h < nP; ++h) out[h] += Q[h];
-            }
+            };
+            float* slices = parallel_ ? turnSlices_.data() + static_cast<std::int64_t>(i1) * D * nP : nullptr;
+            sumRuns((D + G - 1) / G, slices, nP, out, arena, run);
             return;
         }
         float* P = arena.take(52);
@@ -413,36 +416,12 @@ void PostflopSolver::showdownValue(const SolverNode& node, int i1, int i2, int p
     tie *= w;
     lose *= w;
     // The final boards in table order, cut into D runs of nearly equal length (a first
-    // card's boards would make runs of 48 down to 1): each run summed on its own, the
-    // runs added in order, with or without workers.
+    // card's boards would make runs of 48 down to 1).
     const std::int64_t T = tableCount_;
     const auto run = [&](int c, float* into, float* P) {
-        for (std::int64_t h = 0; h < nP; ++h) into[h] = 0;
         for (std::int64_t t = T * c / D; t < T * (c + 1) / D; ++t) showdownTable(t, p, reach, into, win, tie, lose, P);
     };
-    if (parallel_) {
-        float* slices = arena.take(static_cast<std::int64_t>(D) * nP);
-        forEachCard(D, [&](int c) {
-            float P[52];
-            float* slice = slices + static_cast<std::int64_t>(c) * nP;
-            if (abandoned()) {
-                for (std::int64_t h = 0; h < nP; ++h) slice[h] = 0;
-                return;
-            }
-            run(c, slice, P);
-        });
-        for (int c = 0; c < D; ++c) {
-            const float* slice = slices + static_cast<std::int64_t>(c) * nP;
-            for (std::int64_t h = 0; h < nP; ++h) out[h] += slice[h];
-        }
-        return;
-    }
-    float* P = arena.take(52);
-    float* Q = arena.take(nP);
-    for (int c = 0; c < D; ++c) {
-        run(c, Q, P);
-        for (std::int64_t h = 0; h < nP; ++h) out[h] += Q[h];
-    }
+    sumRuns(D, parallel_ ? arena.take(static_cast<std::int64_t>(D) * nP) : nullptr, nP, out, arena, run);
 }
 
 void PostflopSolver::chanceValue(const SolverNode& node, int i1, int p, const float* reach, float* out,
