@@ -1,5 +1,6 @@
 // Values of the nodes where nobody acts: folds, showdowns with 0, 1 or 2 cards to
 // come, and chance nodes, with exact card removal.
+#include <algorithm>
 #include <cstring>
 
 #include "core/combos.hpp"
@@ -30,6 +31,34 @@ inline void compatibleLanes(float* to, const Lanes& S, const float* pa, const fl
     loadLanes(b, pb);
     const Lanes v = (S - a) - b;
     storeLanes(to, v);
+}
+
+// Row j of `to` gets entry at(j) of each of the `count` vectors, lane by lane, and 0 in
+// the lanes beyond them.
+template <int C, class At>
+void interleaveRows(float* __restrict to, const float* const* from, std::int64_t rows, At at) {
+    constexpr int K = sizeof(Lanes) / sizeof(float);
+    const float* src[C];
+    for (int l = 0; l < C; ++l) src[l] = from[l];
+    for (std::int64_t j = 0; j < rows; ++j) {
+        const std::int64_t x = at(j);
+        float* row = to + j * K;
+        for (int l = 0; l < C; ++l) row[l] = src[l][x];
+        for (int l = C; l < K; ++l) row[l] = 0;
+    }
+}
+template <class At>
+void interleave(float* to, const float* const* from, int count, std::int64_t rows, At at) {
+    switch (count) {
+    case 1: return interleaveRows<1>(to, from, rows, at);
+    case 2: return interleaveRows<2>(to, from, rows, at);
+    case 3: return interleaveRows<3>(to, from, rows, at);
+    case 4: return interleaveRows<4>(to, from, rows, at);
+    case 5: return interleaveRows<5>(to, from, rows, at);
+    case 6: return interleaveRows<6>(to, from, rows, at);
+    case 7: return interleaveRows<7>(to, from, rows, at);
+    default: return interleaveRows<8>(to, from, rows, at);
+    }
 }
 
 }  // namespace
@@ -64,12 +93,9 @@ void PostflopSolver::foldValues(int p, const FoldLeaf* leaves, int count, Solver
     const std::int64_t nO = n_[static_cast<size_t>(o)];
     float* __restrict R = arena.take(nO * K);
     float* __restrict P = arena.take(52 * K);
-    if (count < K)
-        for (std::int64_t x = 0; x < nO * K; ++x) R[x] = 0;
-    for (int l = 0; l < count; ++l) {
-        const float* reach = leaves[l].reach;
-        for (std::int64_t j = 0; j < nO; ++j) R[j * K + l] = reach[j];
-    }
+    const float* reaches[K] = {};
+    for (int l = 0; l < count; ++l) reaches[l] = leaves[l].reach;
+    interleave(R, reaches, count, nO, [](std::int64_t j) { return j; });
     for (int x = 0; x < 52 * K; ++x) P[x] = 0;
     Lanes S{};
     const std::int32_t* first = firstStart_[static_cast<size_t>(o)].data();
@@ -89,17 +115,27 @@ void PostflopSolver::foldValues(int p, const FoldLeaf* leaves, int count, Solver
     const std::uint8_t* a = c1_[static_cast<size_t>(p)].data();
     const std::uint8_t* b = c2_[static_cast<size_t>(p)].data();
     const std::int32_t* same = same_[static_cast<size_t>(p)].data();
+    alignas(32) float k[K] = {};
+    float* outs[K];
+    for (int l = 0; l < count; ++l) {
+        k[l] = leaves[l].k;
+        outs[l] = leaves[l].out;
+    }
+    Lanes kL;
+    loadLanes(kL, k);
     for (std::int64_t h = 0; h < n; ++h) {
         alignas(32) float v[K];
         compatibleLanes(v, S, P + a[h] * K, P + b[h] * K);
+        Lanes x;
+        loadLanes(x, v);
         if (same[h] >= 0) {
-            Lanes x, r;
-            loadLanes(x, v);
+            Lanes r;
             loadLanes(r, R + same[h] * K);
             x += r;
-            storeLanes(v, x);
         }
-        for (int l = 0; l < count; ++l) leaves[l].out[h] = v[l] * leaves[l].k;
+        x *= kL;
+        storeLanes(v, x);
+        for (int l = 0; l < count; ++l) outs[l][h] = v[l];
     }
 }
 
@@ -221,12 +257,9 @@ void PostflopSolver::showdownTables(std::int64_t t, int p, const ShowdownLeaf* l
     float* __restrict weaker = arena.take(static_cast<std::int64_t>(H) * K);
     float* __restrict stronger = arena.take(static_cast<std::int64_t>(H) * K);
     float* __restrict P = arena.take(52 * K);
-    if (count < K)
-        for (std::int64_t x = 0; x < static_cast<std::int64_t>(M) * K; ++x) R[x] = 0;
-    for (int l = 0; l < count; ++l) {
-        const float* reach = leaves[l].reach;
-        for (std::int32_t j = 0; j < M; ++j) R[j * K + l] = reach[ordO[j]];
-    }
+    const float* reaches[K] = {};
+    for (int l = 0; l < count; ++l) reaches[l] = leaves[l].reach;
+    interleave(R, reaches, count, M, [ordO](std::int64_t j) { return ordO[j]; });
 
     // Rake makes a tie cost each player half of it: every compatible hand first counts as
     // a tie, and the passes below correct the weaker and stronger ones.
@@ -246,57 +279,94 @@ void PostflopSolver::showdownTables(std::int64_t t, int p, const ShowdownLeaf* l
     float* __restrict tied = anyTie ? arena.take(static_cast<std::int64_t>(H) * K) : nullptr;
     // One vector of lanes per card of P and per entry of the tables; the adds of all
     // lanes happen together, each lane in the order a single leaf would take.
-    Lanes S{};
-    const auto add = [&](std::int32_t entry) {
+    const auto add = [&](float* sums, Lanes& S, std::int32_t entry) {
         Lanes r;
         loadLanes(r, R + entry * K);
-        addLanes(P + aO[entry] * K, r);
-        addLanes(P + bO[entry] * K, r);
+        addLanes(sums + aO[entry] * K, r);
+        addLanes(sums + bO[entry] * K, r);
         S += r;
     };
-    const auto compatible = [&](std::int32_t k, float* to) {
-        compatibleLanes(to, S, P + aP[k] * K, P + bP[k] * K);
+    const auto compatible = [&](const float* sums, const Lanes& S, std::int32_t k, float* to) {
+        compatibleLanes(to, S, sums + aP[k] * K, sums + bP[k] * K);
     };
     if (anyTie) {
         for (int x = 0; x < 52 * K; ++x) P[x] = 0;
-        S = Lanes{};
-        for (std::int32_t j = 0; j < M; ++j) add(j);
+        Lanes S{};
+        for (std::int32_t j = 0; j < M; ++j) add(P, S, j);
         const std::int32_t* same = same_[static_cast<size_t>(p)].data();
         for (std::int32_t k = 0; k < H; ++k) {
             const int h = ordP[k];
-            compatible(k, tied + k * K);
+            compatible(P, S, k, tied + k * K);
             if (same[h] >= 0)
                 for (int l = 0; l < count; ++l) tied[k * K + l] += leaves[l].reach[same[h]];
         }
     }
 
     // Ascending: the compatible reach of the weaker opponent hands of each of the
-    // traverser's; descending: of the stronger ones.
-    for (int x = 0; x < 52 * K; ++x) P[x] = 0;
-    S = Lanes{};
-    std::int32_t j = 0;
+    // traverser's; descending: of the stronger ones. The two passes take a step each in
+    // turn, each with sums of its own, so that their chains of additions overlap.
+    alignas(32) float Q[52 * K];
+    for (int x = 0; x < 52 * K; ++x) P[x] = Q[x] = 0;
+    Lanes up{}, down{};
+    std::int32_t j = 0, i = M - 1;
     for (std::int32_t k = 0; k < H; ++k) {
         const std::uint32_t v = rankP[k];
-        for (; j < M && rankO[j] < v; ++j) add(j);
-        compatible(k, weaker + k * K);
-    }
-    for (int x = 0; x < 52 * K; ++x) P[x] = 0;
-    S = Lanes{};
-    j = M - 1;
-    for (std::int32_t k = H - 1; k >= 0; --k) {
-        const std::uint32_t v = rankP[k];
-        for (; j >= 0 && rankO[j] > v; --j) add(j);
-        compatible(k, stronger + k * K);
+        for (; j < M && rankO[j] < v; ++j) add(P, up, j);
+        compatible(P, up, k, weaker + k * K);
+        const std::int32_t m = H - 1 - k;
+        const std::uint32_t w = rankP[m];
+        for (; i >= 0 && rankO[i] > w; --i) add(Q, down, i);
+        compatible(Q, down, m, stronger + m * K);
     }
 
+    // Every lane's value of entry k at once, from zero as the outputs start (a lane
+    // without rake adds its tied reach times 0, which leaves a zero as it is), written
+    // over `weaker`; then each leaf takes its lane.
+    Lanes cL, eL, uL;
+    loadLanes(cL, c);
+    loadLanes(eL, e);
+    loadLanes(uL, u);
+    for (std::int32_t k = 0; k < H; ++k) {
+        Lanes x{}, w, s;
+        if (anyTie) {
+            Lanes t;
+            loadLanes(t, tied + k * K);
+            x += t * uL;
+        }
+        loadLanes(w, weaker + k * K);
+        loadLanes(s, stronger + k * K);
+        x += w * cL;
+        x -= s * eL;
+        storeLanes(weaker + k * K, x);
+    }
     for (int l = 0; l < count; ++l) {
         float* out = leaves[l].out;
-        for (std::int32_t k = 0; k < H; ++k) {
-            float x = out[ordP[k]];
-            if (u[l] != 0) x += tied[k * K + l] * u[l];
-            x += weaker[k * K + l] * c[l];
-            out[ordP[k]] = x - stronger[k * K + l] * e[l];
+        for (std::int32_t k = 0; k < H; ++k) out[ordP[k]] = weaker[k * K + l];
+    }
+}
+
+template <class Run>
+void PostflopSolver::sumRuns(int runs, float* slices, std::int64_t n, float* out, SolverArena& arena, Run&& run) {
+    ArenaMark mark(arena);
+    if (slices != nullptr) {
+        forEachCard(runs, [&](int c) {
+            float P[52];
+            float* slice = slices + static_cast<std::int64_t>(c) * n;
+            for (std::int64_t h = 0; h < n; ++h) slice[h] = 0;
+            if (!abandoned()) run(c, slice, P);
+        });
+        for (int c = 0; c < runs; ++c) {
+            const float* slice = slices + static_cast<std::int64_t>(c) * n;
+            for (std::int64_t h = 0; h < n; ++h) out[h] += slice[h];
         }
+        return;
+    }
+    float* P = arena.take(52);
+    float* Q = arena.take(n);
+    for (int c = 0; c < runs; ++c) {
+        for (std::int64_t h = 0; h < n; ++h) Q[h] = 0;
+        run(c, Q, P);
+        for (std::int64_t h = 0; h < n; ++h) out[h] += Q[h];
     }
 }
 
@@ -322,42 +392,36 @@ void PostflopSolver::showdownValue(const SolverNode& node, int i1, int i2, int p
         win *= w;
         tie *= w;
         lose *= w;
-        float* P = arena.take(52);
-        for (int F = 0; F < D; ++F) {
-            if (node.depth == 1 && F == i1) continue;
-            const std::int64_t t = need_ == 1 ? F : pairTable_[static_cast<size_t>(i1 * D + F)];
-            showdownTable(t, p, reach, out, win, tie, lose, P);
+        if (need_ == 2) {
+            // An all-in on the turn of a flop: the river cards in runs of four. With
+            // workers the slices are the first card's turn slices, which its walk uses
+            // only inside a chance node.
+            constexpr int G = 4;
+            const auto run = [&](int c, float* into, float* P) {
+                for (int F = c * G; F < std::min(D, c * G + G); ++F) {
+                    if (F == i1) continue;
+                    showdownTable(pairTable_[static_cast<size_t>(i1 * D + F)], p, reach, into, win, tie, lose, P);
+                }
+            };
+            float* slices = parallel_ ? turnSlices_.data() + static_cast<std::int64_t>(i1) * D * nP : nullptr;
+            sumRuns((D + G - 1) / G, slices, nP, out, arena, run);
+            return;
         }
+        float* P = arena.take(52);
+        for (int F = 0; F < D; ++F) showdownTable(F, p, reach, out, win, tie, lose, P);
         return;
     }
     const float w = 2.0f / static_cast<float>((48 - boardCount_) * (47 - boardCount_));
     win *= w;
     tie *= w;
     lose *= w;
-    if (parallel_) {
-        float* slices = arena.take(static_cast<std::int64_t>(D) * nP);
-        forEachCard(D, [&](int f) {
-            float* slice = slices + static_cast<std::int64_t>(f) * nP;
-            for (std::int64_t h = 0; h < nP; ++h) slice[h] = 0;
-            float P[52];
-            if (abandoned()) return;
-            for (int g = f + 1; g < D; ++g)
-                showdownTable(pairTable_[static_cast<size_t>(f * D + g)], p, reach, slice, win, tie, lose, P);
-        });
-        for (int f = 0; f < D; ++f) {
-            const float* slice = slices + static_cast<std::int64_t>(f) * nP;
-            for (std::int64_t h = 0; h < nP; ++h) out[h] += slice[h];
-        }
-        return;
-    }
-    float* P = arena.take(52);
-    float* Q = arena.take(nP);
-    for (int f = 0; f < D; ++f) {
-        for (std::int64_t h = 0; h < nP; ++h) Q[h] = 0;
-        for (int g = f + 1; g < D; ++g)
-            showdownTable(pairTable_[static_cast<size_t>(f * D + g)], p, reach, Q, win, tie, lose, P);
-        for (std::int64_t h = 0; h < nP; ++h) out[h] += Q[h];
-    }
+    // The final boards in table order, cut into D runs of nearly equal length (a first
+    // card's boards would make runs of 48 down to 1).
+    const std::int64_t T = tableCount_;
+    const auto run = [&](int c, float* into, float* P) {
+        for (std::int64_t t = T * c / D; t < T * (c + 1) / D; ++t) showdownTable(t, p, reach, into, win, tie, lose, P);
+    };
+    sumRuns(D, parallel_ ? arena.take(static_cast<std::int64_t>(D) * nP) : nullptr, nP, out, arena, run);
 }
 
 void PostflopSolver::chanceValue(const SolverNode& node, int i1, int p, const float* reach, float* out,

@@ -184,6 +184,12 @@ private:
     void setDiscounts();
     template <class F>
     void forEachCard(int count, F&& f);
+    // Adds `runs` partial sums of n values into out, in run order: run(c, into, P) adds
+    // run c into zeroed values, with 52 floats of scratch P. With slices (runs x n) each
+    // run is a task on the workers writing its own slice; without, they run one after
+    // another through scratch from the arena. Both give the same numbers.
+    template <class Run>
+    void sumRuns(int runs, float* slices, std::int64_t n, float* out, SolverArena& arena, Run&& run);
 
     SolverSpot spot_;
     SolverTree tree_;
