@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include <sys/mman.h>
+
 namespace brindmoor {
 
 template <class T>
@@ -31,6 +33,7 @@ public:
         data_ = static_cast<T*>(std::calloc(static_cast<std::size_t>(count), sizeof(T)));
         if (data_ == nullptr) return false;
         size_ = count;
+        adviseHugePages();
         return true;
     }
 
@@ -41,6 +44,18 @@ public:
     const T& operator[](std::int64_t i) const { return data_[i]; }
 
 private:
+    // The solver's storage is walked in strides across hundreds of megabytes; backing
+    // it with 2 MB pages where the system allows spares most of the address
+    // translation misses. Only whole 2 MB pages inside the block are advised.
+    void adviseHugePages() {
+        constexpr std::uintptr_t huge = std::uintptr_t{1} << 21;
+        const auto begin = reinterpret_cast<std::uintptr_t>(data_);
+        const std::uintptr_t end = begin + static_cast<std::uintptr_t>(size_) * sizeof(T);
+        const std::uintptr_t first = (begin + huge - 1) & ~(huge - 1);
+        const std::uintptr_t last = end & ~(huge - 1);
+        if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    }
+
     T* data_ = nullptr;
     std::int64_t size_ = 0;
 };
