@@ -458,10 +458,14 @@ void PostflopSolver::chanceValue(const SolverNode& node, int i1, int p, const fl
     for (std::int64_t h = 0; h < nP; ++h) out[h] = 0;
     if (d == 0 && parallel_) {
         float* slices = arena.take(static_cast<std::int64_t>(D) * nP);
-        forEachCard(D, [&](int N) {
-            SolverArena own = arenas_[static_cast<size_t>(N)];
-            dealt(N, slices + static_cast<std::int64_t>(N) * nP, own);
-        });
+        // Each iteration deals the first cards to the workers that had them before.
+        forEachCard(
+            D,
+            [&](int N) {
+                SolverArena own = arenas_[static_cast<size_t>(N)];
+                dealt(N, slices + static_cast<std::int64_t>(N) * nP, own);
+            },
+            true);
         for (int N = 0; N < D; ++N) {
             const float* slice = slices + static_cast<std::int64_t>(N) * nP;
             for (std::int64_t h = 0; h < nP; ++h) out[h] += slice[h];

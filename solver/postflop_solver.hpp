@@ -182,8 +182,11 @@ private:
     void showdownTable(std::int64_t t, int p, const float* reach, float* out, float win, float tie, float lose,
                        float* P) const;
     void setDiscounts();
+    // Runs f(0) .. f(count - 1) on the workers. A loop of the calling thread's own walk
+    // (not one inside a task) may ask for `sameWorkers`: each card then goes where it
+    // went the last time, so the data of its subtree is still in that worker's cache.
     template <class F>
-    void forEachCard(int count, F&& f);
+    void forEachCard(int count, F&& f, bool sameWorkers = false);
     // Adds `runs` partial sums of n values into out, in run order: run(c, into, P) adds
     // run c into zeroed values, with 52 floats of scratch P. With slices (runs x n) each
     // run is a task on the workers writing its own slice; without, they run one after

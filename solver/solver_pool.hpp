@@ -31,10 +31,15 @@ struct PostflopSolver::Pool {
         arena.emplace(count);
         arena->initialize();
         threads = count;
+        // Where the cards went belongs to the workers of the arena it was noted in.
+        spread.emplace();
     }
     int maxThreads;
     int threads = 0;
     std::optional<tbb::task_arena> arena;
+    // Where the cards of the outermost loops ran: only the solve's own thread runs such
+    // a loop, one at a time, and all of them deal the same cards.
+    std::optional<LoopAffinity> spread;
     // Scratch blocks of the nested tasks. A task that holds one runs no parallel loop, so
     // with the worker pool at most one per thread is held at a time; a loop of plain
     // threads inside a loop (the race detector's build) may hold up to threads squared,
@@ -80,15 +85,15 @@ private:
     std::unique_ptr<float[]> own_;
 };
 
-// Runs f(0) .. f(count - 1) on the solver's workers, one card per task.
 template <class F>
-inline void PostflopSolver::forEachCard(int count, F&& f) {
+inline void PostflopSolver::forEachCard(int count, F&& f, bool sameWorkers) {
     if (!pool_) {
         // Only walks outside a solve call (read-outs, tests) get here without a pool.
         pool_ = std::make_unique<Pool>(hardwareThreads(), threadScratchSize_);
         pool_->use(hardwareThreads());
     }
-    pool_->arena->execute([&] { parallelLoop(count, [&](std::int64_t i) { f(static_cast<int>(i)); }); });
+    LoopAffinity* affinity = sameWorkers ? &*pool_->spread : nullptr;
+    pool_->arena->execute([&] { parallelLoop(count, [&](std::int64_t i) { f(static_cast<int>(i)); }, affinity); });
 }
 
 }  // namespace brindmoor
