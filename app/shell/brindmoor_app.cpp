@@ -44,7 +44,8 @@ BrindmoorApp::BrindmoorApp(AppModelServices services, std::optional<QRect> scree
     window_->menuBar()->setCornerWidget(toolbarButton_, Qt::TopRightCorner);
     panelButton_ = new OpenSolverButton(OpenSolverButton::Place::panel, open, window_.get());
     // After Calculate and Stop.
-    window_->content()->equityPanel()->buttonRow()->insertWidget(2, panelButton_);
+    QHBoxLayout* row = window_->content()->equityPanel()->buttonRow();
+    row->insertWidget(row->indexOf(window_->content()->equityPanel()->stopButton()) + 1, panelButton_);
 
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { model_->stop(); });
 }

@@ -32,7 +32,6 @@ public:
     static constexpr const char* noticeKey = "studyNoticeShown";
 
     // The settings store is the application's default one when none is given; the
-    // The settings store is the application's default one when none is given; the
     // models' services take it too. The windows fit the screen's available area, or
     // `screenArea` when one is given.
     explicit BrindmoorApp(AppModelServices services = {}, std::optional<QRect> screenArea = std::nullopt,

@@ -54,8 +54,8 @@ const QColor& player(int position);
 QColor suit(int suit);
 // "♣", "♦", "♥", "♠" in suit order.
 inline const std::array<QString, 4> suitSymbols = {
-    QString::fromUtf8(Cards::suitSymbols[0].data()), QString::fromUtf8(Cards::suitSymbols[1].data()),
-    QString::fromUtf8(Cards::suitSymbols[2].data()), QString::fromUtf8(Cards::suitSymbols[3].data()),
+    QString::fromUtf8(Cards::suitSymbols[0]), QString::fromUtf8(Cards::suitSymbols[1]),
+    QString::fromUtf8(Cards::suitSymbols[2]), QString::fromUtf8(Cards::suitSymbols[3]),
 };
 
 enum class Design { standard, monospaced, rounded };

@@ -99,12 +99,12 @@ TEST_F(SolverShellTest, ShortcutsWorkFromBothWindows) {
     BrindmoorApp app(appServices());
     app.start();
     MainWindow* main = app.mainWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main, windowWaitMs));
     // Ctrl+Shift+S opens the solver window from the main window.
     QTest::keyClick(main, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     SolverWindow* w = app.solverWindow();
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, windowWaitMs));
     // Ctrl+Return calculates from the solver window.
     scheduler->advance(0);
     const auto before = jobs->size();

@@ -7,6 +7,7 @@
 
 #include "app/solverwindow/solver_window.hpp"
 #include "app/solverwindow_model/solver_model_fixture.hpp"
+#include "app/window_wait.hpp"
 
 namespace brindmoor::testing {
 

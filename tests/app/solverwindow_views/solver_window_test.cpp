@@ -345,7 +345,7 @@ TEST_F(SolverViewTest, TheWindowFitsSmallScreens) {
         SCOPED_TRACE(screen.height());
         SolverWindow w(s, screen);
         w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, windowWaitMs));
         QCoreApplication::processEvents();
         const int frame = w.frameGeometry().height() - w.height();
         // Default and minimum: the design's size or the screen's room, whichever is smaller.

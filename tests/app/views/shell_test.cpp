@@ -75,7 +75,7 @@ TEST_F(ViewTest, WindowFitsAScreenSmallerThanItsSizes) {
     BrindmoorApp app(services(), screen);
     app.start();
     MainWindow* w = app.mainWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w, windowWaitMs));
     QCoreApplication::processEvents();
     const int menu = w->menuBar()->height();
     const int frame = w->frameGeometry().height() - w->height();
@@ -113,7 +113,7 @@ TEST_F(ViewTest, StudyNoticeIsASheetCentredOverItsWindow) {
     app.start();
     StudyNoticeSheet* sheet = app.noticeSheet();
     ASSERT_NE(sheet, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet, windowWaitMs));
 
     // Only the frame a dialog needs: a title and a close button.
     const Qt::WindowFlags flags = sheet->windowFlags();
@@ -141,7 +141,7 @@ TEST_F(ViewTest, ShortcutsCalculateAndStop) {
     app.start();
     MainWindow* w = app.mainWindow();
     // Activation is an event of its own; the bound only guards against a hang.
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w, 600'000));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, windowWaitMs));
     EXPECT_EQ(w->calculateAction()->shortcut(), QKeySequence("Ctrl+Return"));
     EXPECT_EQ(w->stopAction()->shortcut(), QKeySequence("Ctrl+."));
 

@@ -9,8 +9,10 @@
 #include "app/theme/panel_background.hpp"
 #include "app/theme/theme.hpp"
 #include "app/views/range_size_text.hpp"
+#include "view_fixture.hpp"
 
 using namespace brindmoor;
+using brindmoor::testing::windowWaitMs;
 
 TEST(ThemeColours, SuitsAndPlayers) {
     EXPECT_EQ(Theme::suit(0), Theme::rgb(0.36, 0.78, 0.42));
@@ -58,7 +60,7 @@ TEST(ThemeTooltips, KeepTheDarkLookWhateverThePlatformsTooltipColours) {
     widget.setToolTip("Drag to paint hands.");
     widget.resize(200, 100);
     widget.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget, windowWaitMs));
     QHelpEvent help(QEvent::ToolTip, QPoint(20, 20), widget.mapToGlobal(QPoint(20, 20)));
     QApplication::sendEvent(&widget, &help);
     QWidget* tip = nullptr;

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "app/model/model_fixture.hpp"
+#include "app/window_wait.hpp"
 #include "core/range_text.hpp"
 
 namespace brindmoor::testing {

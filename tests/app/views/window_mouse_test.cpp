@@ -29,7 +29,7 @@ namespace {
 struct Window {
     explicit Window(AppModelServices services) : app(std::move(services), QRect(0, 0, 1920, 1200)) {
         app.start();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(app.mainWindow(), 600'000));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(app.mainWindow(), windowWaitMs));
     }
     MainWindow* window() const { return app.mainWindow(); }
     RangePanel* rangePanel() const { return app.mainWindow()->content()->rangePanel(); }
