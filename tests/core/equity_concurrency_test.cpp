@@ -136,11 +136,13 @@ TEST(ExactConcurrency, StopsWhenAsked) {
         EquityRequest req;
     } cases[] = {
         {"chosen, heads-up preflop", std::nullopt, exactWithoutLimit({unevenFullRange(), unevenFullRange()}, "")},
-        {"chosen, three players on a flop", std::nullopt, exactWithoutLimit({fullRange(), fullRange(), fullRange()}, "Ks7d2c")},
+        {"chosen, four players on a flop", std::nullopt,
+         exactWithoutLimit({fullRange(), fullRange(), fullRange(), fullRange()}, "Ks7d2c")},
         {"runout sweep", ExactMethod::runoutSweep, exactWithoutLimit({unevenFullRange(), unevenFullRange()}, "")},
-        {"multiway sweep", ExactMethod::multiwaySweep, exactWithoutLimit({fullRange(), fullRange(), fullRange()}, "Ks7d2c")},
+        {"multiway sweep", ExactMethod::multiwaySweep,
+         exactWithoutLimit({fullRange(), fullRange(), fullRange(), fullRange()}, "Ks7d2c")},
         {"symmetric deals", ExactMethod::symmetricDeals,
-         exactWithoutLimit({range({"AcAd"}), range({"KhKs"}), few, few, few}, "")},
+         exactWithoutLimit({range({"AcAd"}), range({"KhKs"}), few, few, few, few}, "")},
         {"deal by deal", ExactMethod::byDeals,
          exactWithoutLimit({range({"AcAd"}), range({"KhKs"}), unevenFullRange()}, "")},
     };
@@ -186,7 +188,7 @@ TEST(ExactConcurrency, StopsFromAnotherThread) {
     bool first = false;
     auto callback = rec.callback();
     std::thread worker([&] {
-        result.emplace(Equity::run(exactWithoutLimit({fullRange(), fullRange(), fullRange()}, "Ks7d2c"), rec.token,
+        result.emplace(Equity::run(exactWithoutLimit({fullRange(), fullRange(), fullRange(), fullRange()}, "Ks7d2c"), rec.token,
                                    [&](const EquityResult& partial) {
                                        callback(partial);
                                        std::lock_guard guard(lock);
@@ -194,6 +196,10 @@ TEST(ExactConcurrency, StopsFromAnotherThread) {
                                        reported.notify_one();
                                    }));
         rec.returned = true;
+        // A run that ended without a report must fail the test, not leave it waiting.
+        std::lock_guard guard(lock);
+        first = true;
+        reported.notify_one();
     });
     {
         std::unique_lock guard(lock);
@@ -257,7 +263,7 @@ TEST(ExactConcurrency, ProgressReports) {
 // by the run's own clock readings.
 TEST(ExactConcurrency, SeveralProgressReports) {
     Recorder rec;
-    auto r = runUntilReports(rec, exactWithoutLimit({fullRange(), fullRange(), fullRange()}, "Ks7d2c"), 3);
+    auto r = runUntilReports(rec, exactWithoutLimit({fullRange(), fullRange(), fullRange(), fullRange()}, "Ks7d2c"), 3);
     ASSERT_TRUE(r.ok());
     EXPECT_FALSE(r->finished);
     EXPECT_GE(rec.count(), 3u);
