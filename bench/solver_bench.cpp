@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "command_line.hpp"
 #include "core/cards.hpp"
 #include "core/fmt.hpp"
 #include "core/range_text.hpp"
@@ -65,7 +66,7 @@ SolverSpot weightedSpot(bool compress) {
     return s;
 }
 
-void say(const std::string& line) { std::fputs((line + "\n").c_str(), stdout); }
+using bench::say;
 
 double mib(double bytes) { return bytes / (1024.0 * 1024.0); }
 

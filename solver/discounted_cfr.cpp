@@ -173,8 +173,8 @@ PostflopSolver::BlockAt PostflopSolver::blockAt(const SolverNode& node, std::int
 }
 
 void PostflopSolver::prefetchBlock(const SolverNode& node, std::int64_t runout, int p, WalkMode mode) {
-    const std::int64_t entries = static_cast<std::int64_t>(node.childCount) * n_[node.player];
-    const std::int64_t at = node.storage + runout * entries;
+    const BlockAt b = blockAt(node, runout);
+    const std::int64_t entries = b.entries, at = b.offset;
     if (at + entries > slots_) return;
     const bool regretsToo = mode == WalkMode::train;
     const bool sumsToo = node.player != p || mode == WalkMode::average;
@@ -394,12 +394,10 @@ void PostflopSolver::lastStreetValue(int root, int i1, int i2, int p, const floa
 
 void PostflopSolver::averageShares(const SolverNode& node, std::int64_t runout, float* out, SolverArena& arena) {
     (void)arena;
-    const int A = node.childCount;
-    const std::int64_t n = n_[node.player];
-    const std::int64_t offset = node.storage + runout * A * n;
-    byActions(A, [&](auto kA) {
-        if (compressed_) strategyOf<kA()>(Narrow{sums16_.data() + offset, sumScale_[node.block + runout]}, A, n, out);
-        else strategyOf<kA()>(Wide{sums_.data() + offset}, A, n, out);
+    const BlockAt b = blockAt(node, runout);
+    byActions(b.A, [&](auto kA) {
+        if (compressed_) strategyOf<kA()>(Narrow{sums16_.data() + b.offset, sumScale_[b.block]}, b.A, b.n, out);
+        else strategyOf<kA()>(Wide{sums_.data() + b.offset}, b.A, b.n, out);
     });
 }
 

@@ -130,9 +130,6 @@ public:
 private:
     PostflopSolver() = default;
 
-    // The walk at a decision node, in parts: the block of the node's next runout asked
-    // for ahead; the opponent's strategy (and in training his strategy sums); the
-    // traverser's value once his children's values are in (and in training his regrets).
     // A decision node's storage at one runout: actions, the actor's hands, entries
     // (actions x hands), block number and first slot.
     struct BlockAt {
@@ -140,6 +137,9 @@ private:
         std::int64_t n, entries, block, offset;
     };
     BlockAt blockAt(const SolverNode& node, std::int64_t runout) const;
+    // The walk at a decision node, in parts: the block of the node's next runout asked
+    // for ahead; the opponent's strategy (and in training his strategy sums); the
+    // traverser's value once his children's values are in (and in training his regrets).
     void prefetchNext(const SolverNode& node, int i1, int i2, int p, WalkMode mode);
     void prefetchBlock(const SolverNode& node, std::int64_t runout, int p, WalkMode mode);
     void opponentStrategy(const SolverNode& node, std::int64_t runout, const float* reach, float* sigma,

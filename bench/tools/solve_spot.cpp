@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../command_line.hpp"
 #include "../process_memory.hpp"
 #include "core/fmt.hpp"
 #include "solve_spot_arguments.hpp"
@@ -24,7 +25,7 @@ using namespace brindmoor;
 
 namespace {
 
-void say(const std::string& line) { std::fputs((line + "\n").c_str(), stdout); }
+using bench::say;
 
 std::string mib(double bytes) { return Fmt::fixed(bytes / (1024.0 * 1024.0), 0) + " MiB"; }
 
