@@ -27,7 +27,6 @@
 #include "app/views/model_watch.hpp"
 #include "app/views/segmented_picker.hpp"
 #include "core/fmt.hpp"
-#include "core/unicode.hpp"
 #include "library/range_library.hpp"
 #include "library/range_library_store.hpp"
 #include "library/starter_packs.hpp"
@@ -109,11 +108,7 @@ RangePack LibraryView::currentPack(const RangeLibraryStore& store) {
 
 bool LibraryView::searching(const std::string& query) {
     // Spaces and tabs of any kind are no search; anything else is, line breaks too.
-    const std::u32string s = Unicode::decode(query);
-    return std::any_of(s.begin(), s.end(), [](char32_t c) {
-        const bool lineBreak = (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
-        return !Unicode::isWhitespace(c) || lineBreak;
-    });
+    return !RangeLibrary::isBlank(query);
 }
 
 std::vector<SavedRange> LibraryView::searchResults(const RangeLibraryStore& store) {

@@ -5,7 +5,6 @@
 
 #include "app/model/app_model.hpp"
 #include "core/fmt.hpp"
-#include "core/unicode.hpp"
 #include "library/letter_case.hpp"
 #include "library/range_library.hpp"
 #include "library/range_library_store.hpp"
@@ -22,19 +21,6 @@ const RangePack* firstPackNamed(const RangeLibraryStore& store, const std::strin
 }
 
 bool contains(const std::vector<int>& list, int value) { return std::find(list.begin(), list.end(), value) != list.end(); }
-
-// White space other than line breaks.
-bool isHorizontalSpace(char32_t c) {
-    return Unicode::isWhitespace(c) && !(c >= 0x0A && c <= 0x0D) && c != 0x85 && c != 0x2028 && c != 0x2029;
-}
-
-std::string trimHorizontal(std::string_view text) {
-    const std::u32string s = Unicode::decode(text);
-    size_t begin = 0, end = s.size();
-    while (begin < end && isHorizontalSpace(s[begin])) ++begin;
-    while (end > begin && isHorizontalSpace(s[end - 1])) --end;
-    return Unicode::encode(std::u32string_view(s).substr(begin, end - begin));
-}
 
 }  // namespace
 
@@ -145,18 +131,7 @@ bool SaveRangeChoices::canSave() const {
     return !targetPack().empty() && !nameTaken() && !finalName().empty() && hasWeight();
 }
 
-std::vector<std::string> SaveRangeChoices::tagList() const {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (true) {
-        const size_t comma = tags_.find(',', start);
-        std::string piece = trimHorizontal(std::string_view(tags_).substr(start, comma - start));
-        if (!piece.empty()) out.push_back(std::move(piece));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    return out;
-}
+std::vector<std::string> SaveRangeChoices::tagList() const { return RangeLibrary::splitTags(tags_); }
 
 void SaveRangeChoices::prefill() {
     const PlayerState& player = model_.selectedPlayer();
