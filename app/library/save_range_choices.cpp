@@ -4,7 +4,7 @@
 #include <numeric>
 
 #include "app/model/app_model.hpp"
-#include "core/fmt.hpp"
+#include "app/views/range_size_text.hpp"
 #include "library/letter_case.hpp"
 #include "library/range_library.hpp"
 #include "library/range_library_store.hpp"
@@ -215,7 +215,7 @@ std::string SaveRangeChoices::title() const { return "Save the range of " + mode
 std::string SaveRangeChoices::summary() const {
     const auto& w = model_.selectedPlayer().range.weights;
     const double sum = std::accumulate(w.begin(), w.end(), 0.0);
-    return Fmt::count(sum) + " combos \u00B7 " + Fmt::fixed(sum / 1326.0 * 100.0, 1) + "%";
+    return rangeSizeText(sum);
 }
 
 std::string SaveRangeChoices::location() const {
