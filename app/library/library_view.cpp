@@ -101,8 +101,7 @@ int LibraryView::captionHeight() {
 }
 
 RangePack LibraryView::currentPack(const RangeLibraryStore& store) {
-    for (const auto& p : store.packs())
-        if (p.name == store.packName()) return p;
+    if (const RangePack* pack = store.pack(store.packName())) return *pack;
     return RangePack{store.packName(), RangeLibrary::defaultPositions(), {}, {}, std::nullopt};
 }
 
@@ -476,11 +475,8 @@ void LibraryView::replace(const SavedRange& saved) {
     const PlayerState& player = model_.selectedPlayer();
     // Only a range that was written becomes the player's source.
     if (!store_.save(saved.name(), saved.tags(), player.range, saved.pack(), std::nullopt)) return;
-    for (const auto& p : store_.packs()) {
-        if (p.name != saved.pack()) continue;
-        if (const SavedRange* found = p.rangeNamed(saved.name())) model_.setSource(*found);
-        return;
-    }
+    if (const RangePack* pack = store_.pack(saved.pack()))
+        if (const SavedRange* found = pack->rangeNamed(saved.name())) model_.setSource(*found);
 }
 
 void LibraryView::askToDelete(const SavedRange& saved) {

@@ -14,12 +14,6 @@ namespace brindmoor {
 
 namespace {
 
-const RangePack* firstPackNamed(const RangeLibraryStore& store, const std::string& name) {
-    for (const auto& p : store.packs())
-        if (p.name == name) return &p;
-    return nullptr;
-}
-
 bool contains(const std::vector<int>& list, int value) { return std::find(list.begin(), list.end(), value) != list.end(); }
 
 }  // namespace
@@ -58,7 +52,7 @@ bool SaveRangeChoices::makesNewPack() const { return pack_ == newPackValue || li
 std::vector<std::string> SaveRangeChoices::userPackNames() const {
     std::vector<std::string> out;
     for (const auto& name : store().packNames())
-        if (!StarterPacks::pack(name) && firstPackNamed(store(), name)) out.push_back(name);
+        if (!StarterPacks::pack(name) && store().pack(name)) out.push_back(name);
     return out;
 }
 
@@ -67,7 +61,7 @@ std::vector<std::string> SaveRangeChoices::positions() const {
         const RangePack* pack = StarterPacks::pack(*starter);
         return pack ? pack->positions : RangeLibrary::defaultPositions();
     }
-    const RangePack* pack = firstPackNamed(store(), pack_);
+    const RangePack* pack = store().pack(pack_);
     return pack ? pack->positions : RangeLibrary::defaultPositions();
 }
 
@@ -116,7 +110,7 @@ std::optional<SavedRange> SaveRangeChoices::existing() const {
     const std::string name = finalName();
     const RangePack* pack = nullptr;
     if (const auto starter = linkStarter()) pack = StarterPacks::pack(*starter);
-    else if (!makesNewPack()) pack = firstPackNamed(store(), targetPack());
+    else if (!makesNewPack()) pack = store().pack(targetPack());
     if (!pack) return std::nullopt;
     const SavedRange* found = pack->rangeNamed(name);
     return found ? std::optional<SavedRange>(*found) : std::nullopt;
@@ -203,7 +197,7 @@ bool SaveRangeChoices::save() {
     const std::string target = targetPack(), name = finalName();
     const bool wrote = store().save(name, tagList(), model_.selectedPlayer().range, target, linkStarter());
     if (wrote) {
-        if (const RangePack* pack = firstPackNamed(store(), target))
+        if (const RangePack* pack = store().pack(target))
             if (const SavedRange* saved = pack->rangeNamed(name)) model_.setSource(*saved);
     }
     if (isSpot_) store().setAction(action_);
