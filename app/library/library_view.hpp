@@ -102,7 +102,6 @@ public:
     SaveRangeSheet* saveSheet() const;
     QMessageBox* replaceBox() const;
     QMessageBox* deleteBox() const;
-    const std::optional<std::string>& hover() const { return hover_; }
 
 private:
     void scheduleRefresh();
