@@ -220,7 +220,7 @@ LibraryView::LibraryView(AppModel& model, QWidget* parent)
     connect(picker_, &SegmentedPicker::chosen, this, [this](int tag) { choosePage(tag); });
     column_->addWidget(picker_);
 
-    spotPage_ = new SpotPage([this] { refreshMatrix(); }, this);
+    spotPage_ = new SpotPage([this] { refreshMatrix(currentPack(store_)); }, this);
     auto* spotColumn = new QVBoxLayout(spotPage_);
     spotColumn->setContentsMargins(0, 0, 0, 0);
     spotColumn->setSpacing(8);
@@ -369,7 +369,7 @@ void LibraryView::refresh() {
         setRows({}, false);
     }
     static_cast<SpotPage*>(spotPage_)->setRows(pageRows(store_.action(), pack.positions.size()));
-    refreshMatrix();
+    refreshMatrix(pack);
     refreshCaption();
 
     const auto line = footer(store_.error(), store_.fileNote(), pack);
@@ -383,10 +383,10 @@ void LibraryView::refresh() {
     undo_->setEnabled(player.undo.has_value());
 }
 
-void LibraryView::refreshMatrix() {
+void LibraryView::refreshMatrix(const RangePack& pack) {
     if (!spotPage_->isVisibleTo(this)) return;
     const double height = std::max(0, spotPage_->height() - captionHeight() - 8);
-    matrix_->set(currentPack(store_), store_.action(), Theme::player(model_.selected()), model_.selectedPlayer().name,
+    matrix_->set(pack, store_.action(), Theme::player(model_.selected()), model_.selectedPlayer().name,
                  height);
 }
 

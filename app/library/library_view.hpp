@@ -106,7 +106,7 @@ public:
 private:
     void scheduleRefresh();
     void refresh();
-    void refreshMatrix();
+    void refreshMatrix(const RangePack& pack);
     void refreshCaption();
     void rebuildMenu();
     void setRows(const std::vector<SavedRange>& ranges, bool showPack);
