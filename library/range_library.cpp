@@ -31,7 +31,17 @@ std::u32string_view trimmed(std::u32string_view s) {
     return s.substr(begin, end - begin);
 }
 
-bool isBlank(std::string_view line) { return trimmed(Unicode::decode(line)).empty(); }
+std::vector<std::string> tagsOf(std::u32string_view tags) {
+    std::vector<std::string> out;
+    while (true) {
+        const size_t comma = tags.find(U',');
+        const std::u32string_view tag = trimmed(tags.substr(0, comma));
+        if (!tag.empty()) out.push_back(Unicode::encode(tag));
+        if (comma == std::u32string_view::npos) break;
+        tags.remove_prefix(comma + 1);
+    }
+    return out;
+}
 
 // The length in bytes of the line break at text[i], or 0. With crlfTogether a CR LF
 // pair is one break; otherwise each of the two ends a line.
@@ -126,6 +136,10 @@ std::optional<size_t> lineOfName(const std::vector<Segment>& lines, const std::s
 
 std::vector<std::string> defaultPositions() { return {positions8.begin(), positions8.end()}; }
 
+std::vector<std::string> splitTags(std::string_view text) { return tagsOf(Unicode::decode(text)); }
+
+bool isBlank(std::string_view text) { return trimmed(Unicode::decode(text)).empty(); }
+
 std::optional<SplitLine> split(std::string_view line) {
     const std::u32string decoded = Unicode::decode(line);
     const std::u32string_view text = trimmed(decoded);
@@ -142,14 +156,7 @@ std::optional<SplitLine> split(std::string_view line) {
     if (!head.empty() && head.back() == U']') {
         const size_t open = head.rfind(U'[');
         if (open != std::u32string_view::npos) {
-            std::u32string_view tags = head.substr(open + 1, head.size() - open - 2);
-            while (true) {
-                const size_t comma = tags.find(U',');
-                const std::u32string_view tag = trimmed(tags.substr(0, comma));
-                if (!tag.empty()) out.tags.push_back(Unicode::encode(tag));
-                if (comma == std::u32string_view::npos) break;
-                tags.remove_prefix(comma + 1);
-            }
+            out.tags = tagsOf(head.substr(open + 1, head.size() - open - 2));
             out.name = Unicode::encode(trimmed(head.substr(0, open)));
             return out;
         }

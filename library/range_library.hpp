@@ -46,6 +46,13 @@ struct SplitLine {
 // like range lines.
 std::optional<SplitLine> split(std::string_view line);
 
+// A tags text cut at commas, each piece trimmed of tabs and spaces, empty pieces
+// dropped: "read, 3-bet," gives "read" and "3-bet".
+std::vector<std::string> splitTags(std::string_view text);
+
+// Whether a text holds nothing but tabs and spaces (line breaks count as content).
+bool isBlank(std::string_view text);
+
 // Whether a name, compared ignoring case, names a directive.
 bool isDirective(std::string_view name);
 

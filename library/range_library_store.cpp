@@ -264,6 +264,12 @@ QString RangeLibraryStore::dataFolder() {
     return QDir::cleanPath(base + QStringLiteral("/Brindmoor/Ranges"));
 }
 
+const RangePack* RangeLibraryStore::pack(const std::string& name) const {
+    for (const auto& p : packs_)
+        if (p.name == name) return &p;
+    return nullptr;
+}
+
 void RangeLibraryStore::setPackName(const std::string& name) {
     settings_->setValue(packKey, QString::fromStdString(name));
     if (name == packName_) return;

@@ -42,6 +42,8 @@ public:
     const QString& folder() const { return folder_; }
     // The built-in packs, then one pack per ".txt" file of the folder.
     const std::vector<RangePack>& packs() const { return packs_; }
+    // The first pack of that name, if any.
+    const RangePack* pack(const std::string& name) const;
     // Why a pack file was not read, if one was not.
     const std::optional<std::string>& fileNote() const { return fileNote_; }
     // The pack the library tab shows; every assignment is stored under "libraryPack".

@@ -27,7 +27,6 @@
 #include "app/views/model_watch.hpp"
 #include "app/views/segmented_picker.hpp"
 #include "core/fmt.hpp"
-#include "core/unicode.hpp"
 #include "library/range_library.hpp"
 #include "library/range_library_store.hpp"
 #include "library/starter_packs.hpp"
@@ -102,18 +101,13 @@ int LibraryView::captionHeight() {
 }
 
 RangePack LibraryView::currentPack(const RangeLibraryStore& store) {
-    for (const auto& p : store.packs())
-        if (p.name == store.packName()) return p;
+    if (const RangePack* pack = store.pack(store.packName())) return *pack;
     return RangePack{store.packName(), RangeLibrary::defaultPositions(), {}, {}, std::nullopt};
 }
 
 bool LibraryView::searching(const std::string& query) {
     // Spaces and tabs of any kind are no search; anything else is, line breaks too.
-    const std::u32string s = Unicode::decode(query);
-    return std::any_of(s.begin(), s.end(), [](char32_t c) {
-        const bool lineBreak = (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
-        return !Unicode::isWhitespace(c) || lineBreak;
-    });
+    return !RangeLibrary::isBlank(query);
 }
 
 std::vector<SavedRange> LibraryView::searchResults(const RangeLibraryStore& store) {
@@ -226,7 +220,7 @@ LibraryView::LibraryView(AppModel& model, QWidget* parent)
     connect(picker_, &SegmentedPicker::chosen, this, [this](int tag) { choosePage(tag); });
     column_->addWidget(picker_);
 
-    spotPage_ = new SpotPage([this] { refreshMatrix(); }, this);
+    spotPage_ = new SpotPage([this] { refreshMatrix(currentPack(store_)); }, this);
     auto* spotColumn = new QVBoxLayout(spotPage_);
     spotColumn->setContentsMargins(0, 0, 0, 0);
     spotColumn->setSpacing(8);
@@ -375,7 +369,7 @@ void LibraryView::refresh() {
         setRows({}, false);
     }
     static_cast<SpotPage*>(spotPage_)->setRows(pageRows(store_.action(), pack.positions.size()));
-    refreshMatrix();
+    refreshMatrix(pack);
     refreshCaption();
 
     const auto line = footer(store_.error(), store_.fileNote(), pack);
@@ -389,10 +383,10 @@ void LibraryView::refresh() {
     undo_->setEnabled(player.undo.has_value());
 }
 
-void LibraryView::refreshMatrix() {
+void LibraryView::refreshMatrix(const RangePack& pack) {
     if (!spotPage_->isVisibleTo(this)) return;
     const double height = std::max(0, spotPage_->height() - captionHeight() - 8);
-    matrix_->set(currentPack(store_), store_.action(), Theme::player(model_.selected()), model_.selectedPlayer().name,
+    matrix_->set(pack, store_.action(), Theme::player(model_.selected()), model_.selectedPlayer().name,
                  height);
 }
 
@@ -481,11 +475,8 @@ void LibraryView::replace(const SavedRange& saved) {
     const PlayerState& player = model_.selectedPlayer();
     // Only a range that was written becomes the player's source.
     if (!store_.save(saved.name(), saved.tags(), player.range, saved.pack(), std::nullopt)) return;
-    for (const auto& p : store_.packs()) {
-        if (p.name != saved.pack()) continue;
-        if (const SavedRange* found = p.rangeNamed(saved.name())) model_.setSource(*found);
-        return;
-    }
+    if (const RangePack* pack = store_.pack(saved.pack()))
+        if (const SavedRange* found = pack->rangeNamed(saved.name())) model_.setSource(*found);
 }
 
 void LibraryView::askToDelete(const SavedRange& saved) {

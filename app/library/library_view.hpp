@@ -102,12 +102,11 @@ public:
     SaveRangeSheet* saveSheet() const;
     QMessageBox* replaceBox() const;
     QMessageBox* deleteBox() const;
-    const std::optional<std::string>& hover() const { return hover_; }
 
 private:
     void scheduleRefresh();
     void refresh();
-    void refreshMatrix();
+    void refreshMatrix(const RangePack& pack);
     void refreshCaption();
     void rebuildMenu();
     void setRows(const std::vector<SavedRange>& ranges, bool showPack);

@@ -9,7 +9,7 @@
 
 #include "app/library/range_thumb.hpp"
 #include "app/theme/theme.hpp"
-#include "core/fmt.hpp"
+#include "app/views/range_size_text.hpp"
 
 namespace brindmoor {
 
@@ -55,7 +55,7 @@ std::string RangeRow::subtitle(const SavedRange& saved, bool showPack) {
 
 std::string RangeRow::shareText(const HandRange& range) {
     const double sum = std::accumulate(range.weights.begin(), range.weights.end(), 0.0);
-    return Fmt::fixed(sum / 1326.0 * 100.0, 1) + "%";
+    return rangeShareText(sum);
 }
 
 QSize RangeRow::sizeHint() const { return {300, rowHeight}; }

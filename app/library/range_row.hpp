@@ -24,7 +24,6 @@ public:
     void set(const SavedRange& saved, const QColor& color, bool showPack, const std::string& playerName);
 
     const SavedRange& saved() const { return saved_; }
-    bool hovering() const { return hovering_; }
 
     // "Mine · read · yours": the pack (when shown), the tags, then the origin.
     static std::string subtitle(const SavedRange& saved, bool showPack);

@@ -4,8 +4,7 @@
 #include <numeric>
 
 #include "app/model/app_model.hpp"
-#include "core/fmt.hpp"
-#include "core/unicode.hpp"
+#include "app/views/range_size_text.hpp"
 #include "library/letter_case.hpp"
 #include "library/range_library.hpp"
 #include "library/range_library_store.hpp"
@@ -15,26 +14,7 @@ namespace brindmoor {
 
 namespace {
 
-const RangePack* firstPackNamed(const RangeLibraryStore& store, const std::string& name) {
-    for (const auto& p : store.packs())
-        if (p.name == name) return &p;
-    return nullptr;
-}
-
 bool contains(const std::vector<int>& list, int value) { return std::find(list.begin(), list.end(), value) != list.end(); }
-
-// White space other than line breaks.
-bool isHorizontalSpace(char32_t c) {
-    return Unicode::isWhitespace(c) && !(c >= 0x0A && c <= 0x0D) && c != 0x85 && c != 0x2028 && c != 0x2029;
-}
-
-std::string trimHorizontal(std::string_view text) {
-    const std::u32string s = Unicode::decode(text);
-    size_t begin = 0, end = s.size();
-    while (begin < end && isHorizontalSpace(s[begin])) ++begin;
-    while (end > begin && isHorizontalSpace(s[end - 1])) --end;
-    return Unicode::encode(std::u32string_view(s).substr(begin, end - begin));
-}
 
 }  // namespace
 
@@ -72,7 +52,7 @@ bool SaveRangeChoices::makesNewPack() const { return pack_ == newPackValue || li
 std::vector<std::string> SaveRangeChoices::userPackNames() const {
     std::vector<std::string> out;
     for (const auto& name : store().packNames())
-        if (!StarterPacks::pack(name) && firstPackNamed(store(), name)) out.push_back(name);
+        if (!StarterPacks::pack(name) && store().pack(name)) out.push_back(name);
     return out;
 }
 
@@ -81,7 +61,7 @@ std::vector<std::string> SaveRangeChoices::positions() const {
         const RangePack* pack = StarterPacks::pack(*starter);
         return pack ? pack->positions : RangeLibrary::defaultPositions();
     }
-    const RangePack* pack = firstPackNamed(store(), pack_);
+    const RangePack* pack = store().pack(pack_);
     return pack ? pack->positions : RangeLibrary::defaultPositions();
 }
 
@@ -130,7 +110,7 @@ std::optional<SavedRange> SaveRangeChoices::existing() const {
     const std::string name = finalName();
     const RangePack* pack = nullptr;
     if (const auto starter = linkStarter()) pack = StarterPacks::pack(*starter);
-    else if (!makesNewPack()) pack = firstPackNamed(store(), targetPack());
+    else if (!makesNewPack()) pack = store().pack(targetPack());
     if (!pack) return std::nullopt;
     const SavedRange* found = pack->rangeNamed(name);
     return found ? std::optional<SavedRange>(*found) : std::nullopt;
@@ -145,18 +125,7 @@ bool SaveRangeChoices::canSave() const {
     return !targetPack().empty() && !nameTaken() && !finalName().empty() && hasWeight();
 }
 
-std::vector<std::string> SaveRangeChoices::tagList() const {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (true) {
-        const size_t comma = tags_.find(',', start);
-        std::string piece = trimHorizontal(std::string_view(tags_).substr(start, comma - start));
-        if (!piece.empty()) out.push_back(std::move(piece));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    return out;
-}
+std::vector<std::string> SaveRangeChoices::tagList() const { return RangeLibrary::splitTags(tags_); }
 
 void SaveRangeChoices::prefill() {
     const PlayerState& player = model_.selectedPlayer();
@@ -228,7 +197,7 @@ bool SaveRangeChoices::save() {
     const std::string target = targetPack(), name = finalName();
     const bool wrote = store().save(name, tagList(), model_.selectedPlayer().range, target, linkStarter());
     if (wrote) {
-        if (const RangePack* pack = firstPackNamed(store(), target))
+        if (const RangePack* pack = store().pack(target))
             if (const SavedRange* saved = pack->rangeNamed(name)) model_.setSource(*saved);
     }
     if (isSpot_) store().setAction(action_);
@@ -240,7 +209,7 @@ std::string SaveRangeChoices::title() const { return "Save the range of " + mode
 std::string SaveRangeChoices::summary() const {
     const auto& w = model_.selectedPlayer().range.weights;
     const double sum = std::accumulate(w.begin(), w.end(), 0.0);
-    return Fmt::count(sum) + " combos \u00B7 " + Fmt::fixed(sum / 1326.0 * 100.0, 1) + "%";
+    return rangeSizeText(sum);
 }
 
 std::string SaveRangeChoices::location() const {

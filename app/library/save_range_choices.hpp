@@ -31,8 +31,6 @@ public:
 
     SaveRangeChoices(AppModel& model, SaveRequest request);
 
-    const SaveRequest& request() const { return request_; }
-
     // ---- the choices (what the form binds)
     const std::string& pack() const { return pack_; }
     const std::string& newPack() const { return newPack_; }

@@ -73,16 +73,16 @@ SaveRangeSheet::SaveRangeSheet(AppModel& model, SaveRequest request, QWidget* pa
 
     auto* summaryRow = new QHBoxLayout;
     summaryRow->setSpacing(12);
-    thumb_ = new RangeThumb(SavedRange::cellMeans(player.range), Theme::player(model_.selected()), 78, false, this);
-    summaryRow->addWidget(thumb_, 0, Qt::AlignTop);
+    auto* thumb = new RangeThumb(SavedRange::cellMeans(player.range), Theme::player(model_.selected()), 78, false, this);
+    summaryRow->addWidget(thumb, 0, Qt::AlignTop);
     auto* summaryText = new QVBoxLayout;
     summaryText->setSpacing(4);
-    summary_ = Theme::label(q(choices_.summary()), Theme::font(12), Theme::text, this);
-    summaryText->addWidget(summary_);
-    rangeText_ = new ClampedText(Theme::font(11, QFont::Normal, Theme::Design::monospaced), Theme::textDim, 4, this);
-    rangeText_->setFixedWidth(sheetWidth - 40 - 12 - thumb_->width());
-    rangeText_->setText(q(player.text));
-    summaryText->addWidget(rangeText_);
+    auto* summary = Theme::label(q(choices_.summary()), Theme::font(12), Theme::text, this);
+    summaryText->addWidget(summary);
+    auto* rangeText = new ClampedText(Theme::font(11, QFont::Normal, Theme::Design::monospaced), Theme::textDim, 4, this);
+    rangeText->setFixedWidth(sheetWidth - 40 - 12 - thumb->width());
+    rangeText->setText(q(player.text));
+    summaryText->addWidget(rangeText);
     summaryText->addStretch(1);
     summaryRow->addLayout(summaryText, 1);
     column->addLayout(summaryRow);

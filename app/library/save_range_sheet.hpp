@@ -19,8 +19,6 @@ class QPushButton;
 
 namespace brindmoor {
 
-class ClampedText;
-class RangeThumb;
 class SegmentedPicker;
 
 class SaveRangeSheet : public QDialog {
@@ -56,9 +54,6 @@ private:
     SaveRangeChoices choices_;
     bool refreshing_ = false;
     QFormLayout* form_;
-    RangeThumb* thumb_;
-    QLabel* summary_;
-    ClampedText* rangeText_;
     QComboBox* pack_;
     QLineEdit* newPack_;
     SegmentedPicker* type_;

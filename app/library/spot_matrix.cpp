@@ -13,7 +13,7 @@
 
 #include "app/library/range_thumb.hpp"
 #include "app/theme/theme.hpp"
-#include "core/fmt.hpp"
+#include "app/views/range_size_text.hpp"
 
 namespace brindmoor {
 
@@ -57,9 +57,8 @@ std::string SpotMatrix::originWord(const SavedRange& saved) {
 
 std::string SpotMatrix::hoverText(const SavedRange& saved) {
     const auto& w = saved.range().weights;
-    const double mean = std::accumulate(w.begin(), w.end(), 0.0) / 1326.0;
-    return saved.name() + " \u00B7 " + originWord(saved) + " \u00B7 " + Fmt::fixed(mean * 100.0, 1) +
-           "% \u00B7 click to load";
+    return saved.name() + " \u00B7 " + originWord(saved) + " \u00B7 " +
+           rangeShareText(std::accumulate(w.begin(), w.end(), 0.0)) + " \u00B7 click to load";
 }
 
 std::string SpotMatrix::emptyHoverText(const Spot& spot, const std::string& playerName) {

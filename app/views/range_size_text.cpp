@@ -6,7 +6,9 @@
 namespace brindmoor {
 
 std::string rangeSizeText(double weightSum) {
-    return Fmt::count(weightSum) + " combos \u00B7 " + Fmt::fixed(weightSum / Combos::count * 100, 1) + "%";
+    return Fmt::count(weightSum) + " combos \u00B7 " + rangeShareText(weightSum);
 }
+
+std::string rangeShareText(double weightSum) { return Fmt::fixed(weightSum / Combos::count * 100, 1) + "%"; }
 
 }  // namespace brindmoor

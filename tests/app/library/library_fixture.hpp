@@ -29,11 +29,7 @@ protected:
         return file.readAll().toStdString();
     }
     RangeLibraryStore& store() { return model->library(); }
-    const RangePack* pack(const std::string& name) {
-        for (const auto& p : store().packs())
-            if (p.name == name) return &p;
-        return nullptr;
-    }
+    const RangePack* pack(const std::string& name) { return store().pack(name); }
 };
 
 // Lets the deferred rebuilds of the views run.
