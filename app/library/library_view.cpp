@@ -16,7 +16,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/library/library_look.hpp"
 #include "app/library/range_row.hpp"
 #include "app/library/save_range_sheet.hpp"
 #include "app/library/spot_matrix.hpp"
@@ -279,7 +278,7 @@ LibraryView::LibraryView(AppModel& model, QWidget* parent)
     column_->addStretch(1);  // under a spot page only
 
     errorFooter_ = new ClampedText(Theme::font(11), Theme::error, 2, this);
-    noteFooter_ = new ClampedText(Theme::font(11), LibraryLook::orange, 2, this);
+    noteFooter_ = new ClampedText(Theme::font(11), Theme::faded(Theme::orange, 0.9), 2, this);
     column_->addWidget(errorFooter_);
     column_->addWidget(noteFooter_);
 

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/library/library_look.hpp"
 #include "app/library/range_thumb.hpp"
 #include "app/model/app_model.hpp"
 #include "app/theme/theme.hpp"
@@ -120,9 +119,9 @@ SaveRangeSheet::SaveRangeSheet(AppModel& model, SaveRequest request, QWidget* pa
     column->addWidget(location_);
     link_ = wrapped(Theme::font(11), Theme::textDim, this);
     column->addWidget(link_);
-    taken_ = wrapped(Theme::font(12), LibraryLook::orange, this);
+    taken_ = wrapped(Theme::font(12), Theme::orange, this);
     column->addWidget(taken_);
-    existing_ = wrapped(Theme::font(12), LibraryLook::orange, this);
+    existing_ = wrapped(Theme::font(12), Theme::orange, this);
     column->addWidget(existing_);
 
     auto* buttons = new QHBoxLayout;
@@ -230,7 +229,7 @@ void SaveRangeSheet::refresh() {
     taken_->setVisible(taken.has_value());
     const auto existing = choices_.existingNote();
     existing_->setText(existing ? q(existing->first) : QString());
-    Theme::setTextColor(existing_, existing && existing->second ? LibraryLook::orange : Theme::textDim);
+    Theme::setTextColor(existing_, existing && existing->second ? Theme::orange : Theme::textDim);
     existing_->setVisible(existing.has_value());
 
     save_->setText(q(choices_.saveButtonText()));
