@@ -230,7 +230,8 @@ SolverHandsPanel::SolverHandsPanel(SolverModel& model, QWidget* parent) : PanelB
                 &SolverModel::valuesChanged, &SolverModel::valuesPendingChanged, &SolverModel::runningChanged,
                 &SolverModel::selectedCellChanged, &SolverModel::shownPlayerChanged, &SolverModel::solverChanged,
                 &SolverModel::solvedPlayerIDsChanged);
-    watchModel(model_.app(), this, [this] { refresh(); }, &AppModel::playersChanged, &AppModel::boardChanged);
+    // Only the send buttons read the main window, so its edits refresh only them.
+    watchModel(model_.app(), this, [this] { refreshSend(); }, &AppModel::playersChanged, &AppModel::boardChanged);
     refresh();
 }
 
@@ -286,7 +287,10 @@ void SolverHandsPanel::refresh() {
     }
     evStatus_->setText(status);
     evStatus_->setVisible(!status.isEmpty());
+    refreshSend();
+}
 
+void SolverHandsPanel::refreshSend() {
     const auto& players = model_.app().players();
     for (int side = 0; side < 2; ++side) {
         const auto index = model_.mainPlayer(side);

@@ -82,6 +82,7 @@ public:
 
 private:
     void refresh();
+    void refreshSend();
     void refreshSelected(const std::vector<QColor>& colors, const std::vector<std::string>& labels);
 
     SolverModel& model_;

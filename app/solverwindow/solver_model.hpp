@@ -247,7 +247,7 @@ private:
     static void step(Slice slice);
     void deliverFirst(std::int64_t job, std::shared_ptr<PostflopSolver> engine);
     void deliverError(std::int64_t job, const std::string& text);
-    void deliverSlice(const SlicePublish& publish);
+    void deliverSlice(SlicePublish publish);
     void deliverView(std::int64_t job, const SolverPath& at, std::optional<SolverView> view);
     void deliverValues(std::int64_t job, const SolverPath& at, std::optional<SolverValues> values);
 

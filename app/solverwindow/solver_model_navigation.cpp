@@ -75,11 +75,13 @@ void SolverModel::refresh() {
         if (!link->alive.load()) return;
         std::optional<SolverView> view;
         if (auto v = engine->view(at)) view = std::move(*v);
-        link->post([job, at, view = std::move(view)](SolverModel& m) { m.deliverView(job, at, view); });
+        link->post([job, at, view = std::move(view)](SolverModel& m) mutable { m.deliverView(job, at, std::move(view)); });
         if (!wantValues || !link->alive.load()) return;
         std::optional<SolverValues> values;
         if (auto v = engine->values(at)) values = std::move(*v);
-        link->post([job, at, values = std::move(values)](SolverModel& m) { m.deliverValues(job, at, values); });
+        link->post([job, at, values = std::move(values)](SolverModel& m) mutable {
+            m.deliverValues(job, at, std::move(values));
+        });
     });
 }
 

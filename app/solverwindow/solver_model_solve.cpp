@@ -149,7 +149,7 @@ void SolverModel::step(Slice s) {
     s.shown = p.seconds;
     p.finished = !more;
     p.reason = status.reason == "iterations" ? "limit" : status.reason;
-    link.post([p = std::move(p)](SolverModel& m) { m.deliverSlice(p); });
+    link.post([p = std::move(p)](SolverModel& m) mutable { m.deliverSlice(std::move(p)); });
     if (more) enqueue(std::move(s));
 }
 
@@ -182,7 +182,7 @@ void SolverModel::deliverFirst(std::int64_t job, std::shared_ptr<PostflopSolver>
     assign(startCombos_, combos, fStartCombos);
 }
 
-void SolverModel::deliverSlice(const SlicePublish& p) {
+void SolverModel::deliverSlice(SlicePublish p) {
     Batch batch(this);
     if (p.job != job_) return;
     assign(iterations_, p.iterations, fIterations);
@@ -190,12 +190,12 @@ void SolverModel::deliverSlice(const SlicePublish& p) {
     assign(seconds_, p.seconds, fSeconds);
     if (p.steps == path_) {
         if (p.view) {
-            view_ = p.view;
+            view_ = std::move(p.view);
             mark(fView);
             assign(viewPath_, std::optional<SolverPath>(p.steps), fViewPath);
         }
         if (p.valuesComputed) {
-            values_ = p.values;
+            values_ = std::move(p.values);
             mark(fValues);
             assign(valuesPending_, false, fValuesPending);
         }
