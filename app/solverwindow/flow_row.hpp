@@ -31,8 +31,6 @@ public:
     explicit FlowRow(double spacing, QWidget* parent = nullptr);
     ~FlowRow() override;
 
-    double flowSpacing() const { return spacing_; }
-
     void addItem(QLayoutItem* item) override;
     int count() const override;
     QLayoutItem* itemAt(int index) const override;

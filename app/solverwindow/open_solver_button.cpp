@@ -21,7 +21,7 @@ QString OpenSolverButton::help(Place place) {
 }
 
 OpenSolverButton::OpenSolverButton(Place place, std::function<void()> open, QWidget* parent)
-    : QPushButton(title(place), parent), place_(place) {
+    : QPushButton(title(place), parent) {
     setAutoDefault(false);
     setToolTip(help(place));
     if (place == Place::toolbar) {

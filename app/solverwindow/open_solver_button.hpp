@@ -20,13 +20,9 @@ public:
     static QString help(Place place);
 
     OpenSolverButton(Place place, std::function<void()> open, QWidget* parent = nullptr);
-    Place place() const { return place_; }
 
     // The menu's form: an item with the shortcut, working from every window.
     static QAction* menuItem(std::function<void()> open, QObject* parent);
-
-private:
-    Place place_;
 };
 
 }  // namespace brindmoor

@@ -34,7 +34,6 @@ class SolverModel;
 class SolverActionButton : public QAbstractButton {
 public:
     SolverActionButton(const QColor& color, const QString& label, const QString& share, QWidget* parent = nullptr);
-    QString share() const { return share_; }
     void setShare(const QString& share);
     QSize sizeHint() const override;
 
