@@ -33,32 +33,59 @@ inline void compatibleLanes(float* to, const Lanes& S, const float* pa, const fl
     storeLanes(to, v);
 }
 
-// Row j of `to` gets entry at(j) of each of the `count` vectors, lane by lane, and 0 in
-// the lanes beyond them.
-template <int C, class At>
-void interleaveRows(float* __restrict to, const float* const* from, std::int64_t rows, At at) {
-    constexpr int K = sizeof(Lanes) / sizeof(float);
-    const float* src[C];
-    for (int l = 0; l < C; ++l) src[l] = from[l];
-    for (std::int64_t j = 0; j < rows; ++j) {
-        const std::int64_t x = at(j);
-        float* row = to + j * K;
-        for (int l = 0; l < C; ++l) row[l] = src[l][x];
-        for (int l = C; l < K; ++l) row[l] = 0;
+constexpr int kLanes = sizeof(Lanes) / sizeof(float);
+
+// Row i of the block becomes its column i: eight vectors of eight values transposed in
+// registers, three rounds of shuffles.
+inline void transposeLanes(Lanes (&r)[kLanes]) {
+    static_assert(kLanes == 8);
+    Lanes t[8], u[8];
+    for (int i = 0; i < 8; i += 2) {
+        t[i] = __builtin_shufflevector(r[i], r[i + 1], 0, 8, 1, 9, 4, 12, 5, 13);
+        t[i + 1] = __builtin_shufflevector(r[i], r[i + 1], 2, 10, 3, 11, 6, 14, 7, 15);
+    }
+    for (int i = 0; i < 8; i += 4) {
+        u[i] = __builtin_shufflevector(t[i], t[i + 2], 0, 1, 8, 9, 4, 5, 12, 13);
+        u[i + 1] = __builtin_shufflevector(t[i], t[i + 2], 2, 3, 10, 11, 6, 7, 14, 15);
+        u[i + 2] = __builtin_shufflevector(t[i + 1], t[i + 3], 0, 1, 8, 9, 4, 5, 12, 13);
+        u[i + 3] = __builtin_shufflevector(t[i + 1], t[i + 3], 2, 3, 10, 11, 6, 7, 14, 15);
+    }
+    for (int i = 0; i < 4; ++i) {
+        r[i] = __builtin_shufflevector(u[i], u[i + 4], 0, 1, 2, 3, 8, 9, 10, 11);
+        r[i + 4] = __builtin_shufflevector(u[i], u[i + 4], 4, 5, 6, 7, 12, 13, 14, 15);
     }
 }
-template <class At>
-void interleave(float* to, const float* const* from, int count, std::int64_t rows, At at) {
-    switch (count) {
-    case 1: return interleaveRows<1>(to, from, rows, at);
-    case 2: return interleaveRows<2>(to, from, rows, at);
-    case 3: return interleaveRows<3>(to, from, rows, at);
-    case 4: return interleaveRows<4>(to, from, rows, at);
-    case 5: return interleaveRows<5>(to, from, rows, at);
-    case 6: return interleaveRows<6>(to, from, rows, at);
-    case 7: return interleaveRows<7>(to, from, rows, at);
-    default: return interleaveRows<8>(to, from, rows, at);
+
+// Row j of `to` gets entry j of each of the `count` vectors, lane by lane, and 0 in the
+// lanes beyond them: eight rows at a time through a transposition.
+void interleave(float* __restrict to, const float* const* from, int count, std::int64_t rows) {
+    constexpr int K = kLanes;
+    std::int64_t j = 0;
+    for (; j + K <= rows; j += K) {
+        Lanes r[K];
+        for (int l = 0; l < K; ++l) {
+            if (l < count) loadLanes(r[l], from[l] + j);
+            else r[l] = Lanes{};
+        }
+        transposeLanes(r);
+        for (int i = 0; i < K; ++i) storeLanes(to + (j + i) * K, r[i]);
     }
+    for (; j < rows; ++j)
+        for (int l = 0; l < K; ++l) to[j * K + l] = l < count ? from[l][j] : 0.0f;
+}
+
+// The other way: entry j of vector l gets lane l of row j, for the first `count` lanes.
+void deinterleave(float* const* to, int count, const float* __restrict from, std::int64_t rows) {
+    constexpr int K = kLanes;
+    std::int64_t j = 0;
+    for (; j + K <= rows; j += K) {
+        Lanes r[K];
+        for (int i = 0; i < K; ++i) loadLanes(r[i], from + (j + i) * K);
+        transposeLanes(r);
+        for (int l = 0; l < count; ++l) storeLanes(to[l] + j, r[l]);
+    }
+    for (; j < rows; ++j)
+        for (int l = 0; l < count; ++l) to[l][j] = from[j * K + l];
 }
 
 }  // namespace
@@ -95,7 +122,7 @@ void PostflopSolver::foldValues(int p, const FoldLeaf* leaves, int count, Solver
     float* __restrict P = arena.take(52 * K);
     const float* reaches[K] = {};
     for (int l = 0; l < count; ++l) reaches[l] = leaves[l].reach;
-    interleave(R, reaches, count, nO, [](std::int64_t j) { return j; });
+    interleave(R, reaches, count, nO);
     for (int x = 0; x < 52 * K; ++x) P[x] = 0;
     Lanes S{};
     const std::int32_t* first = firstStart_[static_cast<size_t>(o)].data();
@@ -123,19 +150,27 @@ void PostflopSolver::foldValues(int p, const FoldLeaf* leaves, int count, Solver
     }
     Lanes kL;
     loadLanes(kL, k);
-    for (std::int64_t h = 0; h < n; ++h) {
-        alignas(32) float v[K];
-        compatibleLanes(v, S, P + a[h] * K, P + b[h] * K);
-        Lanes x;
-        loadLanes(x, v);
-        if (same[h] >= 0) {
-            Lanes r;
-            loadLanes(r, R + same[h] * K);
-            x += r;
+    // Eight hands' lanes at a time into `block`, handed out to the leaves from there.
+    alignas(32) float block[K * K];
+    for (std::int64_t h0 = 0; h0 < n; h0 += K) {
+        const std::int64_t rows = std::min<std::int64_t>(K, n - h0);
+        for (std::int64_t i = 0; i < rows; ++i) {
+            const std::int64_t h = h0 + i;
+            float* v = block + i * K;
+            compatibleLanes(v, S, P + a[h] * K, P + b[h] * K);
+            Lanes x;
+            loadLanes(x, v);
+            if (same[h] >= 0) {
+                Lanes r;
+                loadLanes(r, R + same[h] * K);
+                x += r;
+            }
+            x *= kL;
+            storeLanes(v, x);
         }
-        x *= kL;
-        storeLanes(v, x);
-        for (int l = 0; l < count; ++l) outs[l][h] = v[l];
+        float* at[K];
+        for (int l = 0; l < count; ++l) at[l] = outs[l] + h0;
+        deinterleave(at, count, block, rows);
     }
 }
 
@@ -236,11 +271,14 @@ void PostflopSolver::showdownTables(std::int64_t t, int p, const ShowdownLeaf* l
     constexpr int K = showdownLanes;
     static_assert(sizeof(Lanes) == K * sizeof(float));
     const std::int64_t nP = n_[static_cast<size_t>(p)];
-    for (int l = 0; l < count; ++l)
-        for (std::int64_t h = 0; h < nP; ++h) leaves[l].out[h] = 0;
+    const std::int64_t nO = n_[static_cast<size_t>(1 - p)];
     const TablePair tp = tablePair(t, p);
     const std::int32_t H = tp.count[0], M = tp.count[1];
-    if (H == 0 || M == 0) return;
+    if (H == 0 || M == 0) {
+        for (int l = 0; l < count; ++l)
+            for (std::int64_t h = 0; h < nP; ++h) leaves[l].out[h] = 0;
+        return;
+    }
     ArenaMark mark(arena);
     const std::uint16_t* __restrict ordP = tp.order[0];
     const std::uint32_t* __restrict rankP = tp.rank[0];
@@ -252,14 +290,15 @@ void PostflopSolver::showdownTables(std::int64_t t, int p, const ShowdownLeaf* l
     const std::uint8_t* __restrict bO = tp.cardB[1];
 
     // Lane l of every vector below belongs to leaf l; unused lanes carry no reach. The
-    // merge of the two tables is the same for every leaf, so it is walked once.
-    float* __restrict R = arena.take(static_cast<std::int64_t>(M) * K);
+    // merge of the two tables is the same for every leaf, so it is walked once. R holds
+    // the opponent's reaches by hand, later the traverser's values by hand.
+    float* __restrict R = arena.take(std::max(nO, nP) * K);
     float* __restrict weaker = arena.take(static_cast<std::int64_t>(H) * K);
     float* __restrict stronger = arena.take(static_cast<std::int64_t>(H) * K);
     float* __restrict P = arena.take(52 * K);
     const float* reaches[K] = {};
     for (int l = 0; l < count; ++l) reaches[l] = leaves[l].reach;
-    interleave(R, reaches, count, M, [ordO](std::int64_t j) { return ordO[j]; });
+    interleave(R, reaches, count, nO);
 
     // Rake makes a tie cost each player half of it: every compatible hand first counts as
     // a tie, and the passes below correct the weaker and stronger ones.
@@ -281,7 +320,7 @@ void PostflopSolver::showdownTables(std::int64_t t, int p, const ShowdownLeaf* l
     // lanes happen together, each lane in the order a single leaf would take.
     const auto add = [&](float* sums, Lanes& S, std::int32_t entry) {
         Lanes r;
-        loadLanes(r, R + entry * K);
+        loadLanes(r, R + ordO[entry] * K);
         addLanes(sums + aO[entry] * K, r);
         addLanes(sums + bO[entry] * K, r);
         S += r;
@@ -297,8 +336,11 @@ void PostflopSolver::showdownTables(std::int64_t t, int p, const ShowdownLeaf* l
         for (std::int32_t k = 0; k < H; ++k) {
             const int h = ordP[k];
             compatible(P, S, k, tied + k * K);
-            if (same[h] >= 0)
-                for (int l = 0; l < count; ++l) tied[k * K + l] += leaves[l].reach[same[h]];
+            if (same[h] >= 0) {
+                Lanes r;
+                loadLanes(r, R + same[h] * K);
+                addLanes(tied + k * K, r);
+            }
         }
     }
 
@@ -321,7 +363,8 @@ void PostflopSolver::showdownTables(std::int64_t t, int p, const ShowdownLeaf* l
 
     // Every lane's value of entry k at once, from zero as the outputs start (a lane
     // without rake adds its tied reach times 0, which leaves a zero as it is), written
-    // over `weaker`; then each leaf takes its lane.
+    // by hand into R (hands outside the table stay 0); then each leaf takes its lane.
+    for (std::int64_t x = 0; x < nP * K; ++x) R[x] = 0;
     Lanes cL, eL, uL;
     loadLanes(cL, c);
     loadLanes(eL, e);
@@ -337,12 +380,11 @@ void PostflopSolver::showdownTables(std::int64_t t, int p, const ShowdownLeaf* l
         loadLanes(s, stronger + k * K);
         x += w * cL;
         x -= s * eL;
-        storeLanes(weaker + k * K, x);
+        storeLanes(R + ordP[k] * K, x);
     }
-    for (int l = 0; l < count; ++l) {
-        float* out = leaves[l].out;
-        for (std::int32_t k = 0; k < H; ++k) out[ordP[k]] = weaker[k * K + l];
-    }
+    float* outs[K];
+    for (int l = 0; l < count; ++l) outs[l] = leaves[l].out;
+    deinterleave(outs, count, R, nP);
 }
 
 template <class Run>
