@@ -179,93 +179,6 @@ void PostflopSolver::foldValue(const SolverNode& node, int p, const float* reach
     foldValues(p, &one, 1, arena);
 }
 
-void PostflopSolver::showdownTable(std::int64_t t, int p, const float* reach, float* out, float win, float tie,
-                                   float lose, float* P) const {
-    const TablePair tp = tablePair(t, p);
-    const std::int32_t H = tp.count[0], M = tp.count[1];
-    if (H == 0 || M == 0) return;
-    const std::uint16_t* __restrict ordP = tp.order[0];
-    const std::uint32_t* __restrict rankP = tp.rank[0];
-    const std::uint8_t* __restrict aP = tp.cardA[0];
-    const std::uint8_t* __restrict bP = tp.cardB[0];
-    const std::uint16_t* __restrict ordO = tp.order[1];
-    const std::uint32_t* __restrict rankO = tp.rank[1];
-    const std::uint8_t* __restrict aO = tp.cardA[1];
-    const std::uint8_t* __restrict bO = tp.cardB[1];
-
-    // The opponent's reach in table order, gathered once for every pass; the
-    // traverser's results in table order, added to his hands once at the end.
-    alignas(64) float R[Combos::count];
-    alignas(64) float weaker[Combos::count];
-    alignas(64) float stronger[Combos::count];
-    alignas(64) float tied[Combos::count];
-    for (std::int32_t j = 0; j < M; ++j) R[j] = reach[ordO[j]];
-
-    float c = win, e = lose;
-    if (tie != 0) {
-        for (int x = 0; x < 52; ++x) P[x] = 0;
-        float S = 0;
-        for (std::int32_t j = 0; j < M; ++j) {
-            const float r = R[j];
-            P[aO[j]] += r;
-            P[bO[j]] += r;
-            S += r;
-        }
-        const std::int32_t* same = same_[static_cast<size_t>(p)].data();
-        for (std::int32_t k = 0; k < H; ++k) {
-            const int h = ordP[k];
-            float v = (S - P[aP[k]]) - P[bP[k]];
-            if (same[h] >= 0) v += reach[same[h]];
-            tied[k] = v;
-        }
-        c = win - tie;
-        e = lose + tie;
-    }
-
-    // Ascending: the compatible reach of the weaker opponent hands of each of the
-    // traverser's; descending: of the stronger ones.
-    for (int x = 0; x < 52; ++x) P[x] = 0;
-    float S = 0;
-    std::int32_t j = 0;
-    for (std::int32_t k = 0; k < H; ++k) {
-        const std::uint32_t v = rankP[k];
-        for (; j < M && rankO[j] < v; ++j) {
-            const float r = R[j];
-            P[aO[j]] += r;
-            P[bO[j]] += r;
-            S += r;
-        }
-        weaker[k] = (S - P[aP[k]]) - P[bP[k]];
-    }
-    for (int x = 0; x < 52; ++x) P[x] = 0;
-    S = 0;
-    j = M - 1;
-    for (std::int32_t k = H - 1; k >= 0; --k) {
-        const std::uint32_t v = rankP[k];
-        for (; j >= 0 && rankO[j] > v; --j) {
-            const float r = R[j];
-            P[aO[j]] += r;
-            P[bO[j]] += r;
-            S += r;
-        }
-        stronger[k] = (S - P[aP[k]]) - P[bP[k]];
-    }
-
-    if (tie != 0) {
-        for (std::int32_t k = 0; k < H; ++k) {
-            float x = out[ordP[k]];
-            x += tied[k] * tie;
-            x += weaker[k] * c;
-            out[ordP[k]] = x - stronger[k] * e;
-        }
-    } else {
-        for (std::int32_t k = 0; k < H; ++k) {
-            const float x = out[ordP[k]] + weaker[k] * c;
-            out[ordP[k]] = x - stronger[k] * e;
-        }
-    }
-}
-
 void PostflopSolver::showdownTables(std::int64_t t, int p, const ShowdownLeaf* leaves, int count,
                                     SolverArena& arena) const {
     constexpr int K = showdownLanes;
@@ -387,83 +300,16 @@ void PostflopSolver::showdownTables(std::int64_t t, int p, const ShowdownLeaf* l
     deinterleave(outs, count, R, nP);
 }
 
-template <class Run>
-void PostflopSolver::sumRuns(int runs, float* slices, std::int64_t n, float* out, SolverArena& arena, Run&& run) {
-    ArenaMark mark(arena);
-    if (slices != nullptr) {
-        forEachCard(runs, [&](int c) {
-            float P[52];
-            float* slice = slices + static_cast<std::int64_t>(c) * n;
-            for (std::int64_t h = 0; h < n; ++h) slice[h] = 0;
-            if (!abandoned()) run(c, slice, P);
-        });
-        for (int c = 0; c < runs; ++c) {
-            const float* slice = slices + static_cast<std::int64_t>(c) * n;
-            for (std::int64_t h = 0; h < n; ++h) out[h] += slice[h];
-        }
-        return;
-    }
-    float* P = arena.take(52);
-    float* Q = arena.take(n);
-    for (int c = 0; c < runs; ++c) {
-        for (std::int64_t h = 0; h < n; ++h) Q[h] = 0;
-        run(c, Q, P);
-        for (std::int64_t h = 0; h < n; ++h) out[h] += Q[h];
-    }
-}
-
 void PostflopSolver::showdownValue(const SolverNode& node, int i1, int i2, int p, const float* reach, float* out,
                                    SolverArena& arena) {
-    ArenaMark mark(arena);
-    const std::int64_t nP = n_[static_cast<size_t>(p)];
-    for (std::int64_t h = 0; h < nP; ++h) out[h] = 0;
-    float win = node.amount - node.rake;
-    float tie = -0.5f * node.rake;
-    float lose = node.amount;
-    const int k = need_ - node.depth;
-    const int D = D_;
-    if (k == 0) {
-        // The same routine as the last street's leaves taken together, for one leaf.
-        const std::int64_t t = need_ == 0 ? 0 : need_ == 1 ? i1 : pairTable_[static_cast<size_t>(i1 * D + i2)];
-        const ShowdownLeaf leaf{reach, out, win, tie, lose};
-        showdownTables(t, p, &leaf, 1, arena);
+    if (node.depth < need_) {
+        allInValue(node, i1, p, reach, out, arena);
         return;
     }
-    if (k == 1) {
-        const float w = 1.0f / static_cast<float>(48 - boardCount_ - node.depth);
-        win *= w;
-        tie *= w;
-        lose *= w;
-        if (need_ == 2) {
-            // An all-in on the turn of a flop: the river cards in runs of four. With
-            // workers the slices are the first card's turn slices, which its walk uses
-            // only inside a chance node.
-            constexpr int G = 4;
-            const auto run = [&](int c, float* into, float* P) {
-                for (int F = c * G; F < std::min(D, c * G + G); ++F) {
-                    if (F == i1) continue;
-                    showdownTable(pairTable_[static_cast<size_t>(i1 * D + F)], p, reach, into, win, tie, lose, P);
-                }
-            };
-            float* slices = parallel_ ? turnSlices_.data() + static_cast<std::int64_t>(i1) * D * nP : nullptr;
-            sumRuns((D + G - 1) / G, slices, nP, out, arena, run);
-            return;
-        }
-        float* P = arena.take(52);
-        for (int F = 0; F < D; ++F) showdownTable(F, p, reach, out, win, tie, lose, P);
-        return;
-    }
-    const float w = 2.0f / static_cast<float>((48 - boardCount_) * (47 - boardCount_));
-    win *= w;
-    tie *= w;
-    lose *= w;
-    // The final boards in table order, cut into D runs of nearly equal length (a first
-    // card's boards would make runs of 48 down to 1).
-    const std::int64_t T = tableCount_;
-    const auto run = [&](int c, float* into, float* P) {
-        for (std::int64_t t = T * c / D; t < T * (c + 1) / D; ++t) showdownTable(t, p, reach, into, win, tie, lose, P);
-    };
-    sumRuns(D, parallel_ ? arena.take(static_cast<std::int64_t>(D) * nP) : nullptr, nP, out, arena, run);
+    // The same routine as the last street's leaves taken together, for one leaf.
+    const std::int64_t t = need_ == 0 ? 0 : need_ == 1 ? i1 : pairTable_[static_cast<size_t>(i1 * D_ + i2)];
+    const ShowdownLeaf leaf{reach, out, node.amount - node.rake, -0.5f * node.rake, node.amount};
+    showdownTables(t, p, &leaf, 1, arena);
 }
 
 void PostflopSolver::chanceValue(const SolverNode& node, int i1, int p, const float* reach, float* out,

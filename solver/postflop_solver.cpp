@@ -203,6 +203,7 @@ void PostflopSolver::build(const SolverSpot& spot, Layout& L) {
         });
         if (refused) throw std::bad_alloc();
     }
+    s->buildAllInCounts();
 
     if (s->need_ == 2) {
         s->turnSlices_.resize(static_cast<size_t>(D) * static_cast<size_t>(D) *

@@ -179,20 +179,19 @@ private:
         std::array<std::int32_t, 2> count;
     };
     TablePair tablePair(std::int64_t t, int p) const;
-    void showdownTable(std::int64_t t, int p, const float* reach, float* out, float win, float tie, float lose,
-                       float* P) const;
+    // All-in showdowns with cards to come. Per pair of hands (OOP's by row, IP's by
+    // column) the final boards OOP's hand wins less those it loses, summed once when the
+    // solver is built: one table for an all-in on the flop, one per turn card for an
+    // all-in on the turn (0 for hands that share a card). A leaf's value is then one
+    // product with the opponent's reach.
+    void buildAllInCounts();
+    void allInValue(const SolverNode& node, int i1, int p, const float* reach, float* out, SolverArena& arena);
     void setDiscounts();
     // Runs f(0) .. f(count - 1) on the workers. A loop of the calling thread's own walk
     // (not one inside a task) may ask for `sameWorkers`: each card then goes where it
     // went the last time, so the data of its subtree is still in that worker's cache.
     template <class F>
     void forEachCard(int count, F&& f, bool sameWorkers = false);
-    // Adds `runs` partial sums of n values into out, in run order: run(c, into, P) adds
-    // run c into zeroed values, with 52 floats of scratch P. With slices (runs x n) each
-    // run is a task on the workers writing its own slice; without, they run one after
-    // another through scratch from the arena. Both give the same numbers.
-    template <class Run>
-    void sumRuns(int runs, float* slices, std::int64_t n, float* out, SolverArena& arena, Run&& run);
 
     SolverSpot spot_;
     SolverTree tree_;
@@ -225,6 +224,10 @@ private:
     std::array<std::vector<std::uint32_t>, 2> tRank_;
     std::array<std::vector<std::uint8_t>, 2> tCardA_, tCardB_;
     std::array<std::vector<std::int32_t>, 2> tCount_;
+    // Boards won less boards lost, rows of allInStride_ entries (IP's hands and zeros).
+    std::int64_t allInStride_ = 0;
+    std::vector<std::int16_t> allInFlop_;
+    std::vector<std::int8_t> allInTurn_;
 
     std::int64_t slots_ = 0;
     std::int64_t blocks_ = 0;
