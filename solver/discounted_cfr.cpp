@@ -74,13 +74,13 @@ inline void track(std::uint32_t& largest, float y) {
 // every regret becomes (d x + row) - out, written to `updated` (which may be the
 // stored block itself). Returns the largest magnitude written, as bits.
 template <int kA, class Src>
-std::uint32_t regretUpdate(const Src src, int A_, std::int64_t n, const float* __restrict rows, float pos, float neg,
-                           float* __restrict out, float* updated) {
+std::uint32_t regretUpdate(const Src src, int A_, std::int64_t n, std::int64_t h0, std::int64_t h1,
+                           const float* __restrict rows, float pos, float neg, float* __restrict out, float* updated) {
     const int A = kA > 0 ? kA : A_;
     const float uniform = 1.0f / static_cast<float>(A);
     std::uint32_t largest = 0;
 #pragma GCC ivdep
-    for (std::int64_t h = 0; h < n; ++h) {
+    for (std::int64_t h = h0; h < h1; ++h) {
         const Matching m = Matching::of(src, A, n, h, uniform);
         float value = 0;
         for (int a = 0; a < A; ++a) value += m.share(src.at(a * n + h)) * rows[a * n + h];
@@ -100,13 +100,13 @@ std::uint32_t regretUpdate(const Src src, int A_, std::int64_t n, const float* _
 // and every strategy sum s becomes reach x sigma + s x discount, written to `updated`
 // (which may be the stored sums themselves). Returns the largest magnitude written.
 template <int kA, class Src>
-std::uint32_t sumUpdate(const Src regrets, const Src sums, int A_, std::int64_t n, const float* __restrict reach,
-                        float discount, float* __restrict sigma, float* updated) {
+std::uint32_t sumUpdate(const Src regrets, const Src sums, int A_, std::int64_t n, std::int64_t h0, std::int64_t h1,
+                        const float* __restrict reach, float discount, float* __restrict sigma, float* updated) {
     const int A = kA > 0 ? kA : A_;
     const float uniform = 1.0f / static_cast<float>(A);
     std::uint32_t largest = 0;
 #pragma GCC ivdep
-    for (std::int64_t h = 0; h < n; ++h) {
+    for (std::int64_t h = h0; h < h1; ++h) {
         const Matching m = Matching::of(regrets, A, n, h, uniform);
         for (int a = 0; a < A; ++a) {
             const float sg = m.share(regrets.at(a * n + h));
@@ -125,6 +125,30 @@ std::uint32_t sumUpdate(const Src regrets, const Src sums, int A_, std::int64_t 
 inline void prefetchBytes(const void* at, std::int64_t bytes) {
     const char* p = static_cast<const char*>(at);
     for (std::int64_t i = 0; i < bytes; i += 64) __builtin_prefetch(p + i, 1, 2);
+}
+
+// Runs update(h0, h1) over the hands of a block in runs of 64, asking as it goes for the
+// same part of the next runout's block, which follows this one in the storage: rows of
+// `bytes` per entry at `next[k]` (those that are not null). Returns the largest
+// magnitude any run wrote.
+template <class Update>
+std::uint32_t aheadInRuns(int A, std::int64_t n, const char* const (&next)[2], std::int64_t bytes,
+                          Update&& update) {
+    constexpr std::int64_t run = 64;
+    std::uint32_t largest = 0;
+    for (std::int64_t h0 = 0; h0 < n; h0 += run) {
+        const std::int64_t h1 = std::min(n, h0 + run);
+        for (const char* at : next) {
+            if (at == nullptr) continue;
+            for (int a = 0; a < A; ++a) {
+                const char* p = at + (a * n + h0) * bytes;
+                for (std::int64_t b = 0; b < (h1 - h0) * bytes; b += 64) __builtin_prefetch(p + b, 0, 2);
+            }
+        }
+        const std::uint32_t y = update(h0, h1);
+        largest = y > largest ? y : largest;
+    }
+    return largest;
 }
 
 // Calls f with the action count as a compile-time constant where it is small.
@@ -189,11 +213,19 @@ void PostflopSolver::prefetchBlock(const SolverNode& node, std::int64_t runout, 
 
 void PostflopSolver::prefetchNext(const SolverNode& node, int i1, int i2, int p, WalkMode mode) {
     // Cards are dealt one after another on this thread only in a serial walk; with
-    // workers the next card's subtree is most likely another worker's.
-    if (node.depth == 0 || parallel_) return;
+    // workers the next card's subtree is most likely another worker's. Training asks for
+    // the next block while it updates this one (aheadInRuns).
+    if (node.depth == 0 || parallel_ || mode == WalkMode::train) return;
     std::int64_t next = runoutIndex(node.depth, i1, i2) + 1;
     if (node.depth == 2 && i2 + 1 == i1) ++next;
     prefetchBlock(node, next, p, mode);
+}
+
+template <class T>
+const char* PostflopSolver::ahead(const T* storage, const SolverNode& node, std::int64_t offset,
+                                  std::int64_t entries) const {
+    if (node.depth == 0 || parallel_ || offset + 2 * entries > slots_) return nullptr;
+    return reinterpret_cast<const char*>(storage + offset + entries);
 }
 
 void PostflopSolver::opponentStrategy(const SolverNode& node, std::int64_t r, const float* reach, float* sigma,
@@ -205,7 +237,13 @@ void PostflopSolver::opponentStrategy(const SolverNode& node, std::int64_t r, co
         if (mode == WalkMode::train) {
             // His current strategy, and his strategy sums in the same pass.
             float* stored = sums_.data() + offset;
-            byActions(A, [&](auto kA) { sumUpdate<kA()>(regrets, sums, A, n, reach, sumDiscount_, sigma, stored); });
+            const char* const next[2] = {ahead(regrets_.data(), node, offset, entries),
+                                         ahead(sums_.data(), node, offset, entries)};
+            byActions(A, [&](auto kA) {
+                return aheadInRuns(A, n, next, 4, [&](std::int64_t h0, std::int64_t h1) {
+                    return sumUpdate<kA()>(regrets, sums, A, n, h0, h1, reach, sumDiscount_, sigma, stored);
+                });
+            });
         } else {
             byActions(A, [&](auto kA) { strategyOf<kA()>(sums, A, n, sigma); });
         }
@@ -218,8 +256,13 @@ void PostflopSolver::opponentStrategy(const SolverNode& node, std::int64_t r, co
         return;
     }
     float* updated = arena.take(entries);
-    const std::uint32_t largest = byActions(
-        A, [&](auto kA) { return sumUpdate<kA()>(regrets, sums, A, n, reach, sumDiscount_, sigma, updated); });
+    const char* const next[2] = {ahead(regrets16_.data(), node, offset, entries),
+                                 ahead(sums16_.data(), node, offset, entries)};
+    const std::uint32_t largest = byActions(A, [&](auto kA) {
+        return aheadInRuns(A, n, next, 2, [&](std::int64_t h0, std::int64_t h1) {
+            return sumUpdate<kA()>(regrets, sums, A, n, h0, h1, reach, sumDiscount_, sigma, updated);
+        });
+    });
     sumScale_[block] = Storage16::encodeDitheredWithMax(updated, sums16_.data() + offset, entries,
                                                         Storage16::magnitudeOf(largest), block, iterations_);
 }
@@ -254,13 +297,22 @@ void PostflopSolver::traverserValue(const SolverNode& node, std::int64_t r, cons
     const float pos = posDiscount_, neg = negDiscount_;
     if (!compressed_) {
         float* stored = regrets_.data() + offset;
-        byActions(A, [&](auto kA) { regretUpdate<kA()>(Wide{stored}, A, n, rows, pos, neg, out, stored); });
+        const char* const next[2] = {ahead(regrets_.data(), node, offset, entries), nullptr};
+        byActions(A, [&](auto kA) {
+            return aheadInRuns(A, n, next, 4, [&](std::int64_t h0, std::int64_t h1) {
+                return regretUpdate<kA()>(Wide{stored}, A, n, h0, h1, rows, pos, neg, out, stored);
+            });
+        });
         return;
     }
     float* updated = arena.take(entries);
     const Narrow regrets{regrets16_.data() + offset, regretScale_[block]};
-    const std::uint32_t largest =
-        byActions(A, [&](auto kA) { return regretUpdate<kA()>(regrets, A, n, rows, pos, neg, out, updated); });
+    const char* const next[2] = {ahead(regrets16_.data(), node, offset, entries), nullptr};
+    const std::uint32_t largest = byActions(A, [&](auto kA) {
+        return aheadInRuns(A, n, next, 2, [&](std::int64_t h0, std::int64_t h1) {
+            return regretUpdate<kA()>(regrets, A, n, h0, h1, rows, pos, neg, out, updated);
+        });
+    });
     regretScale_[block] =
         Storage16::encodeWithMax(updated, regrets16_.data() + offset, entries, Storage16::magnitudeOf(largest));
 }

@@ -142,6 +142,10 @@ private:
     // traverser's value once his children's values are in (and in training his regrets).
     void prefetchNext(const SolverNode& node, int i1, int i2, int p, WalkMode mode);
     void prefetchBlock(const SolverNode& node, std::int64_t runout, int p, WalkMode mode);
+    // In a serial walk, the next runout's block of a node in the storage array (it
+    // follows this one), to be asked for while this one is updated; else null.
+    template <class T>
+    const char* ahead(const T* storage, const SolverNode& node, std::int64_t offset, std::int64_t entries) const;
     void opponentStrategy(const SolverNode& node, std::int64_t runout, const float* reach, float* sigma,
                           WalkMode mode, SolverArena& arena);
     void traverserValue(const SolverNode& node, std::int64_t runout, const float* rows, float* out, WalkMode mode,
