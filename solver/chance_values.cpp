@@ -359,14 +359,17 @@ void PostflopSolver::chanceValue(const SolverNode& node, int i1, int p, const fl
             for (std::int64_t h = 0; h < nP; ++h) out[h] += slice[h];
         }
     } else if (d == 1 && parallel_) {
-        // Inside a first card's task the second cards become tasks too, so that idle
-        // workers can help finish the last first cards. Each takes its scratch from the
-        // pool and writes its own slice; the sum keeps the card order.
+        // Inside a first card's task the second cards become tasks too, in runs, so that
+        // idle workers can help finish the last first cards while a run still walks its
+        // cards one after another (and asks for the next card's storage as it goes). Each
+        // run takes its scratch from the pool and writes its cards' slices; the sum keeps
+        // the card order.
         float* slices = turnSlices_.data() + static_cast<std::int64_t>(i1) * D * nP;
-        forEachCard(D, [&](int N) {
-            if (N == i1) return;
+        constexpr int G = riverRun;
+        forEachCard((D + G - 1) / G, [&](int c) {
             ScratchLease lease(*pool_, threadScratchSize_);
-            dealt(N, slices + static_cast<std::int64_t>(N) * nP, lease.arena);
+            for (int N = c * G; N < std::min(D, c * G + G); ++N)
+                if (N != i1) dealt(N, slices + static_cast<std::int64_t>(N) * nP, lease.arena);
         });
         for (int N = 0; N < D; ++N) {
             if (N == i1) continue;

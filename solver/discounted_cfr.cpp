@@ -224,7 +224,7 @@ void PostflopSolver::prefetchNext(const SolverNode& node, int i1, int i2, int p,
 template <class T>
 const char* PostflopSolver::ahead(const T* storage, const SolverNode& node, std::int64_t offset,
                                   std::int64_t entries) const {
-    if (node.depth == 0 || parallel_ || offset + 2 * entries > slots_) return nullptr;
+    if (node.depth == 0 || (parallel_ && node.depth < need_) || offset + 2 * entries > slots_) return nullptr;
     return reinterpret_cast<const char*>(storage + offset + entries);
 }
 

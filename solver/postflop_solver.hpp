@@ -142,8 +142,9 @@ private:
     // traverser's value once his children's values are in (and in training his regrets).
     void prefetchNext(const SolverNode& node, int i1, int i2, int p, WalkMode mode);
     void prefetchBlock(const SolverNode& node, std::int64_t runout, int p, WalkMode mode);
-    // In a serial walk, the next runout's block of a node in the storage array (it
-    // follows this one), to be asked for while this one is updated; else null.
+    // The next runout's block of a node in the storage array (it follows this one), to
+    // be asked for while this one is updated, where this thread walks that runout next:
+    // in a serial walk, and on the last street inside a run of cards; else null.
     template <class T>
     const char* ahead(const T* storage, const SolverNode& node, std::int64_t offset, std::int64_t entries) const;
     void opponentStrategy(const SolverNode& node, std::int64_t runout, const float* reach, float* sigma,
@@ -196,6 +197,8 @@ private:
     // went the last time, so the data of its subtree is still in that worker's cache.
     template <class F>
     void forEachCard(int count, F&& f, bool sameWorkers = false);
+    // Second cards dealt to the workers in runs of this many, each run one task.
+    static constexpr int riverRun = 6;
 
     SolverSpot spot_;
     SolverTree tree_;
