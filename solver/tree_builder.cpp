@@ -147,14 +147,7 @@ int SolverTree::action(int street, int depth, double base, std::array<double, 2>
 
 int SolverTree::endStreet(int street, int depth, double base) {
     if (street == 2) return showdown(2, depth, base);
-    SolverNode node;
-    node.kind = SolverNode::Kind::chance;
-    node.player = 0;
-    node.street = static_cast<std::uint8_t>(street);
-    node.depth = static_cast<std::uint8_t>(depth);
-    node.pot = config_.pot + 2 * base;
-    node.commit0 = node.commit1 = base;
-    const int index = add(node);
+    const int index = add(evenNode(SolverNode::Kind::chance, street, depth, base));
     if (index < 0) return -1;
     const int child = action(street + 1, depth + 1, base, {0, 0}, 0, 0, 0);
     if (child < 0) return -1;
@@ -162,14 +155,19 @@ int SolverTree::endStreet(int street, int depth, double base) {
     return index;
 }
 
-int SolverTree::showdown(int street, int depth, double commit) {
+SolverNode SolverTree::evenNode(SolverNode::Kind kind, int street, int depth, double commit) const {
     SolverNode node;
-    node.kind = SolverNode::Kind::showdown;
+    node.kind = kind;
     node.player = 0;
     node.street = static_cast<std::uint8_t>(street);
     node.depth = static_cast<std::uint8_t>(depth);
     node.pot = config_.pot + 2 * commit;
     node.commit0 = node.commit1 = commit;
+    return node;
+}
+
+int SolverTree::showdown(int street, int depth, double commit) {
+    SolverNode node = evenNode(SolverNode::Kind::showdown, street, depth, commit);
     node.amount = static_cast<float>(config_.pot / 2 + commit);
     node.rake = rakeOf(config_.pot + 2 * commit);
     return add(node);

@@ -48,6 +48,8 @@ private:
     void setChildren(int node, const std::vector<std::pair<SolverAction, int>>& pairs);
     int endStreet(int street, int depth, double base);
     int showdown(int street, int depth, double commit);
+    // A node where nobody acts, both players having put `commit` into the pot.
+    SolverNode evenNode(SolverNode::Kind kind, int street, int depth, double commit) const;
     std::vector<Amount> sizes(int p, int street, double base, std::array<double, 2> c, int numBets,
                               double lastIncrement) const;
     float rakeOf(double pot) const;
