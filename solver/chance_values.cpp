@@ -35,6 +35,14 @@ inline void compatibleLanes(float* to, const Lanes& S, const float* pa, const fl
 
 constexpr int kLanes = sizeof(Lanes) / sizeof(float);
 
+// Eight lanes fill one register only with AVX; without it (the portable build) the
+// shuffles below would go through memory, and values move one at a time instead.
+#if defined(__AVX__)
+constexpr bool kTransposeInRegisters = true;
+#else
+constexpr bool kTransposeInRegisters = false;
+#endif
+
 // Row i of the block becomes its column i: eight vectors of eight values transposed in
 // registers, three rounds of shuffles.
 inline void transposeLanes(Lanes (&r)[kLanes]) {
@@ -61,7 +69,7 @@ inline void transposeLanes(Lanes (&r)[kLanes]) {
 void interleave(float* __restrict to, const float* const* from, int count, std::int64_t rows) {
     constexpr int K = kLanes;
     std::int64_t j = 0;
-    for (; j + K <= rows; j += K) {
+    for (; kTransposeInRegisters && j + K <= rows; j += K) {
         Lanes r[K];
         for (int l = 0; l < K; ++l) {
             if (l < count) loadLanes(r[l], from[l] + j);
@@ -78,7 +86,7 @@ void interleave(float* __restrict to, const float* const* from, int count, std::
 void deinterleave(float* const* to, int count, const float* __restrict from, std::int64_t rows) {
     constexpr int K = kLanes;
     std::int64_t j = 0;
-    for (; j + K <= rows; j += K) {
+    for (; kTransposeInRegisters && j + K <= rows; j += K) {
         Lanes r[K];
         for (int i = 0; i < K; ++i) loadLanes(r[i], from + (j + i) * K);
         transposeLanes(r);
