@@ -112,6 +112,10 @@ PostflopSolver::TablePair PostflopSolver::tablePair(std::int64_t t, int p) const
     return tp;
 }
 
+std::int64_t PostflopSolver::finalTable(int i1, int i2) const {
+    return need_ == 0 ? 0 : need_ == 1 ? i1 : pairTable_[static_cast<size_t>(i1 * D_ + i2)];
+}
+
 void PostflopSolver::validSum(int p, const float* reach, float* out, SolverArena& arena) {
     const FoldLeaf one{reach, out, 1.0f};
     foldValues(p, &one, 1, arena);
@@ -284,7 +288,8 @@ void PostflopSolver::showdownTables(std::int64_t t, int p, const ShowdownLeaf* l
 
     // Every lane's value of entry k at once, from zero as the outputs start (a lane
     // without rake adds its tied reach times 0, which leaves a zero as it is), written
-    // by hand into R (hands outside the table stay 0); then each leaf takes its lane.
+    // into R at the row of entry k's hand (hands outside the table stay 0); then each
+    // leaf takes its lane.
     for (std::int64_t x = 0; x < nP * K; ++x) R[x] = 0;
     Lanes cL, eL, uL;
     loadLanes(cL, c);
@@ -315,7 +320,7 @@ void PostflopSolver::showdownValue(const SolverNode& node, int i1, int i2, int p
         return;
     }
     // The same routine as the last street's leaves taken together, for one leaf.
-    const std::int64_t t = need_ == 0 ? 0 : need_ == 1 ? i1 : pairTable_[static_cast<size_t>(i1 * D_ + i2)];
+    const std::int64_t t = finalTable(i1, i2);
     const ShowdownLeaf leaf{reach, out, node.amount - node.rake, -0.5f * node.rake, node.amount};
     showdownTables(t, p, &leaf, 1, arena);
 }

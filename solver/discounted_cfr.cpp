@@ -399,7 +399,7 @@ void PostflopSolver::lastStreetValue(int root, int i1, int i2, int p, const floa
     }
 
     // The leaves: every showdown on this final board at once, then the folds.
-    const std::int64_t t = need_ == 0 ? 0 : need_ == 1 ? i1 : pairTable_[static_cast<size_t>(i1 * D_ + i2)];
+    const std::int64_t t = finalTable(i1, i2);
     ShowdownLeaf batch[showdownLanes];
     FoldLeaf folds[showdownLanes];
     int inBatch = 0, inFolds = 0;

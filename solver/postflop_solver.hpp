@@ -184,6 +184,8 @@ private:
         std::array<std::int32_t, 2> count;
     };
     TablePair tablePair(std::int64_t t, int p) const;
+    // The table of the final board reached after first card i1 and second card i2.
+    std::int64_t finalTable(int i1, int i2) const;
     // All-in showdowns with cards to come. Per pair of hands (OOP's by row, IP's by
     // column) the final boards OOP's hand wins less those it loses, summed once when the
     // solver is built: one table for an all-in on the flop, one per turn card for an
