@@ -1,7 +1,7 @@
 // Mouse work on the whole main window, with the events going the way the window
 // system delivers them: to the widget under the pointer, to the widget that took the
-// press while a button is held, and to an open popup first.
-#define QTEST_QPA_MOUSE_HANDLING
+// press while a button is held, and to an open popup first (QTEST_QPA_MOUSE_HANDLING,
+// set for the whole program).
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -18,7 +18,7 @@
 #include "app/views/segmented_picker.hpp"
 #include "app/views/suits_popover.hpp"
 #include "core/grid.hpp"
-#include "view_fixture.hpp"
+#include "app/views/view_fixture.hpp"
 
 using namespace brindmoor;
 using namespace brindmoor::testing;
