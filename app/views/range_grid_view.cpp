@@ -9,6 +9,7 @@
 #include <QPainterPath>
 
 #include "app/model/app_model.hpp"
+#include "app/theme/panel_background.hpp"
 #include "app/theme/popover.hpp"
 #include "app/theme/theme.hpp"
 #include "app/views/model_watch.hpp"
@@ -100,9 +101,12 @@ void RangeGridView::watchAncestors() {
     for (const auto& w : ancestors_)
         if (w) w->removeEventFilter(this);
     ancestors_.clear();
+    // Up to the panel the grid sits in (or its window when it sits in none): a press
+    // in another panel or between the panels belongs to that place, never to the grid.
     for (QWidget* w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget()) {
         w->installEventFilter(this);
         ancestors_.emplace_back(w);
+        if (dynamic_cast<PanelBackground*>(w)) break;
     }
 }
 

@@ -2,8 +2,8 @@
 // The 13 by 13 grid of the selected player's range: pairs on the diagonal, suited
 // hands above it, offsuit hands below. A left drag paints at the brush weight (the
 // first cell decides whether the whole drag adds or removes, and the whole drag is
-// one undo step); a drag that starts beside the grid, on nothing that takes the
-// press, paints from the first cell it enters. A right click or Ctrl+click opens the
+// one undo step); a drag that starts beside the grid in its own panel, on nothing
+// that takes the press, paints from the first cell it enters. A right click or Ctrl+click opens the
 // suits popover of a cell.
 
 #include <array>
@@ -62,7 +62,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    // Watches the widgets the grid sits in for presses that no other widget took.
+    // Watches the widgets the grid sits in, up to its panel, for presses that no other
+    // widget took.
     void watchAncestors();
     void paintAt(QPointF point);
     void openSuits(QPointF point);

@@ -4,6 +4,7 @@
 // set for the whole program).
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -11,10 +12,13 @@
 #include "app/shell/main_window.hpp"
 #include "app/theme/symbol_button.hpp"
 #include "app/views/content_view.hpp"
+#include "app/views/equity_bar.hpp"
+#include "app/views/equity_panel.hpp"
 #include "app/views/player_card.hpp"
 #include "app/views/players_panel.hpp"
 #include "app/views/range_grid_view.hpp"
 #include "app/views/range_panel.hpp"
+#include "app/views/side_panel.hpp"
 #include "app/views/segmented_picker.hpp"
 #include "app/views/suits_popover.hpp"
 #include "core/grid.hpp"
@@ -53,9 +57,10 @@ TEST_F(ViewTest, DragFromBesideTheGridPaintsFromTheFirstCellItEnters) {
     AppModel& m = w.app.model();
     resetRange(m, "");
 
-    // Pressed 18 px left of the grid, dragged right along the top row.
-    const QPoint start = w.cell(0) - QPoint(static_cast<int>(w.grid()->cellSize() / 2) + 18, 0);
+    // Pressed in the range panel's margin left of the grid, dragged right along the top row.
+    const QPoint start(w.at(w.rangePanel(), QPoint(PanelBackground::margin / 2, 0)).x(), w.cell(0).y());
     ASSERT_LT(start.x(), w.at(w.grid(), QPoint(0, 0)).x());
+    ASSERT_TRUE(w.rangePanel()->rect().contains(w.rangePanel()->mapFrom(w.window(), start)));
     QTest::mousePress(w.window(), Qt::LeftButton, {}, start);
     for (int c = 0; c <= 3; ++c) QTest::mouseMove(w.window(), w.cell(c));
     QTest::mouseRelease(w.window(), Qt::LeftButton, {}, w.cell(3));
@@ -80,6 +85,43 @@ TEST_F(ViewTest, DragFromBesideTheGridPaintsFromTheFirstCellItEnters) {
     QTest::mouseMove(w.window(), w.cell(13 * 12 + 1));
     QTest::mouseRelease(w.window(), Qt::LeftButton, {}, w.cell(13 * 12 + 1));
     EXPECT_EQ(rangeText(m), "");
+}
+
+TEST_F(ViewTest, DragsThatStartInOtherPanelsNeverPaint) {
+    settings->setValue(BrindmoorApp::noticeKey, true);
+    Window w(services());
+    AppModel& m = w.app.model();
+    ContentView* content = w.window()->content();
+    const auto caption = [](QWidget* panel, const QString& text) -> QWidget* {
+        for (QLabel* label : panel->findChildren<QLabel*>())
+            if (label->text() == text) return label;
+        return nullptr;
+    };
+    QWidget* playersCaption = caption(content->playersPanel(), "PLAYERS");
+    QWidget* equityCaption = caption(content->equityPanel(), "EQUITY");
+    ASSERT_NE(playersCaption, nullptr);
+    ASSERT_NE(equityCaption, nullptr);
+    // Between the players column and the range panel, level with the grid's top row.
+    const QPoint between(w.at(content->rangePanel(), QPoint(0, 0)).x() - 6, w.cell(0).y());
+
+    const std::pair<const char*, QPoint> starts[] = {
+        {"an equity bar", w.at(content->equityPanel()->bars()[0], content->equityPanel()->bars()[0]->rect().center())},
+        {"the equity caption", w.at(equityCaption, equityCaption->rect().center())},
+        {"the players caption", w.at(playersCaption, playersCaption->rect().center())},
+        {"the side panel's margin", w.at(content->sidePanel(), QPoint(PanelBackground::margin / 2, 40))},
+        {"the window between the columns", between},
+    };
+    for (const auto& [what, start] : starts) {
+        SCOPED_TRACE(what);
+        resetRange(m, "AA");
+        ASSERT_FALSE(m.selectedPlayer().undo.has_value());
+        QTest::mousePress(w.window(), Qt::LeftButton, {}, start);
+        for (int c = 0; c <= 3; ++c) QTest::mouseMove(w.window(), w.cell(c));
+        EXPECT_FALSE(w.grid()->paintAdd().has_value());
+        QTest::mouseRelease(w.window(), Qt::LeftButton, {}, w.cell(3));
+        EXPECT_EQ(rangeText(m), "AA");
+        EXPECT_FALSE(m.selectedPlayer().undo.has_value());
+    }
 }
 
 TEST_F(ViewTest, RightClickOnAnotherCellMovesTheOpenSuitsPopover) {
