@@ -81,8 +81,9 @@ void BoardRow::refresh() {
     }
     const QString text = QString::fromStdString(model_.boardText());
     if (field_->text() != text) field_->setText(text);
-    clear_->setEnabled(!board.empty());
     const auto& error = model_.boardError();
+    // Clear also takes away a typed text and its message when no card is on the board.
+    clear_->setEnabled(!board.empty() || !model_.boardText().empty() || error.has_value());
     error_->setText(error ? QString::fromStdString(*error) : QString());
     error_->setToolTip(error_->text());
 }

@@ -264,6 +264,47 @@ TEST_F(ViewTest, BoardTypedOrPickedTurnsToBoardHitsAtThreeCards) {
     EXPECT_FALSE(row.openSlot().has_value());
 }
 
+TEST_F(ViewTest, BoardClearWorksOnAnEmptyBoardToo) {
+    AppModel& m = open();
+    scheduler->advance(0);
+    lastJob().done(resultFor(2, true));
+    deliver();
+    BoardRow row(m);
+    row.show();
+    EXPECT_FALSE(row.clearButton()->isEnabled());  // nothing to clear
+
+    // A bad text with no card on the board: Clear takes the message and the text away.
+    QTest::keyClicks(row.field(), "Zz9");
+    EXPECT_TRUE(row.clearButton()->isEnabled());  // the field holds text
+    QTest::keyClick(row.field(), Qt::Key_Return);
+    ASSERT_TRUE(m.boardError().has_value());
+    EXPECT_TRUE(m.board().empty());
+    EXPECT_TRUE(row.clearButton()->isEnabled());
+    const auto before = jobs->size();
+    click(row.clearButton());
+    EXPECT_FALSE(m.boardError().has_value());
+    EXPECT_TRUE(row.errorLabel()->text().isEmpty());
+    EXPECT_TRUE(row.field()->text().isEmpty());
+    EXPECT_TRUE(m.boardText().empty());
+    EXPECT_FALSE(row.clearButton()->isEnabled());
+    // As for any board change: out of date, and recalculated with auto-calculate on.
+    EXPECT_TRUE(m.stale());
+    scheduler->advance(250);
+    EXPECT_EQ(jobs->size(), before + 1);
+
+    // An error left after the field was emptied by hand still enables Clear.
+    QTest::keyClicks(row.field(), "Zz");
+    QTest::keyClick(row.field(), Qt::Key_Return);
+    QTest::keyClick(row.field(), Qt::Key_Backspace);
+    QTest::keyClick(row.field(), Qt::Key_Backspace);
+    ASSERT_TRUE(m.boardText().empty());
+    ASSERT_TRUE(m.boardError().has_value());
+    EXPECT_TRUE(row.clearButton()->isEnabled());
+    click(row.clearButton());
+    EXPECT_FALSE(m.boardError().has_value());
+    EXPECT_FALSE(row.clearButton()->isEnabled());
+}
+
 TEST_F(ViewTest, HandRowPicksAnExactHand) {
     AppModel& m = open();
     m.setBoardText("Qs");
