@@ -43,9 +43,8 @@ BrindmoorApp::BrindmoorApp(AppModelServices services, std::optional<QRect> scree
     toolbarButton_->setFixedHeight(std::max(16, window_->menuBar()->sizeHint().height() - 4));
     window_->menuBar()->setCornerWidget(toolbarButton_, Qt::TopRightCorner);
     panelButton_ = new OpenSolverButton(OpenSolverButton::Place::panel, open, window_.get());
-    // After Calculate and Stop.
-    QHBoxLayout* row = window_->content()->equityPanel()->buttonRow();
-    row->insertWidget(row->indexOf(window_->content()->equityPanel()->stopButton()) + 1, panelButton_);
+    // At the end of the equity panel's button row, after the progress.
+    window_->content()->equityPanel()->buttonRow()->addWidget(panelButton_);
 
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { model_->stop(); });
 }

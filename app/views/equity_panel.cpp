@@ -56,7 +56,11 @@ EquityPanel::EquityPanel(AppModel& model, QWidget* parent) : PanelBackground(par
     header->addWidget(auto_);
     column->addLayout(header);
 
+    // Calculate, Stop and the solver window's button at their full widths, with the
+    // progress between them, fit the column: the buttons never give way while a
+    // calculation runs, and the space before the progress takes up what it leaves.
     buttons_ = new QHBoxLayout;
+    buttons_->setSpacing(6);
     calculate_ = titleSymbolButton("Calculate", Symbol::play, this);
     calculate_->setToolTip("Calculate (Ctrl+Return)");
     connect(calculate_, &QPushButton::clicked, this, [this] { model_.calculate(); });
@@ -71,7 +75,7 @@ EquityPanel::EquityPanel(AppModel& model, QWidget* parent) : PanelBackground(par
     busy_ = new QProgressBar(this);
     busy_->setRange(0, 0);
     busy_->setTextVisible(false);
-    busy_->setFixedSize(48, 6);
+    busy_->setFixedSize(busyWidth, 6);
     busy_->setAccessibleName("Calculating");
     buttons_->addWidget(busy_);
     column->addLayout(buttons_);

@@ -46,6 +46,9 @@ public:
     // "37%": the progress in whole percent, cut toward zero.
     static std::string progressText(double progress);
 
+    // The width of the small indicator of a running calculation.
+    static constexpr int busyWidth = 20;
+
     explicit EquityPanel(AppModel& model, QWidget* parent = nullptr);
 
     QCheckBox* autoBox() const { return auto_; }

@@ -69,10 +69,10 @@ TEST_F(SolverShellTest, TheThreeOpenButtonsShowOneWindow) {
     EXPECT_EQ(w->size(), QSize(1280, 820));
     EXPECT_EQ(w->minimumSize(), QSize(1180, 760));
 
-    // The equity panel's button stands after Calculate and Stop.
+    // The equity panel's button closes its button row.
     OpenSolverButton* panel = app.panelButton();
     EquityPanel* equity = main->content()->equityPanel();
-    EXPECT_EQ(equity->buttonRow()->indexOf(panel), equity->buttonRow()->indexOf(equity->stopButton()) + 1);
+    EXPECT_EQ(equity->buttonRow()->indexOf(panel), equity->buttonRow()->count() - 1);
     EXPECT_EQ(panel->text(), "Solver");
     EXPECT_TRUE(panel->icon().isNull());
     w->close();

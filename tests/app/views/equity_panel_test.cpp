@@ -1,8 +1,13 @@
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "app/shell/brindmoor_app.hpp"
+#include "app/shell/main_window.hpp"
+#include "app/solverwindow/open_solver_button.hpp"
+#include "app/views/content_view.hpp"
 #include "app/views/equity_bar.hpp"
 #include "app/views/equity_panel.hpp"
 #include "app/views/fitted_label.hpp"
@@ -115,4 +120,59 @@ TEST_F(ViewTest, AutoCalculateSwitchSavesAndCatchesUp) {
     EXPECT_EQ(jobs->size(), 2u);
     settings->sync();
     EXPECT_TRUE(settings->value("autoCalculate").toBool());
+}
+
+TEST_F(ViewTest, EquityButtonRowStaysWholeAndStillWhileRunning) {
+    settings->setValue(BrindmoorApp::noticeKey, true);
+    BrindmoorApp app(services(), QRect(0, 0, 1920, 1200));
+    app.start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.mainWindow(), windowWaitMs));
+    EquityPanel* panel = app.mainWindow()->content()->equityPanel();
+    QPushButton* calculate = panel->calculateButton();
+    QPushButton* stop = panel->stopButton();
+    QPushButton* solver = app.panelButton();
+    // The Solver button closes the row, after the space and the progress.
+    QHBoxLayout* row = panel->buttonRow();
+    EXPECT_EQ(row->indexOf(solver), row->count() - 1);
+    EXPECT_GT(row->indexOf(solver), row->indexOf(panel->busyIndicator()));
+
+    const auto places = [&] { return std::vector<QRect>{calculate->geometry(), stop->geometry(), solver->geometry()}; };
+    // Every label whole, the items in order with none over another, all inside the margins.
+    const auto checkRow = [&](const char* when) {
+        SCOPED_TRACE(when);
+        QCoreApplication::processEvents();
+        std::vector<QWidget*> shown{calculate, stop};
+        for (QWidget* w : std::initializer_list<QWidget*>{panel->progressLabel(), panel->busyIndicator()})
+            if (w->isVisible()) shown.push_back(w);
+        shown.push_back(solver);
+        for (QWidget* w : shown) {
+            // The indicator has a width of its own; the texts need their full widths.
+            const int needed = w == panel->busyIndicator() ? EquityPanel::busyWidth : w->sizeHint().width();
+            EXPECT_GE(w->width(), needed) << w->metaObject()->className();
+        }
+        for (size_t i = 0; i + 1 < shown.size(); ++i) EXPECT_LT(shown[i]->geometry().right(), shown[i + 1]->x());
+        EXPECT_GE(calculate->x(), PanelBackground::margin);
+        EXPECT_LT(solver->geometry().right(), panel->width() - PanelBackground::margin);
+    };
+    checkRow("before the first calculation");
+    const auto idle = places();
+
+    scheduler->advance(0);
+    ASSERT_TRUE(panel->busyIndicator()->isVisible());
+    checkRow("running, nothing to show yet");
+    EXPECT_EQ(places(), idle);
+    for (double progress : {0.37, 1.0}) {
+        auto partial = resultFor(2, false, 1000);
+        partial.progress = progress;
+        lastJob().progress(partial);
+        deliver();
+        ASSERT_TRUE(panel->progressLabel()->isVisible());
+        checkRow(progress < 1 ? "37%" : "100%");
+        EXPECT_EQ(places(), idle);
+    }
+    lastJob().done(resultFor(2, true, 1000));
+    deliver();
+    EXPECT_FALSE(panel->busyIndicator()->isVisible());
+    checkRow("done");
+    EXPECT_EQ(places(), idle);
 }
