@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 
 #include "app/shell/solver_menu.hpp"
 #include "app/solverwindow/solver_grid_view.hpp"
@@ -355,4 +356,67 @@ TEST_F(SolverViewTest, TheWindowFitsSmallScreens) {
         EXPECT_LE(w.minimumSizeHint().height(), w.minimumHeight());
         EXPECT_EQ(w.windowTitle(), "Brindmoor Solver");
     }
+}
+
+// The tree panel's content sits at the top of the column, 10 apart: the square grid
+// as wide as the column or as high as the room left, the footer right under it and
+// the spare height below the footer, at every size of the window and for footers of
+// every height.
+TEST_F(SolverViewTest, TheTreePanelStacksItsContentAtTheTop) {
+    SolverModel& s = openSolver("Ks7d2c5h", "AA,KK,77,AKs", "QQ,JJ,AQs,KQs");
+    SolverWindow& w = show(s);
+    finishPreview();
+    click(w.setupPanel()->solveButton());
+    runQueue();
+    SolverTreePanel* tree = w.treePanel();
+    ASSERT_TRUE(tree->header()->isVisible());
+
+    const auto top = [tree](const QWidget* part) { return part->mapTo(tree, QPoint(0, 0)).y(); };
+    const auto bottom = [&top](const QWidget* part) { return top(part) + part->height(); };
+    // Whether the grid is as wide as the column (otherwise it is as high as the room).
+    const auto expectStacked = [&]() -> bool {
+        const QRect content = tree->contentsRect();
+        const SolverGridView* grid = tree->grid();
+        EXPECT_EQ(grid->width(), grid->height());
+        EXPECT_EQ(top(tree->header()), bottom(tree->pathBar()) + 10);
+        const QWidget* above = tree->rareNote()->isVisible() ? tree->rareNote() : tree->header();
+        EXPECT_EQ(top(grid), bottom(above) + 10);
+        EXPECT_EQ(top(tree->footer()), bottom(grid) + 10);
+        EXPECT_LE(bottom(tree->footer()), content.bottom() + 1);
+        EXPECT_GT(tree->footer()->height(), 0);
+        const bool full = grid->width() == content.width();
+        if (!full) {
+            EXPECT_EQ(bottom(tree->footer()), content.bottom() + 1);  // no room left below
+        }
+        return full;
+    };
+
+    const QSize sizes[] = {{1280, 820}, {1180, 760}, {1366, 768}, {1800, 760}};
+    std::vector<bool> full;
+    for (const QSize size : sizes) {
+        SCOPED_TRACE(QString("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        w.resize(size);
+        settle();
+        ASSERT_EQ(w.size(), size);
+        full.push_back(expectStacked());
+        // As wide as the column, the grid leaves spare height, all of it below the footer.
+        if (full.back()) {
+            EXPECT_LT(bottom(tree->footer()), tree->contentsRect().bottom() - 10);
+        }
+    }
+    EXPECT_EQ(full, (std::vector<bool>{true, true, false, false}));
+
+    // The card picker of a chance node is taller than a row of actions: the grid gives
+    // way to it and the footer still follows the grid.
+    w.resize(1280, 820);
+    settle();
+    const int side = tree->grid()->width();
+    click(actionButton(tree, "Check"));
+    runQueue();
+    click(actionButton(tree, "Check"));
+    runQueue();
+    settle();
+    ASSERT_NE(tree->cardPicker(), nullptr);
+    expectStacked();
+    EXPECT_LT(tree->grid()->width(), side);
 }
