@@ -172,11 +172,13 @@ public:
     }
 
 private:
-    // A part's height at the given width, within its minimum and maximum.
+    // A part's height at the given width: the height for that width where the part
+    // has one (its minimum is the height at its narrowest, here too high), otherwise
+    // its ideal height within its minimum and maximum.
     static int partHeight(const QLayoutItem* item, int width) {
-        const int h = item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
-        return std::clamp(h, item->minimumSize().height(), std::max(item->minimumSize().height(),
-                                                                    item->maximumSize().height()));
+        if (item->hasHeightForWidth()) return item->heightForWidth(width);
+        const int low = item->minimumSize().height();
+        return std::clamp(item->sizeHint().height(), low, std::max(low, item->maximumSize().height()));
     }
 
     // The widest part and the parts' heights with the spacing between them.

@@ -144,10 +144,7 @@ TEST_F(SolverViewTest, SizeLineFollowsTheSetup) {
 TEST_F(SolverViewTest, TreePanelMovesThroughATurnSpot) {
     SolverModel& s = openSolver("Ks7d2c5h", "AA,KK,77,AKs", "QQ,JJ,AQs,KQs");
     s.setBetText(1, "60");
-    SolverWindow& w = show(s);
-    finishPreview();
-    click(w.setupPanel()->solveButton());
-    runQueue();
+    SolverWindow& w = showSolved(s);
     SolverTreePanel* tree = w.treePanel();
     ASSERT_TRUE(tree->header()->isVisible());
     EXPECT_EQ(tree->titleLabel()->text(), "OOP acts");
@@ -295,10 +292,7 @@ TEST_F(SolverViewTest, HandsPanelRowsSelectionAndSending) {
 
 TEST_F(SolverViewTest, TheEvLineWaitsForTheValues) {
     SolverModel& s = openSolver();
-    SolverWindow& w = show(s);
-    finishPreview();
-    click(w.setupPanel()->solveButton());
-    runQueue();
+    SolverWindow& w = showSolved(s);
     SolverHandsPanel* hands = w.handsPanel();
     EXPECT_FALSE(hands->evStatus()->isVisible());
     s.go(SolverStep::action(0));
@@ -364,15 +358,19 @@ TEST_F(SolverViewTest, TheWindowFitsSmallScreens) {
 // every height.
 TEST_F(SolverViewTest, TheTreePanelStacksItsContentAtTheTop) {
     SolverModel& s = openSolver("Ks7d2c5h", "AA,KK,77,AKs", "QQ,JJ,AQs,KQs");
-    SolverWindow& w = show(s);
-    finishPreview();
-    click(w.setupPanel()->solveButton());
-    runQueue();
+    SolverWindow& w = showSolved(s);
     SolverTreePanel* tree = w.treePanel();
     ASSERT_TRUE(tree->header()->isVisible());
 
     const auto top = [tree](const QWidget* part) { return part->mapTo(tree, QPoint(0, 0)).y(); };
     const auto bottom = [&top](const QWidget* part) { return top(part) + part->height(); };
+    // Where the footer's buttons, card picker or text end.
+    const auto footerEnd = [tree, &bottom] {
+        int end = 0;
+        for (const QWidget* child : tree->footer()->findChildren<QWidget*>())
+            if (child->isVisible()) end = std::max(end, bottom(child));
+        return end;
+    };
     // Whether the grid is as wide as the column (otherwise it is as high as the room).
     const auto expectStacked = [&]() -> bool {
         const QRect content = tree->contentsRect();
@@ -382,11 +380,11 @@ TEST_F(SolverViewTest, TheTreePanelStacksItsContentAtTheTop) {
         const QWidget* above = tree->rareNote()->isVisible() ? tree->rareNote() : tree->header();
         EXPECT_EQ(top(grid), bottom(above) + 10);
         EXPECT_EQ(top(tree->footer()), bottom(grid) + 10);
+        EXPECT_EQ(footerEnd(), bottom(tree->footer()));
         EXPECT_LE(bottom(tree->footer()), content.bottom() + 1);
-        EXPECT_GT(tree->footer()->height(), 0);
         const bool full = grid->width() == content.width();
         if (!full) {
-            EXPECT_EQ(bottom(tree->footer()), content.bottom() + 1);  // no room left below
+            EXPECT_EQ(footerEnd(), content.bottom() + 1);  // no room left below
         }
         return full;
     };
@@ -401,7 +399,7 @@ TEST_F(SolverViewTest, TheTreePanelStacksItsContentAtTheTop) {
         full.push_back(expectStacked());
         // As wide as the column, the grid leaves spare height, all of it below the footer.
         if (full.back()) {
-            EXPECT_LT(bottom(tree->footer()), tree->contentsRect().bottom() - 10);
+            EXPECT_LT(footerEnd(), tree->contentsRect().bottom() - 10);
         }
     }
     EXPECT_EQ(full, (std::vector<bool>{true, true, false, false}));
