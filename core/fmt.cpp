@@ -1,5 +1,6 @@
 #include "core/fmt.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -51,8 +52,10 @@ std::string about(double value, const char* unit) {
 }  // namespace
 
 std::string count(double x) {
+    // A total summed in floating point lands a little beside the whole number it
+    // counts, the further the larger it is; the tolerance grows with the magnitude.
     const double r = roundHalfAway(x);
-    if (std::fabs(x - r) < 1e-9) return group(toInt64(r));
+    if (std::fabs(x - r) < 1e-9 * std::max(1.0, std::fabs(x))) return group(toInt64(r));
     return fixed(x, 1);
 }
 

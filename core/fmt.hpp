@@ -9,7 +9,8 @@ namespace brindmoor::Fmt {
 
 // "1,234,567"
 std::string group(std::int64_t n);
-// A whole number grouped, otherwise one decimal: "3", "2.5", "12345.5".
+// A whole number grouped, otherwise one decimal: "3", "2.5", "12345.5". A value
+// within 1e-9 of a whole number, relative to its magnitude (at least 1), is whole.
 std::string count(double x);
 // "2.5B", "1.5M", "12K", "9,999". (The trailing underscore: "short" is a C++ keyword.)
 std::string short_(double x);

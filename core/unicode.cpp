@@ -80,19 +80,29 @@ std::string encode(std::u32string_view text) {
     return out;
 }
 
-std::string trim(std::string_view text) {
-    // Works on byte offsets so that anything between the ends is kept byte for byte.
+namespace {
+
+// Works on byte offsets so that anything between the ends is kept byte for byte; a
+// byte that starts no valid sequence is never trimmed.
+template <typename Trimmed>
+std::string trimWhere(std::string_view text, Trimmed trimmed) {
     size_t begin = text.size(), end = 0, i = 0;
     while (i < text.size()) {
         const size_t at = i;
         char32_t c;
         const bool valid = next(text, i, c);
-        if (!valid || !isWhitespace(c)) {
+        if (!valid || !trimmed(c)) {
             if (begin == text.size()) begin = at;
             end = i;
         }
     }
     return begin < end ? std::string(text.substr(begin, end - begin)) : std::string();
 }
+
+}  // namespace
+
+std::string trim(std::string_view text) { return trimWhere(text, isWhitespace); }
+
+std::string trimBlanks(std::string_view text) { return trimWhere(text, isBlank); }
 
 }  // namespace brindmoor::Unicode

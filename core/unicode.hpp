@@ -22,7 +22,15 @@ constexpr bool isWhitespace(char32_t c) {
            c == 0x205F || c == 0x3000;
 }
 
+// White_Space other than the line breaks (LF, VT, FF, CR, NEL, LS, PS): the blanks
+// that may stand around a value typed on one line, a pasted no-break or em space too.
+constexpr bool isBlank(char32_t c) {
+    return isWhitespace(c) && !(c >= 0x0A && c <= 0x0D) && c != 0x85 && c != 0x2028 && c != 0x2029;
+}
+
 // Leading and trailing White_Space removed.
 std::string trim(std::string_view text);
+// Leading and trailing blanks (isBlank) removed; line breaks stay.
+std::string trimBlanks(std::string_view text);
 
 }  // namespace brindmoor::Unicode

@@ -39,10 +39,7 @@ std::optional<BetSize> readToken(const std::string& token) {
 }  // namespace
 
 Result<std::vector<BetSize>, SolverError> BetSize::parseList(std::string_view text) {
-    size_t b = 0, e = text.size();
-    while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
-    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) --e;
-    std::string lower(text.substr(b, e - b));
+    std::string lower = Unicode::trimBlanks(text);
     for (char& c : lower)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     std::vector<BetSize> out;

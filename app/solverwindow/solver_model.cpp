@@ -16,6 +16,7 @@
 #include "core/fmt.hpp"
 #include "core/range_text.hpp"
 #include "core/steady_time.hpp"
+#include "core/unicode.hpp"
 #include "library/strict_settings.hpp"
 #include "solver/physical_memory.hpp"
 
@@ -23,18 +24,22 @@ namespace brindmoor {
 
 namespace {
 
-// A number typed in the setup: spaces and tabs trimmed at both ends, every "," read
-// as ".", then the whole text as one finite decimal number. "inf" and "nan" are no
-// reading: a pot of infinity or an accuracy of "nan" would make no solve.
+// A number typed in the setup: blanks trimmed at both ends as in the size lists (a
+// pasted no-break space too, a line break never), every "," read as ".", then the
+// whole text as one finite decimal number with an optional sign. "inf" and "nan" are
+// no reading: a pot of infinity or an accuracy of "nan" would make no solve.
 std::optional<double> readSetupNumber(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    std::string s(text);
+    std::string s = Unicode::trimBlanks(text);
     std::replace(s.begin(), s.end(), ',', '.');
+    std::string_view digits = s;
+    // from_chars takes a "-" but no "+"; one sign only.
+    if (!digits.empty() && digits.front() == '+') {
+        digits.remove_prefix(1);
+        if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) return std::nullopt;
+    }
     double x = 0;
-    const char* last = s.data() + s.size();
-    const auto r = std::from_chars(s.data(), last, x, std::chars_format::general);
+    const char* last = digits.data() + digits.size();
+    const auto r = std::from_chars(digits.data(), last, x, std::chars_format::general);
     if (r.ec != std::errc() || r.ptr != last || !std::isfinite(x)) return std::nullopt;
     return x;
 }

@@ -111,6 +111,94 @@ private:
     QWidget* child_;
 };
 
+// The node's parts stacked at the top of the column, `spacing` apart, each as high as
+// it asks to be at the column's width; the square part (the grid's box) gets the
+// column's width, or the height the others leave when that is less, and the height
+// still left over stays empty below the last part.
+class TopColumn : public QLayout {
+public:
+    TopColumn(int spacing, QWidget* parent) : QLayout(parent) {
+        setContentsMargins(0, 0, 0, 0);
+        setSpacing(spacing);
+    }
+    ~TopColumn() override {
+        while (QLayoutItem* item = takeAt(0)) delete item;
+    }
+
+    void addPart(QWidget* w, bool square = false) {
+        addChildWidget(w);
+        if (square) square_ = static_cast<int>(items_.size());
+        items_.push_back(new QWidgetItem(w));
+        invalidate();
+    }
+
+    void addItem(QLayoutItem* item) override { items_.push_back(item); }
+    int count() const override { return static_cast<int>(items_.size()); }
+    QLayoutItem* itemAt(int index) const override {
+        return index >= 0 && index < count() ? items_[static_cast<size_t>(index)] : nullptr;
+    }
+    QLayoutItem* takeAt(int index) override {
+        if (index < 0 || index >= count()) return nullptr;
+        QLayoutItem* item = items_[static_cast<size_t>(index)];
+        items_.erase(items_.begin() + index);
+        if (index == square_) square_ = -1;
+        else if (index < square_) --square_;
+        return item;
+    }
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal | Qt::Vertical; }
+    QSize sizeHint() const override { return total([](const QLayoutItem* i) { return i->sizeHint(); }); }
+    QSize minimumSize() const override { return total([](const QLayoutItem* i) { return i->minimumSize(); }); }
+
+    void setGeometry(const QRect& rect) override {
+        QLayout::setGeometry(rect);
+        const int width = rect.width();
+        std::vector<int> heights(items_.size(), 0);
+        int left = rect.height() + spacing();
+        for (size_t i = 0; i < items_.size(); ++i) {
+            const QLayoutItem* item = items_[i];
+            if (item->isEmpty()) continue;
+            left -= spacing();
+            if (static_cast<int>(i) == square_) continue;
+            heights[i] = partHeight(item, width);
+            left -= heights[i];
+        }
+        if (square_ >= 0) heights[static_cast<size_t>(square_)] = std::clamp(left, 0, width);
+        int y = rect.top();
+        for (size_t i = 0; i < items_.size(); ++i) {
+            if (items_[i]->isEmpty()) continue;
+            items_[i]->setGeometry(QRect(rect.left(), y, width, heights[i]));
+            y += heights[i] + spacing();
+        }
+    }
+
+private:
+    // A part's height at the given width: the height for that width where the part
+    // has one (its minimum is the height at its narrowest, here too high), otherwise
+    // its ideal height within its minimum and maximum.
+    static int partHeight(const QLayoutItem* item, int width) {
+        if (item->hasHeightForWidth()) return item->heightForWidth(width);
+        const int low = item->minimumSize().height();
+        return std::clamp(item->sizeHint().height(), low, std::max(low, item->maximumSize().height()));
+    }
+
+    // The widest part and the parts' heights with the spacing between them.
+    template <typename Size>
+    QSize total(Size size) const {
+        QSize sum(0, 0);
+        int shown = 0;
+        for (const QLayoutItem* item : items_) {
+            if (item->isEmpty()) continue;
+            const QSize s = size(item).expandedTo(QSize(0, 0));
+            sum = QSize(std::max(sum.width(), s.width()), sum.height() + s.height());
+            ++shown;
+        }
+        return sum + QSize(0, std::max(0, shown - 1) * spacing());
+    }
+
+    std::vector<QLayoutItem*> items_;
+    int square_ = -1;
+};
+
 }  // namespace
 
 // ---- action buttons
@@ -214,9 +302,7 @@ SolverTreePanel::SolverTreePanel(SolverModel& model, QWidget* parent) : PanelBac
     column->addWidget(hint_, 1);
 
     node_ = new QWidget(this);
-    auto* node = new QVBoxLayout(node_);
-    node->setContentsMargins(0, 0, 0, 0);
-    node->setSpacing(10);
+    auto* node = new TopColumn(10, node_);
 
     header_ = new QWidget(node_);
     auto* header = new QHBoxLayout(header_);
@@ -241,17 +327,17 @@ SolverTreePanel::SolverTreePanel(SolverModel& model, QWidget* parent) : PanelBac
     picker_->setAccessibleName("Hands of");
     connect(picker_, &SegmentedPicker::chosen, this, [this](int player) { model_.setShownPlayer(player); });
     header->addWidget(picker_, 0, Qt::AlignVCenter);
-    node->addWidget(header_);
+    node->addPart(header_);
 
     rare_ = Theme::label("Few hands reach this node. The solver spends little work on a rare node, so the strategy "
                          "here is less exact.",
                          Theme::font(11), Theme::orange, node_);
     rare_->setWordWrap(true);
-    node->addWidget(rare_);
+    node->addPart(rare_);
 
     grid_ = new SolverGridView(model_);
     gridBox_ = new SquareBox(grid_, node_);
-    node->addWidget(gridBox_, 1);
+    node->addPart(gridBox_, true);
 
     footer_ = new QWidget(node_);
     footerColumn_ = new QVBoxLayout(footer_);
@@ -259,7 +345,7 @@ SolverTreePanel::SolverTreePanel(SolverModel& model, QWidget* parent) : PanelBac
     footerColumn_->setSpacing(2);
     footerFade_ = new QGraphicsOpacityEffect(footer_);
     footer_->setGraphicsEffect(footerFade_);
-    node->addWidget(footer_);
+    node->addPart(footer_);
     column->addWidget(node_, 1);
 
     watchSolver(model_, this, [this] { refresh(); }, &SolverModel::pathChanged, &SolverModel::crumbsChanged,

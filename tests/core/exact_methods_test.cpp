@@ -1,8 +1,10 @@
 // Every way of computing an exact run against the plain pair-by-pair enumeration.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
+#include <iomanip>
 #include <iterator>
 #include <random>
 #include <string>
@@ -245,6 +247,33 @@ TEST(ExactMethods, SharedCardsLeaveExactZeros) {
           weighted({{"AcQh", 0.5}, {"KdJs", 0.25}, {"AcJs", 1}, {"2c2d", 0.5}, {"3c3d", 0.25}})}, cards("Th9s8d2h"), {}},
     };
     for (const auto& c : cases) expectMethodsMatchPairs(c);
+}
+
+// Weighted ranges whose totals are whole numbers (combinations that meet the other
+// range alike, with weights that add up to whole ones): each method sums them in
+// floating point, a little beside the whole number, and its summary still counts
+// them whole.
+TEST(ExactMethods, WholeTotalsOfWeightedRangesReadWhole) {
+    const std::pair<Case, const char*> cases[] = {
+        {{"one tenth and nine", {text("AsAh@10,AdAc@90"), text("22+,A2s+,K9s+,ATo+")}, cards("Td9d6h"), {}},
+         "Exact \u00b7 121,770 runouts \u00b7 "},
+        {{"three weights", {text("KsKh@10,KdKc@20,QsQh@70"), text("22+,A2s+,K9s+,ATo+")}, cards("Td9d6h"), {}},
+         "Exact \u00b7 155,034 runouts \u00b7 "},
+        {{"weights on both sides", {text("AsAh@30,AdAc@70"), text("QQ+@30,AKs@70,AKo@90")}, cards("Td9d"), {}},
+         "Exact \u00b7 162,426 runouts \u00b7 "},
+    };
+    for (const auto& [c, summary] : cases) {
+        EquityRequest req;
+        req.ranges = c.ranges;
+        req.board = c.board;
+        auto prepared = Equity::prepare(req);
+        ASSERT_TRUE(prepared.ok()) << c.name;
+        for (const auto& [method, r] : everyMethod(*prepared)) {
+            ASSERT_TRUE(r.ok()) << c.name << ", " << method;
+            EXPECT_THAT(r->summary(), ::testing::StartsWith(summary))
+                << c.name << ", " << method << ": the total is " << std::setprecision(17) << r->total;
+        }
+    }
 }
 
 TEST(ExactMethods, CannotDeal) {

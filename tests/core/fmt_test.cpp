@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cmath>
 #include <functional>
+#include <iomanip>
 #include <limits>
 
 #include "core/fmt.hpp"
@@ -61,6 +62,34 @@ std::vector<Case> cases() {
 
 TEST(Fmt, Texts) {
     for (const auto& c : cases()) EXPECT_EQ(c.run(), c.expected);
+}
+
+// Totals that are whole numbers but were summed in floating point: the sum of many
+// tenths, and a whole number a few ulps off either way.
+TEST(Fmt, CountsSummedInFloatingPointReadWhole) {
+    const auto sum = [](double term, int times) {
+        double s = 0;
+        for (int i = 0; i < times; ++i) s += term;
+        return s;
+    };
+    const auto ulps = [](double x, int n) {
+        for (int i = 0; i < std::abs(n); ++i) x = std::nextafter(x, n > 0 ? HUGE_VAL : -HUGE_VAL);
+        return x;
+    };
+    const std::pair<double, const char*> cases[] = {
+        {sum(0.1, 3'468'900), "346,890"},
+        {sum(0.3, 1'156'300), "346,890"},
+        {ulps(346890, 40), "346,890"},
+        {ulps(346890, -40), "346,890"},
+        {ulps(-1712304, 60), "-1,712,304"},
+        {ulps(1e12, 5), "1,000,000,000,000"},
+        {ulps(3, 4), "3"},
+        {346890.5, "346890.5"},
+        {346889.9, "346889.9"},
+        {sum(0.1, 25), "2.5"},
+        {0.5, "0.5"},
+    };
+    for (const auto& [x, text] : cases) EXPECT_EQ(Fmt::count(x), text) << std::setprecision(17) << x;
 }
 
 TEST(Fmt, TextsIgnoreTheLocale) {

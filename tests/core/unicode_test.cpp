@@ -20,3 +20,20 @@ TEST(Unicode, Trim) {
     EXPECT_EQ(Unicode::trim(" \t "), "");
     EXPECT_EQ(Unicode::trim(" a\xff "), "a\xff");
 }
+
+TEST(Unicode, TrimBlanksKeepsLineBreaks) {
+    const std::pair<const char*, const char*> cases[] = {
+        {" \t\u00a0x y\u2003\u3000", "x y"},
+        {"\u202f\u205f\u1680\u2000x\u200a", "x"},
+        {"x\n", "x\n"},
+        {"\r\nx", "\r\nx"},
+        {"\u0085x\u2028\u2029", "\u0085x\u2028\u2029"},
+        {"\vx\f", "\vx\f"},
+        {" \u00a0 ", ""},
+        {" a\xff ", "a\xff"},
+    };
+    for (const auto& [text, trimmed] : cases) EXPECT_EQ(Unicode::trimBlanks(text), trimmed) << text;
+    EXPECT_TRUE(Unicode::isBlank(U'\u00a0'));
+    EXPECT_FALSE(Unicode::isBlank(U'\n'));
+    EXPECT_FALSE(Unicode::isBlank(U'x'));
+}

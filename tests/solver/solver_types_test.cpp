@@ -43,6 +43,8 @@ TEST(BetSizeList, ReadsLists) {
         {"+50", {pot(0.5)}},
         {"1e2", {pot(1)}},
         {"33\u200375", {pot(0.33), pot(0.75)}},  // any white space separates
+        {"\u00a0none\u2003", {}},                 // blanks of any kind trimmed
+        {"\u00a0-\t", {}},
     };
     for (const auto& [text, expected] : cases) {
         const auto r = BetSize::parseList(text);

@@ -105,10 +105,55 @@ TEST_F(SolverModelTest, MakeSpotReadsTheNumbersAndTheSizesOfEveryStreet) {
     EXPECT_EQ(spot->tree.allInThreshold, defaults.allInThreshold);
 }
 
+// Pot and stack read the same way: a "+" is a sign, blanks around the number (a
+// pasted no-break or em space too) are trimmed, a line break is not.
+TEST_F(SolverModelTest, SetupNumbersReadASignAndTrimTheBlanksOfTheSizeLists) {
+    const std::vector<std::pair<const char*, std::optional<double>>> cases = {
+        {"+5.5", 5.5},
+        {"+10", 10},
+        {" +1,5\t", 1.5},
+        {"\u00a05.5\u00a0", 5.5},
+        {"\u20035.5\u2003", 5.5},
+        {"\u3000\u202f7\u2009", 7},
+        {"5.5\n", std::nullopt},
+        {"\n5.5", std::nullopt},
+        {"5.5\u2028", std::nullopt},
+        {"++5", std::nullopt},
+        {"+-5", std::nullopt},
+        {"+", std::nullopt},
+        {"+ 5", std::nullopt},
+        {"5\u00a05", std::nullopt},
+    };
+    SolverModel& s = openSolver();
+    for (const auto& [text, value] : cases) {
+        SCOPED_TRACE(text);
+        s.setPotText(text);
+        s.setStackText("97.5");
+        auto spot = s.makeSpot();
+        ASSERT_EQ(spot.ok(), value.has_value());
+        if (value) {
+            EXPECT_EQ(spot->tree.pot, *value);
+        } else {
+            EXPECT_EQ(spot.error().description(), pot);
+        }
+
+        s.setPotText("5.5");
+        s.setStackText(text);
+        spot = s.makeSpot();
+        ASSERT_EQ(spot.ok(), value.has_value());
+        if (value) {
+            EXPECT_EQ(spot->tree.stack, *value);
+        } else {
+            EXPECT_EQ(spot.error().description(), stack);
+        }
+    }
+}
+
 TEST_F(SolverModelTest, AccuracyTarget) {
     const std::vector<std::pair<const char*, double>> cases = {
         {"0.5", 0.005}, {" 1,5 ", 0.015}, {"0", 0}, {"-3", 0}, {"", 0.005}, {"abc", 0.005},
-        {"inf", 0.005}, {"nan", 0.005}, {"2e-1", 0.002},
+        {"inf", 0.005}, {"nan", 0.005}, {"2e-1", 0.002}, {"+0.2", 0.002}, {"\u00a00.2\u2003", 0.002},
+        {"0.2\n", 0.005}, {"+-0.2", 0.005}, {"++0.2", 0.005},
     };
     SolverModel& s = openSolver();
     for (const auto& [text, target] : cases) {

@@ -5,11 +5,14 @@
 #include <QApplication>
 #include <QTest>
 
+#include "app/solverwindow/solver_setup_panel.hpp"
 #include "app/solverwindow/solver_window.hpp"
 #include "app/solverwindow_model/solver_model_fixture.hpp"
 #include "app/window_wait.hpp"
 
 namespace brindmoor::testing {
+
+inline void click(QWidget* w, QPoint at = {}) { QTest::mouseClick(w, Qt::LeftButton, {}, at.isNull() ? w->rect().center() : at); }
 
 class SolverViewTest : public SolverModelTest {
 protected:
@@ -23,6 +26,14 @@ protected:
         window = std::make_unique<SolverWindow>(s);
         window->show();
         return *window;
+    }
+    // The window on the model, shown, its spot solved with a click on Solve.
+    SolverWindow& showSolved(SolverModel& s) {
+        SolverWindow& w = show(s);
+        finishPreview();
+        click(w.setupPanel()->solveButton());
+        runQueue();
+        return w;
     }
     // Finishes the preview that the setup panel started.
     void finishPreview() {
@@ -39,7 +50,5 @@ protected:
 
     std::unique_ptr<SolverWindow> window;
 };
-
-inline void click(QWidget* w, QPoint at = {}) { QTest::mouseClick(w, Qt::LeftButton, {}, at.isNull() ? w->rect().center() : at); }
 
 }  // namespace brindmoor::testing

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 
 #include "app/shell/solver_menu.hpp"
 #include "app/solverwindow/solver_grid_view.hpp"
@@ -143,10 +144,7 @@ TEST_F(SolverViewTest, SizeLineFollowsTheSetup) {
 TEST_F(SolverViewTest, TreePanelMovesThroughATurnSpot) {
     SolverModel& s = openSolver("Ks7d2c5h", "AA,KK,77,AKs", "QQ,JJ,AQs,KQs");
     s.setBetText(1, "60");
-    SolverWindow& w = show(s);
-    finishPreview();
-    click(w.setupPanel()->solveButton());
-    runQueue();
+    SolverWindow& w = showSolved(s);
     SolverTreePanel* tree = w.treePanel();
     ASSERT_TRUE(tree->header()->isVisible());
     EXPECT_EQ(tree->titleLabel()->text(), "OOP acts");
@@ -294,10 +292,7 @@ TEST_F(SolverViewTest, HandsPanelRowsSelectionAndSending) {
 
 TEST_F(SolverViewTest, TheEvLineWaitsForTheValues) {
     SolverModel& s = openSolver();
-    SolverWindow& w = show(s);
-    finishPreview();
-    click(w.setupPanel()->solveButton());
-    runQueue();
+    SolverWindow& w = showSolved(s);
     SolverHandsPanel* hands = w.handsPanel();
     EXPECT_FALSE(hands->evStatus()->isVisible());
     s.go(SolverStep::action(0));
@@ -355,4 +350,71 @@ TEST_F(SolverViewTest, TheWindowFitsSmallScreens) {
         EXPECT_LE(w.minimumSizeHint().height(), w.minimumHeight());
         EXPECT_EQ(w.windowTitle(), "Brindmoor Solver");
     }
+}
+
+// The tree panel's content sits at the top of the column, 10 apart: the square grid
+// as wide as the column or as high as the room left, the footer right under it and
+// the spare height below the footer, at every size of the window and for footers of
+// every height.
+TEST_F(SolverViewTest, TheTreePanelStacksItsContentAtTheTop) {
+    SolverModel& s = openSolver("Ks7d2c5h", "AA,KK,77,AKs", "QQ,JJ,AQs,KQs");
+    SolverWindow& w = showSolved(s);
+    SolverTreePanel* tree = w.treePanel();
+    ASSERT_TRUE(tree->header()->isVisible());
+
+    const auto top = [tree](const QWidget* part) { return part->mapTo(tree, QPoint(0, 0)).y(); };
+    const auto bottom = [&top](const QWidget* part) { return top(part) + part->height(); };
+    // Where the footer's buttons, card picker or text end.
+    const auto footerEnd = [tree, &bottom] {
+        int end = 0;
+        for (const QWidget* child : tree->footer()->findChildren<QWidget*>())
+            if (child->isVisible()) end = std::max(end, bottom(child));
+        return end;
+    };
+    // Whether the grid is as wide as the column (otherwise it is as high as the room).
+    const auto expectStacked = [&]() -> bool {
+        const QRect content = tree->contentsRect();
+        const SolverGridView* grid = tree->grid();
+        EXPECT_EQ(grid->width(), grid->height());
+        EXPECT_EQ(top(tree->header()), bottom(tree->pathBar()) + 10);
+        const QWidget* above = tree->rareNote()->isVisible() ? tree->rareNote() : tree->header();
+        EXPECT_EQ(top(grid), bottom(above) + 10);
+        EXPECT_EQ(top(tree->footer()), bottom(grid) + 10);
+        EXPECT_EQ(footerEnd(), bottom(tree->footer()));
+        EXPECT_LE(bottom(tree->footer()), content.bottom() + 1);
+        const bool full = grid->width() == content.width();
+        if (!full) {
+            EXPECT_EQ(footerEnd(), content.bottom() + 1);  // no room left below
+        }
+        return full;
+    };
+
+    const QSize sizes[] = {{1280, 820}, {1180, 760}, {1366, 768}, {1800, 760}};
+    std::vector<bool> full;
+    for (const QSize size : sizes) {
+        SCOPED_TRACE(QString("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        w.resize(size);
+        settle();
+        ASSERT_EQ(w.size(), size);
+        full.push_back(expectStacked());
+        // As wide as the column, the grid leaves spare height, all of it below the footer.
+        if (full.back()) {
+            EXPECT_LT(footerEnd(), tree->contentsRect().bottom() - 10);
+        }
+    }
+    EXPECT_EQ(full, (std::vector<bool>{true, true, false, false}));
+
+    // The card picker of a chance node is taller than a row of actions: the grid gives
+    // way to it and the footer still follows the grid.
+    w.resize(1280, 820);
+    settle();
+    const int side = tree->grid()->width();
+    click(actionButton(tree, "Check"));
+    runQueue();
+    click(actionButton(tree, "Check"));
+    runQueue();
+    settle();
+    ASSERT_NE(tree->cardPicker(), nullptr);
+    expectStacked();
+    EXPECT_LT(tree->grid()->width(), side);
 }
