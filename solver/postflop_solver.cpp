@@ -31,6 +31,13 @@ Result<std::unique_ptr<PostflopSolver>, SolverError> PostflopSolver::create(cons
     // sentence; what was obtained so far is released with the unfinished solver.
     double bytes = 0;
     try {
+        std::unique_ptr<PostflopSolver> s(new PostflopSolver());
+        // The workers' arena starts before the engine asks for any memory of its own.
+        // oneTBB's first start in a process cannot recover from a refused allocation
+        // (every later parallel loop, here and in the equity engine, would wait for it
+        // forever), so it must not come after the storage has taken what the system had.
+        s->pool_ = std::make_unique<Pool>(hardwareThreads());
+
         auto layout = Layout::build(spot);
         if (!layout) return fail(layout.error());
         Layout& L = layout.value();
@@ -39,7 +46,6 @@ Result<std::unique_ptr<PostflopSolver>, SolverError> PostflopSolver::create(cons
         const double limit = memoryLimit ? *memoryLimit : 0.6 * physicalMemoryBytes();
         if (!(limit >= L.size.bytes)) return fail(SolverError::tooLarge(L.size.bytes, limit));
 
-        std::unique_ptr<PostflopSolver> s(new PostflopSolver());
         s->compressed_ = L.compressed;
         const std::int64_t S = std::max<std::int64_t>(L.slots, 1);
         const std::int64_t B = std::max<std::int64_t>(L.blocks, 1);
@@ -217,11 +223,8 @@ void PostflopSolver::build(const SolverSpot& spot, Layout& L) {
         s->arenaMemory_[static_cast<size_t>(i)].reset(new float[static_cast<size_t>(capacity)]);
         s->arenas_[static_cast<size_t>(i)] = {s->arenaMemory_[static_cast<size_t>(i)].get(), capacity, 0};
     }
-    // The workers and their scratch, for as many threads as the machine has.
-    if (s->need_ > 0) {
-        s->pool_ = std::make_unique<Pool>(hardwareThreads(), s->threadScratchSize_);
-        s->pool_->use(hardwareThreads());
-    }
+    // The workers' scratch, for as many threads as the machine has.
+    s->pool_->makeScratch(s->threadScratchSize_);
 }
 
 void PostflopSolver::planLastStreets(const Layout& L) {

@@ -171,7 +171,8 @@ private:
     };
     void foldValues(int p, const FoldLeaf* leaves, int count, SolverArena& arena) const;
 
-    // Everything after the storage: tables, arenas, workers. Throws what the system refuses.
+    // Everything after the storage: tables, arenas, the workers' scratch. Throws what the
+    // system refuses.
     void build(const SolverSpot& spot, Layout& layout);
     void planLastStreets(const Layout& layout);
     void advance();  // one iteration

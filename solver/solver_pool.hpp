@@ -16,13 +16,17 @@
 namespace brindmoor {
 
 struct PostflopSolver::Pool {
-    // Scratch for up to maxThreads workers, the first maxThreads blocks made at once so
-    // that a solve's fan-outs allocate nothing; the arena of the workers is made for the
-    // thread count of a call.
-    Pool(int maxThreads, std::int64_t scratch)
+    // Starts the arena of the workers for up to maxThreads threads; the arena is made
+    // again for the thread count of a call.
+    explicit Pool(int maxThreads)
         : maxThreads(maxThreads), slots(static_cast<size_t>(maxThreads) * static_cast<size_t>(maxThreads)),
           busy(new Flag[slots.size()]) {
         for (size_t i = 0; i < slots.size(); ++i) busy[i].store(false);
+        use(maxThreads);
+    }
+    // Scratch for up to maxThreads workers: the first maxThreads blocks made at once, so
+    // that a solve's fan-outs allocate nothing.
+    void makeScratch(std::int64_t scratch) {
         for (size_t i = 0; i < static_cast<size_t>(maxThreads) && scratch > 0; ++i)
             slots[i].reset(new float[static_cast<size_t>(scratch)]);
     }
@@ -87,11 +91,6 @@ private:
 
 template <class F>
 inline void PostflopSolver::forEachCard(int count, F&& f, bool sameWorkers) {
-    if (!pool_) {
-        // Only walks outside a solve call (read-outs, tests) get here without a pool.
-        pool_ = std::make_unique<Pool>(hardwareThreads(), threadScratchSize_);
-        pool_->use(hardwareThreads());
-    }
     LoopAffinity* affinity = sameWorkers ? &*pool_->spread : nullptr;
     pool_->arena->execute([&] { parallelLoop(count, [&](std::int64_t i) { f(static_cast<int>(i)); }, affinity); });
 }

@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <new>
+#include <optional>
+#include <thread>
+
+#include <unistd.h>
 
 #include "core/equity.hpp"
 #include "core/evaluator.hpp"
+#include "core/parallel_loop.hpp"
 #include "solver/layout.hpp"
 #include "solver/physical_memory.hpp"
 #include "solver_fixtures.hpp"
@@ -18,11 +26,17 @@ extern "C" const char* __asan_default_options() { return "allocator_may_return_n
 namespace {
 // The allocation at which operator new refuses (counted down from this value), or -1.
 std::atomic<long> allocationsLeft{-1};
+// Refuses the next allocation of this thread only.
+thread_local bool refuseNextHere = false;
 }  // namespace
 
 void* operator new(std::size_t n) {
     if (allocationsLeft.load(std::memory_order_relaxed) >= 0 && allocationsLeft.fetch_sub(1) == 0)
         throw std::bad_alloc();
+    if (refuseNextHere) {
+        refuseNextHere = false;
+        throw std::bad_alloc();
+    }
     if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
     throw std::bad_alloc();
 }
@@ -195,10 +209,55 @@ TEST(PostflopSolverBuild, DefaultLimitAndRefusedStorage) {
                                   " of memory. Use fewer bet sizes or smaller ranges."));
 }
 
+// The solver starts its workers before it asks for its storage: an allocation refused
+// during oneTBB's first start in a process leaves every later parallel loop waiting
+// forever, so that start must not come after the storage has taken what the system had.
+// In a fresh process: a spot whose storage the system refuses, then a parallel loop whose
+// next allocation is refused, then another loop, which ends.
+TEST(PostflopSolverBuildDeathTest, WorkersStartBeforeTheStorage) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            alarm(30);  // a loop that waits forever ends the check here
+            const auto refused = PostflopSolver::create(hugeSpot(), 1e15);
+            if (refused.ok() || refused.error().kind != SolverError::Kind::config) std::_Exit(2);
+            std::atomic<int> sum{0};
+            refuseNextHere = true;
+            try {
+                parallelLoop(64, [&](std::int64_t k) { sum += static_cast<int>(k); });
+            } catch (const std::bad_alloc&) {
+            }
+            refuseNextHere = false;
+            parallelLoop(64, [&](std::int64_t k) { sum += static_cast<int>(k); });
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+namespace {
+
+// oneTBB starts once per process and cannot recover from an allocation refused during
+// that start, and each worker thread allocates once when it first runs. Both happen
+// here, before any refusal: the machine's threads all meet in one loop.
+void startEveryWorker() {
+    const int threads = PostflopSolver::hardwareThreads();
+    tbb::task_arena arena(threads);
+    std::atomic<int> arrived{0};
+    arena.execute([&] {
+        tbb::parallel_for(0, threads, 1, [&](int) {
+            ++arrived;
+            while (arrived.load() < threads) std::this_thread::yield();
+        });
+    });
+}
+
+}  // namespace
+
 // Every allocation after the storage (tables, arenas, worker scratch) may be refused:
 // each refusal gives the memory sentence and keeps nothing (the leak checker watches);
 // a solve's first slice, measurement included, allocates nothing.
 TEST(PostflopSolverBuild, EveryRefusalAfterTheStorageGivesTheSentence) {
+    startEveryWorker();
     const SolverSpot spot = spotOn("Td9d6h", "QQ,JTs,A5s", "TT,98s,AdKd");
     // A refusal while the layout is worked out cannot name the estimate yet.
     const std::string prefix = "This computer did not give ";
