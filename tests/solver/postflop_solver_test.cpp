@@ -209,6 +209,57 @@ TEST(PostflopSolverBuild, DefaultLimitAndRefusedStorage) {
                                   " of memory. Use fewer bet sizes or smaller ranges."));
 }
 
+// The estimate counts what the engine holds: its buffers to the byte, and the scratch
+// of the walks on the workers at least as far as a solve and its measurements reach,
+// on every board size, with all-ins called before the river and without, in both
+// storage widths, on all the machine's threads and on one.
+TEST(PostflopSolverBuild, EstimateCountsWhatTheEngineHolds) {
+    struct Case {
+        const char* board;
+        const char* bets;
+        const char* raises;
+        std::optional<bool> compress;
+    };
+    const Case cases[] = {
+        {"Td9d6h", "50,a", "a", std::nullopt}, {"Td9d6h", "50,a", "a", true}, {"Td9d6h", "50", "none", false},
+        {"Td9d6h2c", "50,a", "a", std::nullopt}, {"Td9d6h2c5s", "50,a", "a", std::nullopt},
+    };
+    for (const Case& c : cases)
+        for (const int threads : {PostflopSolver::hardwareThreads(), 1}) {
+            SolverSpot spot = spotOn(c.board, "QQ+,JTs,A5s,87s,KQo", "TT+,98s,AdKd,T9s,QJo");
+            spot.tree = SolverTreeConfig(sizes(c.bets), sizes(c.raises));
+            spot.compress = c.compress;
+            const Layout layout = Layout::build(spot).value();
+            const auto s = test::solver(spot);
+            SolveOptions o;
+            o.target = 0;
+            o.maxIterations = 2;
+            o.threads = threads;
+            o.checkEvery = 1;
+            s->solve(o);
+            const Layout::Estimate held = s->held();
+            const Layout::Estimate& e = layout.estimate;
+            const std::string where = std::string(c.board) + " " + c.bets + ", " + std::to_string(threads) + " threads";
+            EXPECT_EQ(held.nodes, e.nodes) << where;
+            EXPECT_EQ(held.storage, e.storage) << where;
+            EXPECT_EQ(held.showdowns, e.showdowns) << where;
+            EXPECT_EQ(held.allInCounts, e.allInCounts) << where;
+            EXPECT_EQ(held.turnSlices, e.turnSlices) << where;
+            EXPECT_LE(held.arenas, e.arenas) << where;
+            EXPECT_LE(held.threadScratch, e.threadScratch) << where;
+            EXPECT_EQ(s->size().bytes, e.total()) << where;
+        }
+    // Called all-ins before the river have their tables, and a flop's workers their scratch.
+    SolverSpot flop = spotOn("Td9d6h", "QQ+", "TT+");
+    flop.tree = SolverTreeConfig(sizes("50,a"), sizes("a"));
+    const Layout l = Layout::build(flop).value();
+    EXPECT_TRUE(l.allInFlop);
+    EXPECT_EQ(l.allInTurns, 49);
+    EXPECT_GT(l.estimate.allInCounts, 0);
+    EXPECT_GT(l.estimate.turnSlices, 0);
+    EXPECT_GT(l.estimate.threadScratch, 0);
+}
+
 // The solver starts its workers before it asks for its storage: an allocation refused
 // during oneTBB's first start in a process leaves every later parallel loop waiting
 // forever, so that start must not come after the storage has taken what the system had.
