@@ -21,7 +21,7 @@ namespace brindmoor {
 namespace {
 
 // Rows padded to whole vectors of this many entries.
-constexpr std::int64_t kRowAlign = 16;
+constexpr std::int64_t kRowAlign = Layout::allInRowAlign;
 
 // Adds one final board to the counts: every OOP hand on the board whose row lies in
 // [first, last) against every IP hand on it (+1 won, -1 lost). lo and hi are scratch of
@@ -77,19 +77,15 @@ void countsTimesReach(const T* __restrict counts, std::int64_t stride, std::int6
 
 }  // namespace
 
-void PostflopSolver::buildAllInCounts() {
-    bool flop = false, turn = false;
-    for (const SolverNode& node : nodes_) {
-        if (node.kind != SolverNode::Kind::showdown || node.depth >= need_) continue;
-        (need_ - node.depth == 2 ? flop : turn) = true;
-    }
-    if (!flop && !turn) return;
-    const std::int64_t n0 = n_[0], n1 = n_[1];
-    allInStride_ = (n1 + kRowAlign - 1) / kRowAlign * kRowAlign;
+void PostflopSolver::buildAllInCounts(const Layout& L) {
+    const bool flop = L.allInFlop;
+    // The turn tables: one per first card on a flop, the one turn of a turn spot.
+    const int turns = L.allInTurns;
+    if (!flop && turns == 0) return;
+    const std::int64_t n0 = n_[0];
+    allInStride_ = L.allInStride;
     const std::int64_t cells = n0 * allInStride_;
     const int D = D_;
-    // The turn tables: one per first card on a flop, the one turn of a turn spot.
-    const int turns = turn ? (need_ == 2 ? D : 1) : 0;
     if (flop) allInFlop_.assign(static_cast<size_t>(cells), 0);
     allInTurn_.assign(static_cast<size_t>(cells) * static_cast<size_t>(turns), 0);
 

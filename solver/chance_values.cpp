@@ -365,6 +365,7 @@ void PostflopSolver::chanceValue(const SolverNode& node, int i1, int p, const fl
             [&](int N) {
                 SolverArena own = arenas_[static_cast<size_t>(N)];
                 dealt(N, slices + static_cast<std::int64_t>(N) * nP, own);
+                arenas_[static_cast<size_t>(N)].peak = own.peak;
             },
             true);
         for (int N = 0; N < D; ++N) {

@@ -31,6 +31,13 @@ Result<std::unique_ptr<PostflopSolver>, SolverError> PostflopSolver::create(cons
     // sentence; what was obtained so far is released with the unfinished solver.
     double bytes = 0;
     try {
+        std::unique_ptr<PostflopSolver> s(new PostflopSolver());
+        // The workers' arena starts before the engine asks for any memory of its own.
+        // oneTBB's first start in a process cannot recover from a refused allocation
+        // (every later parallel loop, here and in the equity engine, would wait for it
+        // forever), so it must not come after the storage has taken what the system had.
+        s->pool_ = std::make_unique<Pool>(hardwareThreads());
+
         auto layout = Layout::build(spot);
         if (!layout) return fail(layout.error());
         Layout& L = layout.value();
@@ -39,7 +46,6 @@ Result<std::unique_ptr<PostflopSolver>, SolverError> PostflopSolver::create(cons
         const double limit = memoryLimit ? *memoryLimit : 0.6 * physicalMemoryBytes();
         if (!(limit >= L.size.bytes)) return fail(SolverError::tooLarge(L.size.bytes, limit));
 
-        std::unique_ptr<PostflopSolver> s(new PostflopSolver());
         s->compressed_ = L.compressed;
         const std::int64_t S = std::max<std::int64_t>(L.slots, 1);
         const std::int64_t B = std::max<std::int64_t>(L.blocks, 1);
@@ -81,7 +87,8 @@ void PostflopSolver::build(const SolverSpot& spot, Layout& L) {
     }
     s->kids_ = L.tree.children();
     if (s->kids_.empty()) s->kids_.push_back(0);
-    s->planLastStreets(L);
+    s->subtreeEnd_ = std::move(L.subtreeEnd);
+    s->lastStreetNeed_ = std::move(L.lastStreetNeed);
     s->deckCards_ = L.deck;
     s->tree_ = std::move(L.tree);
 
@@ -203,7 +210,7 @@ void PostflopSolver::build(const SolverSpot& spot, Layout& L) {
         });
         if (refused) throw std::bad_alloc();
     }
-    s->buildAllInCounts();
+    s->buildAllInCounts(L);
 
     if (s->need_ == 2) {
         s->turnSlices_.resize(static_cast<size_t>(D) * static_cast<size_t>(D) *
@@ -217,51 +224,28 @@ void PostflopSolver::build(const SolverSpot& spot, Layout& L) {
         s->arenaMemory_[static_cast<size_t>(i)].reset(new float[static_cast<size_t>(capacity)]);
         s->arenas_[static_cast<size_t>(i)] = {s->arenaMemory_[static_cast<size_t>(i)].get(), capacity, 0};
     }
-    // The workers and their scratch, for as many threads as the machine has.
-    if (s->need_ > 0) {
-        s->pool_ = std::make_unique<Pool>(hardwareThreads(), s->threadScratchSize_);
-        s->pool_->use(hardwareThreads());
-    }
+    // The workers' scratch, for as many threads as the machine has.
+    s->pool_->makeScratch(s->threadScratchSize_);
 }
 
-void PostflopSolver::planLastStreets(const Layout& L) {
-    const auto count = static_cast<std::int32_t>(nodes_.size());
-    subtreeEnd_.assign(static_cast<size_t>(count), 0);
-    lastStreetNeed_.assign(static_cast<size_t>(count), -1);
-    std::vector<char> cardFree(static_cast<size_t>(count), 0);
-    std::vector<char> belowChance(static_cast<size_t>(count), 0);
-    const std::int64_t m = std::max(n_[0], n_[1]);
-    constexpr std::int64_t pointers = SolverArena::floatsFor<void*>(1);
-    for (std::int32_t i = count - 1; i >= 0; --i) {
-        const SolverNode& node = nodes_[static_cast<size_t>(i)];
-        std::int32_t end = i + 1;
-        bool free = node.kind != SolverNode::Kind::chance &&
-                    (node.kind != SolverNode::Kind::showdown || node.depth == need_);
-        for (int a = 0; a < node.childCount; ++a) {
-            const auto child = static_cast<size_t>(kids_[static_cast<size_t>(node.firstChild + a)]);
-            end = std::max(end, subtreeEnd_[child]);
-            free = free && cardFree[child];
-            if (node.kind == SolverNode::Kind::chance) belowChance[child] = 1;
-        }
-        subtreeEnd_[static_cast<size_t>(i)] = end;
-        cardFree[static_cast<size_t>(i)] = free;
-    }
-    for (std::int32_t i = 0; i < count; ++i) {
-        const SolverNode& node = nodes_[static_cast<size_t>(i)];
-        if (node.kind != SolverNode::Kind::action || !cardFree[static_cast<size_t>(i)]) continue;
-        if (i != 0 && !belowChance[static_cast<size_t>(i)]) continue;
-        // Per node three pointers; per decision node its children's values, and the
-        // strategy and children's reaches of an opponent's node; the showdown scratch
-        // of eight leaves; what one node's update or one fold takes for a moment.
-        const std::int32_t end = subtreeEnd_[static_cast<size_t>(i)];
-        std::int64_t need = 3 * (pointers * (end - i) + 4);
-        for (std::int32_t k = i; k < end; ++k) {
-            const SolverNode& n = nodes_[static_cast<size_t>(k)];
-            if (n.kind == SolverNode::Kind::action) need += 3 * n.childCount * m;
-        }
-        need += (4 * m + 52) * showdownLanes + L.maxActions * m + 1024;
-        lastStreetNeed_[static_cast<size_t>(i)] = need;
-    }
+Layout::Estimate PostflopSolver::held() const {
+    Layout::Estimate e;
+    const auto bytes = [](const auto& buffer) {
+        return static_cast<double>(buffer.size()) * static_cast<double>(sizeof(buffer[0]));
+    };
+    e.nodes = 64.0 * static_cast<double>(nodes_.size());
+    e.storage = compressed_ ? bytes(regrets16_) + bytes(sums16_) + bytes(regretScale_) + bytes(sumScale_)
+                            : bytes(regrets_) + bytes(sums_);
+    for (size_t p = 0; p < 2; ++p)
+        e.showdowns += bytes(tOrder_[p]) + bytes(tRank_[p]) + bytes(tCardA_[p]) + bytes(tCardB_[p]);
+    std::int64_t card = 0;
+    for (int i = 0; i < D_; ++i) card = std::max(card, arenas_[static_cast<size_t>(i)].peak);
+    e.arenas = 4.0 * static_cast<double>(arenas_[static_cast<size_t>(D_)].capacity + D_ * card);
+    e.allInCounts = bytes(allInFlop_) + bytes(allInTurn_);
+    e.turnSlices = bytes(turnSlices_);
+    const std::int64_t river = *std::max_element(pool_->reached.begin(), pool_->reached.end());
+    e.threadScratch = 4.0 * static_cast<double>(pool_->maxThreads) * static_cast<double>(river);
+    return e;
 }
 
 PostflopSolver::Tables PostflopSolver::tables() const {

@@ -18,6 +18,7 @@
 #include "core/cancel_token.hpp"
 #include "core/hand_range.hpp"
 #include "core/result.hpp"
+#include "solver/layout.hpp"
 #include "solver/solve_options.hpp"
 #include "solver/solver_arena.hpp"
 #include "solver/solver_error.hpp"
@@ -29,8 +30,6 @@
 #include "solver/zero_buffer.hpp"
 
 namespace brindmoor {
-
-struct Layout;
 
 // The private state of a path walk: the node reached, the cards dealt, and each
 // player's reach per hand.
@@ -109,6 +108,10 @@ public:
     std::array<std::int64_t, 6> storageEntries() const {
         return {regrets_.size(), sums_.size(), regrets16_.size(), sums16_.size(), regretScale_.size(), sumScale_.size()};
     }
+    // What the engine holds of each term of the memory estimate, in bytes: its buffers,
+    // the main arena whole, and the first cards' arenas and the workers' scratch blocks
+    // each as far as the walks so far reached into the furthest of them.
+    Layout::Estimate held() const;
     float posDiscount() const { return posDiscount_; }
     float negDiscount() const { return negDiscount_; }
     float sumDiscount() const { return sumDiscount_; }
@@ -156,7 +159,7 @@ private:
     void lastStreetValue(int root, int i1, int i2, int p, const float* reach, float* out, WalkMode mode,
                          SolverArena& arena);
     // Showdown leaves on one final board, valued in one merge of the two tables.
-    static constexpr int showdownLanes = 8;
+    static constexpr int showdownLanes = Layout::showdownLanes;
     struct ShowdownLeaf {
         const float* reach;
         float* out;
@@ -171,9 +174,9 @@ private:
     };
     void foldValues(int p, const FoldLeaf* leaves, int count, SolverArena& arena) const;
 
-    // Everything after the storage: tables, arenas, workers. Throws what the system refuses.
+    // Everything after the storage: tables, arenas, the workers' scratch. Throws what the
+    // system refuses.
     void build(const SolverSpot& spot, Layout& layout);
-    void planLastStreets(const Layout& layout);
     void advance();  // one iteration
     std::int64_t runoutIndex(int depth, int i1, int i2) const;
     // One final board's two strength-sorted tables: [0] the traverser's, [1] the other's.
@@ -191,7 +194,7 @@ private:
     // solver is built: one table for an all-in on the flop, one per turn card for an
     // all-in on the turn (0 for hands that share a card). A leaf's value is then one
     // product with the opponent's reach.
-    void buildAllInCounts();
+    void buildAllInCounts(const Layout& layout);
     void allInValue(const SolverNode& node, int i1, int p, const float* reach, float* out, SolverArena& arena);
     void setDiscounts();
     // Runs f(0) .. f(count - 1) on the workers. A loop of the calling thread's own walk

@@ -12,11 +12,13 @@ struct SolverArena {
     float* base = nullptr;
     std::int64_t capacity = 0;  // in floats
     std::int64_t used = 0;
+    std::int64_t peak = 0;  // the most ever in use: how far the walks reached
 
     float* take(std::int64_t count) {
         assert(count >= 0 && used + count <= capacity);
         float* p = base + used;
         used += count;
+        peak = used > peak ? used : peak;
         return p;
     }
     // Room for count values of a type other than float (pointers), suitably aligned.

@@ -16,13 +16,17 @@
 namespace brindmoor {
 
 struct PostflopSolver::Pool {
-    // Scratch for up to maxThreads workers, the first maxThreads blocks made at once so
-    // that a solve's fan-outs allocate nothing; the arena of the workers is made for the
-    // thread count of a call.
-    Pool(int maxThreads, std::int64_t scratch)
+    // Starts the arena of the workers for up to maxThreads threads; the arena is made
+    // again for the thread count of a call.
+    explicit Pool(int maxThreads)
         : maxThreads(maxThreads), slots(static_cast<size_t>(maxThreads) * static_cast<size_t>(maxThreads)),
-          busy(new Flag[slots.size()]) {
+          busy(new Flag[slots.size()]), reached(slots.size(), 0) {
         for (size_t i = 0; i < slots.size(); ++i) busy[i].store(false);
+        use(maxThreads);
+    }
+    // Scratch for up to maxThreads workers: the first maxThreads blocks made at once, so
+    // that a solve's fan-outs allocate nothing.
+    void makeScratch(std::int64_t scratch) {
         for (size_t i = 0; i < static_cast<size_t>(maxThreads) && scratch > 0; ++i)
             slots[i].reset(new float[static_cast<size_t>(scratch)]);
     }
@@ -48,6 +52,8 @@ struct PostflopSolver::Pool {
     // One cache line per flag, so that threads taking their own blocks share none.
     struct alignas(64) Flag : std::atomic<bool> {};
     std::unique_ptr<Flag[]> busy;
+    // Per block, how far the leases so far reached into it (written by its holder).
+    std::vector<std::int64_t> reached;
 };
 
 // An empty arena of the given capacity for one nested task, given back on destruction.
@@ -65,14 +71,16 @@ public:
             slot_ = static_cast<std::int64_t>(i);
             auto& block = pool.slots[i];
             if (!block) block.reset(new float[static_cast<size_t>(capacity)]);
-            arena = {block.get(), capacity, 0};
+            arena = {block.get(), capacity, 0, pool.reached[i]};
             return;
         }
         own_.reset(new float[static_cast<size_t>(capacity)]);
         arena = {own_.get(), capacity, 0};
     }
     ~ScratchLease() {
-        if (slot_ >= 0) pool_.busy[static_cast<size_t>(slot_)].store(false, std::memory_order_release);
+        if (slot_ < 0) return;
+        pool_.reached[static_cast<size_t>(slot_)] = arena.peak;
+        pool_.busy[static_cast<size_t>(slot_)].store(false, std::memory_order_release);
     }
     ScratchLease(const ScratchLease&) = delete;
     ScratchLease& operator=(const ScratchLease&) = delete;
@@ -87,11 +95,6 @@ private:
 
 template <class F>
 inline void PostflopSolver::forEachCard(int count, F&& f, bool sameWorkers) {
-    if (!pool_) {
-        // Only walks outside a solve call (read-outs, tests) get here without a pool.
-        pool_ = std::make_unique<Pool>(hardwareThreads(), threadScratchSize_);
-        pool_->use(hardwareThreads());
-    }
     LoopAffinity* affinity = sameWorkers ? &*pool_->spread : nullptr;
     pool_->arena->execute([&] { parallelLoop(count, [&](std::int64_t i) { f(static_cast<int>(i)); }, affinity); });
 }

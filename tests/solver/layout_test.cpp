@@ -95,6 +95,8 @@ TEST(LayoutWorkedExample, RiverSpot) {
     EXPECT_EQ(l.workerArena, 1);
     EXPECT_FALSE(l.compressed);
     EXPECT_EQ(l.size.bytes, 107356);
+    // Nothing to deal: no all-in tables, turn slices or worker scratch.
+    EXPECT_EQ(l.estimate.allInCounts + l.estimate.turnSlices + l.estimate.threadScratch, 0);
     EXPECT_EQ(l.deck.size(), 47u);
     // Hands ascending and without board cards; the deck's index map.
     for (int p = 0; p < 2; ++p)
@@ -131,17 +133,28 @@ TEST(LayoutWorkedExample, FlopAndTurnSpots) {
     EXPECT_GT(l.slots, 33554432);
     EXPECT_TRUE(l.compressed);
     EXPECT_EQ(l.deck.size(), 49u);
-    const auto storageTerm = [](const Layout& x) {
-        const double D = static_cast<double>(x.deck.size());
-        const double tables = D * (D - 1) / 2;
-        return x.size.bytes - 64.0 * x.size.nodes - 4.0 * static_cast<double>(x.mainArena + 49 * x.workerArena) -
-               8 * tables * 220;
+    // The estimate's terms: node records, storage, one showdown table per final board;
+    // the main arena, and the first cards' arenas as far as a walk of the turn reaches;
+    // the turn fan-out's slices and each worker thread's scratch for the river.
+    const auto terms = [](const Layout& x) {
+        const Layout::Estimate& e = x.estimate;
+        EXPECT_EQ(x.size.bytes, e.total());
+        EXPECT_EQ(e.nodes, 64.0 * x.size.nodes);
+        EXPECT_EQ(e.showdowns, 8.0 * (49 * 48 / 2) * 220);
+        EXPECT_EQ(e.arenas, 4.0 * static_cast<double>(x.mainArena + 49 * x.cardReach));
+        EXPECT_EQ(e.turnSlices, 4.0 * 49 * 49 * 120);
+        EXPECT_EQ(e.threadScratch, 4.0 * x.threads * static_cast<double>(x.riverReach));
+        EXPECT_GT(x.cardReach, 120);
+        EXPECT_LT(x.cardReach, x.workerArena);
+        EXPECT_GT(x.riverReach, 120);
+        EXPECT_LE(x.riverReach, x.workerArena);
+        return e.storage;
     };
-    EXPECT_EQ(storageTerm(l), 8.0 * static_cast<double>(l.blocks) + 4.0 * static_cast<double>(l.slots));
+    EXPECT_EQ(terms(l), 8.0 * static_cast<double>(l.blocks) + 4.0 * static_cast<double>(l.slots));
     flop.compress = false;
     const Layout wide = built(flop);
     EXPECT_FALSE(wide.compressed);
-    EXPECT_EQ(storageTerm(wide), 8.0 * static_cast<double>(wide.slots));
+    EXPECT_EQ(terms(wide), 8.0 * static_cast<double>(wide.slots));
     SolverSpot forced = exampleSpot("AsKsQh7h2c", 100, 120);
     forced.compress = true;
     EXPECT_TRUE(built(forced).compressed);

@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <new>
+#include <optional>
+#include <thread>
+
+#include <unistd.h>
 
 #include "core/equity.hpp"
 #include "core/evaluator.hpp"
+#include "core/parallel_loop.hpp"
 #include "solver/layout.hpp"
 #include "solver/physical_memory.hpp"
 #include "solver_fixtures.hpp"
@@ -18,11 +26,17 @@ extern "C" const char* __asan_default_options() { return "allocator_may_return_n
 namespace {
 // The allocation at which operator new refuses (counted down from this value), or -1.
 std::atomic<long> allocationsLeft{-1};
+// Refuses the next allocation of this thread only.
+thread_local bool refuseNextHere = false;
 }  // namespace
 
 void* operator new(std::size_t n) {
     if (allocationsLeft.load(std::memory_order_relaxed) >= 0 && allocationsLeft.fetch_sub(1) == 0)
         throw std::bad_alloc();
+    if (refuseNextHere) {
+        refuseNextHere = false;
+        throw std::bad_alloc();
+    }
     if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
     throw std::bad_alloc();
 }
@@ -195,10 +209,106 @@ TEST(PostflopSolverBuild, DefaultLimitAndRefusedStorage) {
                                   " of memory. Use fewer bet sizes or smaller ranges."));
 }
 
+// The estimate counts what the engine holds: its buffers to the byte, and the scratch
+// of the walks on the workers at least as far as a solve and its measurements reach,
+// on every board size, with all-ins called before the river and without, in both
+// storage widths, on all the machine's threads and on one.
+TEST(PostflopSolverBuild, EstimateCountsWhatTheEngineHolds) {
+    struct Case {
+        const char* board;
+        const char* bets;
+        const char* raises;
+        std::optional<bool> compress;
+    };
+    const Case cases[] = {
+        {"Td9d6h", "50,a", "a", std::nullopt}, {"Td9d6h", "50,a", "a", true}, {"Td9d6h", "50", "none", false},
+        {"Td9d6h2c", "50,a", "a", std::nullopt}, {"Td9d6h2c5s", "50,a", "a", std::nullopt},
+    };
+    for (const Case& c : cases)
+        for (const int threads : {PostflopSolver::hardwareThreads(), 1}) {
+            SolverSpot spot = spotOn(c.board, "QQ+,JTs,A5s,87s,KQo", "TT+,98s,AdKd,T9s,QJo");
+            spot.tree = SolverTreeConfig(sizes(c.bets), sizes(c.raises));
+            spot.compress = c.compress;
+            const Layout layout = Layout::build(spot).value();
+            const auto s = test::solver(spot);
+            SolveOptions o;
+            o.target = 0;
+            o.maxIterations = 2;
+            o.threads = threads;
+            o.checkEvery = 1;
+            s->solve(o);
+            const Layout::Estimate held = s->held();
+            const Layout::Estimate& e = layout.estimate;
+            const std::string where = std::string(c.board) + " " + c.bets + ", " + std::to_string(threads) + " threads";
+            EXPECT_EQ(held.nodes, e.nodes) << where;
+            EXPECT_EQ(held.storage, e.storage) << where;
+            EXPECT_EQ(held.showdowns, e.showdowns) << where;
+            EXPECT_EQ(held.allInCounts, e.allInCounts) << where;
+            EXPECT_EQ(held.turnSlices, e.turnSlices) << where;
+            EXPECT_LE(held.arenas, e.arenas) << where;
+            EXPECT_LE(held.threadScratch, e.threadScratch) << where;
+            EXPECT_EQ(s->size().bytes, e.total()) << where;
+        }
+    // Called all-ins before the river have their tables, and a flop's workers their scratch.
+    SolverSpot flop = spotOn("Td9d6h", "QQ+", "TT+");
+    flop.tree = SolverTreeConfig(sizes("50,a"), sizes("a"));
+    const Layout l = Layout::build(flop).value();
+    EXPECT_TRUE(l.allInFlop);
+    EXPECT_EQ(l.allInTurns, 49);
+    EXPECT_GT(l.estimate.allInCounts, 0);
+    EXPECT_GT(l.estimate.turnSlices, 0);
+    EXPECT_GT(l.estimate.threadScratch, 0);
+}
+
+// The solver starts its workers before it asks for its storage: an allocation refused
+// during oneTBB's first start in a process leaves every later parallel loop waiting
+// forever, so that start must not come after the storage has taken what the system had.
+// In a fresh process: a spot whose storage the system refuses, then a parallel loop whose
+// next allocation is refused, then another loop, which ends.
+TEST(PostflopSolverBuildDeathTest, WorkersStartBeforeTheStorage) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            alarm(30);  // a loop that waits forever ends the check here
+            const auto refused = PostflopSolver::create(hugeSpot(), 1e15);
+            if (refused.ok() || refused.error().kind != SolverError::Kind::config) std::_Exit(2);
+            std::atomic<int> sum{0};
+            refuseNextHere = true;
+            try {
+                parallelLoop(64, [&](std::int64_t k) { sum += static_cast<int>(k); });
+            } catch (const std::bad_alloc&) {
+            }
+            refuseNextHere = false;
+            parallelLoop(64, [&](std::int64_t k) { sum += static_cast<int>(k); });
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+namespace {
+
+// oneTBB starts once per process and cannot recover from an allocation refused during
+// that start, and each worker thread allocates once when it first runs. Both happen
+// here, before any refusal: the machine's threads all meet in one loop.
+void startEveryWorker() {
+    const int threads = PostflopSolver::hardwareThreads();
+    tbb::task_arena arena(threads);
+    std::atomic<int> arrived{0};
+    arena.execute([&] {
+        tbb::parallel_for(0, threads, 1, [&](int) {
+            ++arrived;
+            while (arrived.load() < threads) std::this_thread::yield();
+        });
+    });
+}
+
+}  // namespace
+
 // Every allocation after the storage (tables, arenas, worker scratch) may be refused:
 // each refusal gives the memory sentence and keeps nothing (the leak checker watches);
 // a solve's first slice, measurement included, allocates nothing.
 TEST(PostflopSolverBuild, EveryRefusalAfterTheStorageGivesTheSentence) {
+    startEveryWorker();
     const SolverSpot spot = spotOn("Td9d6h", "QQ,JTs,A5s", "TT,98s,AdKd");
     // A refusal while the layout is worked out cannot name the estimate yet.
     const std::string prefix = "This computer did not give ";

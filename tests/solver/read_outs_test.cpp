@@ -236,16 +236,19 @@ TEST(ReadOutsConcurrency, FixedDataWhileSolving) {
     spot.board = cards("Td9d6h2c");
     const auto s = test::solver(spot);
     const auto root = s->view({}).value();
-    std::atomic<bool> done{false};
+    // The reader reads once before the solve starts, then on until it ends.
+    std::atomic<bool> reading{false}, done{false};
     std::thread reader([&] {
         std::int64_t seen = 0;
-        while (!done.load()) {
+        do {
             seen += s->size().nodes + static_cast<std::int64_t>(s->hands()[0].size()) +
                     static_cast<std::int64_t>(s->spot().board.size());
             seen += s->range(1, root).weights[0] > 0 ? 1 : 0;
-        }
+            reading = true;
+        } while (!done.load());
         EXPECT_GT(seen, 0);
     });
+    while (!reading.load()) std::this_thread::yield();
     SolveOptions o = iterations(6);
     o.threads = 8;
     s->solve(o);
