@@ -190,6 +190,7 @@ RangePack parse(std::string_view pack, std::string_view text, RangeOrigin origin
     // Nothing is reserved ahead: a saved range is a large value, and most lines of a
     // hostile file may be rejected.
     std::set<std::string> taken;
+    const SpotPositions positions(out.positions);
     for (size_t i = 0; i < parts.size(); ++i) {
         const auto& part = parts[i];
         if (!part || isDirective(part->name)) continue;
@@ -205,7 +206,7 @@ RangePack parse(std::string_view pack, std::string_view text, RangeOrigin origin
             out.errors.push_back(prefix + range.error().description());
         } else {
             taken.insert(key);
-            out.ranges.emplace_back(out.name, part->name, part->tags, *range, Spot::parse(part->name, out.positions),
+            out.ranges.emplace_back(out.name, part->name, part->tags, *range, Spot::parse(part->name, positions),
                                     origin, false);
         }
     }
@@ -334,8 +335,9 @@ RangePack merge(const RangePack& starter, const RangePack& mine) {
     // The user's ranges are recognised against the starter's positions; when the file
     // has those already, the spot it was read with is the same.
     const bool samePositions = mine.positions == starter.positions;
+    const SpotPositions positions(starter.positions);
     for (const auto& range : mine.ranges) {
-        const auto spot = samePositions ? range.spot() : Spot::parse(range.name(), starter.positions);
+        const auto spot = samePositions ? range.spot() : Spot::parse(range.name(), positions);
         std::string key = LetterCase::lower(range.name());
         if (const auto same = firstAt.find(key); same != firstAt.end()) {
             out.ranges[same->second] = range.with(mine.name, RangeOrigin::mine, true, spot);
