@@ -79,9 +79,10 @@ TEST(Spot, APackTableFindsTheFirstPositionOfAWord) {
 // A pack of 20,000 positions with 2,000 spot lines: every word is looked up once.
 TEST(Spot, ManyPositionsReadInProportionToThePack) {
     std::string text = "positions:";
-    for (int i = 0; i < 20'000; ++i) text += " p" + std::to_string(i);
+    for (int i = 0; i < 20'000; ++i) text.append(" p").append(std::to_string(i));
     text += "\n";
-    for (int i = 1; i <= 2'000; ++i) text += "P" + std::to_string(i * 9) + " call vs p" + std::to_string(i * 9 - 1) + ": AA\n";
+    for (int i = 1; i <= 2'000; ++i)
+        text.append("P").append(std::to_string(i * 9)).append(" call vs p").append(std::to_string(i * 9 - 1)).append(": AA\n");
     text += "P19999 open: AA\nP19998 open: AA\nP5 call vs P6 3-bet: KK\n";
     const RangePack pack = RangeLibrary::parse("Wide", text, RangeOrigin::mine);
     ASSERT_EQ(pack.positions.size(), 20'000u);
