@@ -53,6 +53,14 @@ bool decodeStrict(std::string_view text, std::u32string& out) {
     return true;
 }
 
+bool isValid(std::string_view text) {
+    size_t i = 0;
+    char32_t c;
+    while (i < text.size())
+        if (!next(text, i, c)) return false;
+    return true;
+}
+
 std::string encode(char32_t c) {
     std::string s;
     if (c < 0x80) {

@@ -12,6 +12,8 @@ namespace brindmoor::Unicode {
 std::u32string decode(std::string_view text);
 // Decodes UTF-8; false when the text is not valid UTF-8.
 bool decodeStrict(std::string_view text, std::u32string& out);
+// Whether the text is valid UTF-8, without decoding it anywhere.
+bool isValid(std::string_view text);
 std::string encode(std::u32string_view text);
 std::string encode(char32_t c);
 

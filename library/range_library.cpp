@@ -95,6 +95,14 @@ std::string join(const std::vector<Segment>& lines) {
     return out;
 }
 
+// The byte-order mark that some editors put at the start of a UTF-8 file: not part of
+// the first line when reading, kept in front of the text when writing.
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
+std::string_view markOf(std::string_view text) {
+    return text.starts_with(byteOrderMark) ? text.substr(0, byteOrderMark.size()) : std::string_view();
+}
+
 std::string numberText(size_t n) {
     char buffer[24];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, n);
@@ -119,6 +127,21 @@ std::optional<std::vector<std::string>> positionsOf(std::string_view body) {
     const std::set<std::string> distinct(pieces.begin(), pieces.end());
     if (distinct.size() != pieces.size()) return std::nullopt;
     return pieces;
+}
+
+// The tags as a pack line writes them, " [a, b]", or nothing when no tag is left:
+// each one cleaned like a name, with its commas turned into spaces.
+std::string tagsPart(std::span<const std::string> tags) {
+    std::string out;
+    for (const auto& tag : tags) {
+        std::string cleaned = cleanName(tag);
+        std::replace(cleaned.begin(), cleaned.end(), ',', ' ');
+        if (cleaned.empty()) continue;
+        out += out.empty() ? " [" : ", ";
+        out += cleaned;
+    }
+    if (!out.empty()) out += "]";
+    return out;
 }
 
 // The index of the first segment whose name, as the reader takes it, is the key
@@ -172,7 +195,7 @@ bool isDirective(std::string_view name) {
 
 RangePack parse(std::string_view pack, std::string_view text, RangeOrigin origin) {
     RangePack out{std::string(pack), defaultPositions(), {}, {}, std::nullopt};
-    const auto lines = cutLines(text, false);
+    const auto lines = cutLines(text.substr(markOf(text).size()), false);
     std::vector<std::optional<SplitLine>> parts;
     parts.reserve(lines.size());
     for (const auto& l : lines) parts.push_back(split(l.content));
@@ -190,6 +213,7 @@ RangePack parse(std::string_view pack, std::string_view text, RangeOrigin origin
     // Nothing is reserved ahead: a saved range is a large value, and most lines of a
     // hostile file may be rejected.
     std::set<std::string> taken;
+    const SpotPositions positions(out.positions);
     for (size_t i = 0; i < parts.size(); ++i) {
         const auto& part = parts[i];
         if (!part || isDirective(part->name)) continue;
@@ -205,7 +229,7 @@ RangePack parse(std::string_view pack, std::string_view text, RangeOrigin origin
             out.errors.push_back(prefix + range.error().description());
         } else {
             taken.insert(key);
-            out.ranges.emplace_back(out.name, part->name, part->tags, *range, Spot::parse(part->name, out.positions),
+            out.ranges.emplace_back(out.name, part->name, part->tags, *range, Spot::parse(part->name, positions),
                                     origin, false);
         }
     }
@@ -231,55 +255,74 @@ std::string cleanName(std::string_view name) {
 }
 
 std::string line(std::string_view name, std::span<const std::string> tags, std::string_view rangeText) {
-    std::vector<std::string> written;
-    for (const auto& tag : tags) {
-        std::string cleaned = cleanName(tag);
-        std::replace(cleaned.begin(), cleaned.end(), ',', ' ');
-        if (!cleaned.empty()) written.push_back(std::move(cleaned));
-    }
-    std::string out = cleanName(name);
-    if (!written.empty()) {
-        out += " [";
-        for (size_t i = 0; i < written.size(); ++i) {
-            if (i > 0) out += ", ";
-            out += written[i];
-        }
-        out += "]";
-    }
-    out += ": ";
-    out += rangeText;
-    return out;
+    return cleanName(name) + tagsPart(tags) + ": " + std::string(rangeText);
 }
 
 std::string upsert(std::string_view text, std::string_view name, std::span<const std::string> tags,
                    std::string_view rangeText) {
     const std::string newLine = line(name, tags, rangeText);
     const std::string key = LetterCase::lower(cleanName(name));
+    const std::string_view mark = markOf(text);
+    text.remove_prefix(mark.size());
     auto lines = cutLines(text.empty() ? header : text, true);
 
+    std::string out(mark);
     if (const auto at = lineOfName(lines, key)) {
         lines[*at].content = newLine;
-        std::string out = join(lines);
+        out += join(lines);
         if (!endsWithLineBreak(out)) out += '\n';
         return out;
     }
     while (!lines.empty() && isBlank(lines.back().content)) lines.pop_back();
     if (!lines.empty() && lines.back().end.empty()) lines.back().end = "\n";
-    std::string out = join(lines);
+    out += join(lines);
     out += newLine;
     out += '\n';
     return out;
 }
 
+std::optional<std::string> replaceAsRead(std::string_view text, std::string_view name, std::span<const std::string> tags,
+                                         std::string_view rangeText) {
+    const std::string key = LetterCase::lower(name);
+    const std::string_view mark = markOf(text);
+    auto lines = cutLines(text.substr(mark.size()), true);
+    // The reader takes the first line of a name whose range it can read; the lines of
+    // that name before it do not hold the name.
+    for (auto& l : lines) {
+        const auto part = split(l.content);
+        if (!part || part->body.empty() || isDirective(part->name) || LetterCase::lower(part->name) != key) continue;
+        if (!RangeText::parse(part->body).ok()) continue;
+        std::string head;
+        if (part->tags == std::vector<std::string>(tags.begin(), tags.end())) {
+            // Name and tags as they are: everything up to the colon stays byte for byte.
+            head = std::string(l.content.substr(0, l.content.find(':') + 1)) + " ";
+        } else {
+            // The name as read with the new tags; a name that ends in a bracketed part
+            // gets an empty tag list, so that its brackets are not read as tags.
+            const std::string written = tagsPart(tags);
+            const bool bracketed = part->name.ends_with(']') && part->name.find('[') != std::string::npos;
+            head = part->name + (written.empty() && bracketed ? " []" : written) + ": ";
+        }
+        const std::string replaced = head + std::string(rangeText);
+        l.content = replaced;
+        std::string out(mark);
+        out += join(lines);
+        if (!endsWithLineBreak(out)) out += '\n';
+        return out;
+    }
+    return std::nullopt;
+}
+
 std::string remove(std::string_view text, std::string_view name) {
     const std::string key = LetterCase::lower(name);
+    const std::string_view mark = markOf(text);
     std::vector<Segment> kept;
-    for (const auto& l : cutLines(text, true)) {
+    for (const auto& l : cutLines(text.substr(mark.size()), true)) {
         const auto part = split(l.content);
         if (part && LetterCase::lower(part->name) == key) continue;
         kept.push_back(l);
     }
-    return join(kept);
+    return std::string(mark) + join(kept);
 }
 
 bool matches(const SavedRange& range, std::string_view query) {
@@ -334,8 +377,9 @@ RangePack merge(const RangePack& starter, const RangePack& mine) {
     // The user's ranges are recognised against the starter's positions; when the file
     // has those already, the spot it was read with is the same.
     const bool samePositions = mine.positions == starter.positions;
+    const SpotPositions positions(starter.positions);
     for (const auto& range : mine.ranges) {
-        const auto spot = samePositions ? range.spot() : Spot::parse(range.name(), starter.positions);
+        const auto spot = samePositions ? range.spot() : Spot::parse(range.name(), positions);
         std::string key = LetterCase::lower(range.name());
         if (const auto same = firstAt.find(key); same != firstAt.end()) {
             out.ranges[same->second] = range.with(mine.name, RangeOrigin::mine, true, spot);

@@ -56,7 +56,8 @@ bool isBlank(std::string_view text);
 // Whether a name, compared ignoring case, names a directive.
 bool isDirective(std::string_view name);
 
-// A whole pack text read as the pack of that name.
+// A whole pack text read as the pack of that name. A byte-order mark at the start of
+// the text is not part of its first line.
 RangePack parse(std::string_view pack, std::string_view text, RangeOrigin origin);
 
 // A range or tag name made safe for a pack line: no ":", "[", "]", "#" or line
@@ -68,9 +69,17 @@ std::string line(std::string_view name, std::span<const std::string> tags, std::
 
 // The pack text with the range's line replaced (the first line whose name, as read,
 // equals the cleaned name ignoring case) or appended. An empty text starts as the
-// header. The result ends with a line break.
+// header. The result ends with a line break. A byte-order mark at the start stays.
 std::string upsert(std::string_view text, std::string_view name, std::span<const std::string> tags,
                    std::string_view rangeText);
+
+// The pack text with the line of the range that parse() reads under that name
+// (ignoring case) given the new range text, whatever cleanName() would make of the
+// name: the line keeps its name as written, and everything before its colon when the
+// tags are the line's own. None when no line is read under that name. The result
+// ends with a line break.
+std::optional<std::string> replaceAsRead(std::string_view text, std::string_view name, std::span<const std::string> tags,
+                                         std::string_view rangeText);
 
 // The pack text without the lines of that name (ignoring case).
 std::string remove(std::string_view text, std::string_view name);

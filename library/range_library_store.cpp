@@ -1,9 +1,12 @@
 #include "library/range_library_store.hpp"
 
 #include <algorithm>
-#include <charconv>
-#include <filesystem>
 #include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <system_error>
 
 #include <fcntl.h>
@@ -11,12 +14,13 @@
 #include <unistd.h>
 
 #include <QCollator>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QLockFile>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -52,10 +56,17 @@ bool isPackFile(const QString& name) {
     return dot > 0 && QStringView(name).mid(dot + 1) == QLatin1String("txt");
 }
 
-// A pack name that can stand as one file-name component.
+// A pack name whose file (the name and ".txt") is one file name inside the folder;
+// "." and ".." are too ("..txt", "...txt").
 bool isFileNameComponent(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-           name.find('\0') == std::string::npos;
+    return !name.empty() && name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+std::string systemMessage(int error) { return std::generic_category().message(error); }
+
+std::string numberText(long n) {
+    char digits[24];
+    return std::string(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
 }
 
 // The file names of a folder in listing order (hidden ones included); none when the
@@ -88,8 +99,20 @@ void sortFileNames(std::vector<QString>& names) {
 std::optional<std::string> makeFolder(const QString& folder) {
     std::error_code ec;
     fs::create_directories(nativePath(folder), ec);
-    if (ec) return ec.message();
-    return std::nullopt;
+    if (!ec) return std::nullopt;
+    // A link to nothing on the way would read as "File exists": name it instead.
+    fs::path walked;
+    for (const auto& part : nativePath(folder)) {
+        walked /= part;
+        std::error_code e;
+        if (fs::is_symlink(fs::symlink_status(walked, e)) && fs::status(walked, e).type() == fs::file_type::not_found) {
+            std::error_code r;
+            const fs::path target = fs::read_symlink(walked, r);
+            return fromNative(walked).toStdString() + " is a link to " + fromNative(target).toStdString() +
+                   ", which does not exist.";
+        }
+    }
+    return ec.message();
 }
 
 bool existsAsEntry(const QString& path) {
@@ -109,97 +132,235 @@ std::string tooLargeText(const QString& path, const char* consequence) {
            consequence + ". Split it into smaller packs.";
 }
 
+std::string fullText(const QString& path) {
+    return fileNameOf(path) +
+           " is full: a range pack holds at most 16 MB and 50,000 lines. Save the range into another pack.";
+}
+
+bool isTooLarge(std::string_view text) {
+    return text.size() > static_cast<size_t>(maxPackBytes) || RangeLibrary::lineCount(text) > maxPackLines;
+}
+
+// What tells a file apart from what it was at the last reload: a file changed or
+// replaced since then differs in one of these.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modified = 0;  // nanoseconds
+    std::int64_t changed = 0;   // nanoseconds, the status change
+
+    static FileStamp of(const struct stat& s) {
+        const auto ns = [](const timespec& t) { return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
+        return {s.st_dev, s.st_ino, s.st_size, ns(s.st_mtim), ns(s.st_ctim)};
+    }
+    bool operator==(const FileStamp&) const = default;
+};
+
 struct ReadOutcome {
     std::optional<std::string> text;
     bool missing = false;   // nothing exists at the path
     bool tooLarge = false;  // above the bounds of a pack file
     std::string reason;     // why there is no text
+    std::optional<FileStamp> stamp;  // of the file read
+};
+
+// Closes a file descriptor when it goes.
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
 };
 
 // A pack file's content, which must be a regular file (links followed) holding UTF-8
-// text within the bounds of a pack file.
+// text within the bounds of a pack file. A larger file is never read whole.
 ReadOutcome readPackText(const QString& path) {
-    std::error_code ec;
-    const auto entry = fs::symlink_status(nativePath(path), ec);
-    if (entry.type() == fs::file_type::not_found) return {std::nullopt, true, false, ec.message()};
-    const auto target = fs::status(nativePath(path), ec);
-    if (ec) return {std::nullopt, false, false, ec.message()};
-    if (target.type() != fs::file_type::regular)
-        return {std::nullopt, false, false, fileNameOf(path) + " is not a file."};
+    const QByteArray native = QFile::encodeName(path);
+    struct stat entry {};
+    if (::lstat(native.constData(), &entry) != 0) {
+        const int error = errno;
+        return {std::nullopt, error == ENOENT, false, systemMessage(error), std::nullopt};
+    }
+    if (::stat(native.constData(), &entry) != 0) return {std::nullopt, false, false, systemMessage(errno), std::nullopt};
+    const std::string notAFile = fileNameOf(path) + " is not a file.";
+    if (!S_ISREG(entry.st_mode)) return {std::nullopt, false, false, notAFile, std::nullopt};
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {std::nullopt, false, false, file.errorString().toStdString()};
+    const Descriptor file{::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    if (file.fd < 0) return {std::nullopt, false, false, systemMessage(errno), std::nullopt};
+    if (::fstat(file.fd, &entry) != 0) return {std::nullopt, false, false, systemMessage(errno), std::nullopt};
+    if (!S_ISREG(entry.st_mode)) return {std::nullopt, false, false, notAFile, std::nullopt};
+    const FileStamp stamp = FileStamp::of(entry);
+    if (entry.st_size > maxPackBytes) return {std::nullopt, false, true, {}, stamp};
+
     // Read one byte past the bound, so that a file that grows meanwhile is caught too.
-    const QByteArray data = file.size() > maxPackBytes ? QByteArray() : file.read(maxPackBytes + 1);
-    if (file.error() != QFileDevice::NoError) return {std::nullopt, false, false, file.errorString().toStdString()};
-    const bool tooLarge = file.size() > maxPackBytes || data.size() > maxPackBytes;
-    if (tooLarge) return {std::nullopt, false, true, {}};
-    std::string text = data.toStdString();
-    if (RangeLibrary::lineCount(text) > maxPackLines) return {std::nullopt, false, true, {}};
-    std::u32string decoded;
-    if (!Unicode::decodeStrict(text, decoded))
-        return {std::nullopt, false, false, fileNameOf(path) + " is not UTF-8 text."};
-    return {std::move(text), false, false, {}};
+    const size_t cap = static_cast<size_t>(maxPackBytes) + 1;
+    std::string text(std::min(static_cast<size_t>(entry.st_size) + 1, cap), '\0');
+    size_t got = 0;
+    while (true) {
+        if (got == text.size()) {
+            if (text.size() == cap) break;
+            text.resize(std::min(text.size() * 2, cap));
+        }
+        const ssize_t n = ::read(file.fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return {std::nullopt, false, false, systemMessage(errno), stamp};
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    text.resize(got);
+    if (isTooLarge(text)) return {std::nullopt, false, true, {}, stamp};
+    if (!Unicode::isValid(text)) return {std::nullopt, false, false, fileNameOf(path) + " is not UTF-8 text.", stamp};
+    return {std::move(text), false, false, {}, stamp};
+}
+
+// The longest file name the folder's file system takes (that of the nearest folder on
+// the way that exists), 255 when it does not say.
+long nameLimit(const QString& folder) {
+    fs::path at = nativePath(folder);
+    while (true) {
+        const long limit = ::pathconf(at.c_str(), _PC_NAME_MAX);
+        if (limit > 0) return limit;
+        if (at == at.parent_path() || at.parent_path().empty()) return 255;
+        at = at.parent_path();
+    }
+}
+
+constexpr std::string_view lockSuffix = ".lock";
+
+// The lock file of a pack file: its name and ".lock", or, where that would pass the
+// file system's limit, a name made from a hash of the pack file's name.
+QString lockFileName(const QString& folder, const QString& packFile) {
+    const QString plain = packFile + QLatin1String(lockSuffix.data(), static_cast<qsizetype>(lockSuffix.size()));
+    if (QFile::encodeName(plain).size() <= nameLimit(folder)) return plain;
+    const QByteArray hash = QCryptographicHash::hash(QFile::encodeName(packFile), QCryptographicHash::Sha1).toHex();
+    return QStringLiteral(".brindmoor-") + QString::fromLatin1(hash) + QStringLiteral(".lock");
+}
+
+// Whether the bytes are a lock file as the lock below writes it: three or five lines,
+// the first a process number.
+bool isLockText(std::string_view text) {
+    if (text.empty() || text.back() != '\n') return false;
+    const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    const std::string_view pid = text.substr(0, text.find('\n'));
+    long long n = 0;
+    const auto parsed = std::from_chars(pid.data(), pid.data() + pid.size(), n);
+    return (lines == 3 || lines == 5) && parsed.ec == std::errc() && parsed.ptr == pid.data() + pid.size() && n > 0;
 }
 
 // Held around every read, change and write of one pack file: a lock file beside it,
 // which other copies of the program respect. A copy that died leaves a lock that the
 // next one takes over at once; a lock that a living copy holds too long goes stale.
+// Only a lock file of this kind is ever taken over: anything else under its name
+// stays, and the pack is not written while it is there.
 class PackLock {
 public:
     static constexpr int waitMs = 2000;
     static constexpr int staleMs = 30000;
 
-    explicit PackLock(const QString& packPath) : lock_(packPath + QStringLiteral(".lock")) {
-        lock_.setStaleLockTime(staleMs);
-        locked_ = lock_.tryLock(waitMs);
-    }
-    // None when the lock is held; otherwise why it could not be taken.
-    std::optional<std::string> failure(const QString& packPath) const {
-        if (locked_) return std::nullopt;
-        switch (lock_.error()) {
+    PackLock(const QString& folder, const QString& packFile) {
+        const QString name = lockFileName(folder, packFile);
+        const QString path = folder + QLatin1Char('/') + name;
+        failure_ = inTheWay(path, name, packFile);
+        if (failure_) return;
+        lock_ = std::make_unique<QLockFile>(path);
+        lock_->setStaleLockTime(staleMs);
+        if (lock_->tryLock(waitMs)) return;
+        switch (lock_->error()) {
         case QLockFile::LockFailedError:
-            return "another copy of Brindmoor is writing " + fileNameOf(packPath) +
-                   ". Try again when it has finished.";
-        case QLockFile::PermissionError: return std::generic_category().message(EACCES);
-        default: return "Brindmoor could not make the lock file " + fileNameOf(packPath) + ".lock.";
+            failure_ = "another copy of Brindmoor is writing " + packFile.toStdString() + ". Try again when it has finished.";
+            break;
+        case QLockFile::PermissionError: failure_ = systemMessage(EACCES); break;
+        default: failure_ = "Brindmoor could not make the lock file " + name.toStdString() + ".";
         }
     }
+    // None when the lock is held; otherwise why it could not be taken.
+    const std::optional<std::string>& failure() const { return failure_; }
 
 private:
-    QLockFile lock_;
-    bool locked_ = false;
+    // Why something at the lock's path is not a lock to wait for or take over.
+    static std::optional<std::string> inTheWay(const QString& path, const QString& name, const QString& packFile) {
+        const QByteArray native = QFile::encodeName(path);
+        struct stat entry {};
+        if (::lstat(native.constData(), &entry) != 0) return std::nullopt;  // free, or the lock says why not
+        const std::string lead =
+            "Brindmoor keeps the lock of " + packFile.toStdString() + " in " + name.toStdString() + ", but ";
+        if (S_ISDIR(entry.st_mode)) return lead + "that is a folder. Move or rename it.";
+        const std::string foreign = lead + "that is not one of its lock files. Move or rename it.";
+        if (!S_ISREG(entry.st_mode) || entry.st_size > 4096) return foreign;
+        const Descriptor file{::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK)};
+        if (file.fd < 0) return std::nullopt;
+        std::string text(4097, '\0');
+        ssize_t n = 0;
+        do n = ::read(file.fd, text.data(), text.size());
+        while (n < 0 && errno == EINTR);
+        if (n < 0) return std::nullopt;
+        text.resize(static_cast<size_t>(n));
+        if (text.empty()) {
+            // Another copy may be writing its lock this very moment; an empty file
+            // older than a stale lock is no such lock.
+            const auto age = std::chrono::system_clock::now() -
+                             std::chrono::system_clock::time_point(std::chrono::seconds(entry.st_mtim.tv_sec));
+            return age < std::chrono::milliseconds(staleMs) ? std::nullopt : std::optional(foreign);
+        }
+        return isLockText(text) ? std::nullopt : std::optional(foreign);
+    }
+
+    std::unique_ptr<QLockFile> lock_;
+    std::optional<std::string> failure_;
 };
 
-// Replaces the file whole or not at all. A link is not written through: the file it
-// points to may lie anywhere. A file the user may not write (marked read-only) is not
-// replaced either, although the folder would allow a new file in its place.
+// Replaces the file whole or not at all: the bytes go to a temporary file beside it
+// (a short name, whatever the pack's), which then takes the file's place. A link is
+// not written through: the file it points to may lie anywhere. A file the user may not
+// write (marked read-only) is not replaced either, although the folder would allow a
+// new file in its place. A failure is told in the system's own words.
 std::optional<std::string> writeText(const QString& path, const std::string& text) {
-    std::error_code ec;
-    if (fs::is_symlink(fs::symlink_status(nativePath(path), ec)))
+    const QByteArray native = QFile::encodeName(path);
+    struct stat existing {};
+    const bool exists = ::lstat(native.constData(), &existing) == 0;
+    if (exists && S_ISLNK(existing.st_mode))
         return fileNameOf(path) +
                " is a link to another file, so Brindmoor does not write it. Replace the link with the file itself.";
-    const QByteArray native = QFile::encodeName(path);
-    if (::faccessat(AT_FDCWD, native.constData(), F_OK, AT_EACCESS) == 0 &&
-        ::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) != 0)
-        return std::generic_category().message(errno);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString().toStdString();
-    const auto size = static_cast<qint64>(text.size());
-    if (file.write(text.data(), size) != size) {
-        const std::string reason = file.errorString().toStdString();
-        file.cancelWriting();
-        return reason;
+    if (exists && ::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) != 0) return systemMessage(errno);
+
+    const std::string folder = nativePath(path).parent_path().native();
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 64; ++attempt) {
+        const QByteArray tag = QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+        temp = folder + "/.brindmoor-save-" + tag.toStdString();
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return systemMessage(errno);
     }
-    if (!file.commit()) return file.errorString().toStdString();
+    if (fd < 0) return systemMessage(EEXIST);
+    const auto fail = [&](int error) {
+        if (fd >= 0) ::close(fd);
+        ::unlink(temp.c_str());
+        return std::optional<std::string>(systemMessage(error));
+    };
+    if (exists && ::fchmod(fd, existing.st_mode & 0777) != 0) return fail(errno);
+    for (size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return fail(errno);
+        done += static_cast<size_t>(n);
+    }
+    // On disk before it takes the file's place, so that a crash cannot leave a short pack.
+    if (::fsync(fd) != 0) return fail(errno);
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) return fail(errno);
+    if (::rename(temp.c_str(), native.constData()) != 0) return fail(errno);
     return std::nullopt;
 }
 
-enum class CopyOutcome { copied, alreadyThere, failed };
+enum class CopyOutcome { copied, alreadyThere, tooLarge, failed };
 
 // Copies a file into the folder under the same name without ever replacing an existing
 // entry: the bytes go to a temporary file first (whose name does not end in ".txt"),
-// which is then renamed, so an interrupted copy never leaves a partial pack behind.
+// which is then renamed, so an interrupted copy never leaves a partial pack behind. A
+// file above the byte bound of a pack is not read.
 CopyOutcome copyInto(const QString& source, const QString& folder, const QString& name, std::string& reason) {
     const QString destination = folder + QLatin1Char('/') + name;
     QFile in(source);
@@ -207,7 +368,10 @@ CopyOutcome copyInto(const QString& source, const QString& folder, const QString
         reason = in.errorString().toStdString();
         return CopyOutcome::failed;
     }
-    const QByteArray data = in.readAll();
+    if (in.size() > maxPackBytes) return CopyOutcome::tooLarge;
+    // One byte past the bound, so that a file that grows meanwhile is caught too.
+    const QByteArray data = in.read(maxPackBytes + 1);
+    if (data.size() > maxPackBytes) return CopyOutcome::tooLarge;
     if (in.error() != QFileDevice::NoError) {
         reason = in.errorString().toStdString();
         return CopyOutcome::failed;
@@ -327,20 +491,43 @@ void RangeLibraryStore::copyOldFolder() {
             setError("Could not copy the range packs: " + *reason);
             return;
         }
+        // A file too large for a pack stays where it is; the others are copied, and the
+        // setting stays, so that it is copied once it has been split.
+        std::optional<std::string> tooLarge;
         for (const QString& name : *entries) {
             if (!isPackFile(name) || existsAsEntry(folder_ + QLatin1Char('/') + name)) continue;
             const QString source = QDir(oldFolder).filePath(name);
             std::error_code ec;
             if (fs::status(nativePath(source), ec).type() != fs::file_type::regular) continue;
             std::string reason;
-            if (copyInto(source, folder_, name, reason) == CopyOutcome::failed) {
+            const CopyOutcome outcome = copyInto(source, folder_, name, reason);
+            if (outcome == CopyOutcome::tooLarge) tooLarge = tooLargeText(source, "does not copy it");
+            if (outcome == CopyOutcome::failed) {
                 setError("Could not copy the range packs: " + reason);
                 return;
             }
         }
+        if (tooLarge) {
+            setError("Could not copy the range packs: " + *tooLarge);
+            return;
+        }
     }
     settings_->remove(oldFolderKey);
 }
+
+// What one ".txt" file of the folder gave at the last reload.
+struct RangeLibraryStore::PackFile {
+    enum class Kind { pack, tooLarge, starterName, unread };
+
+    QString name;                    // the file name
+    std::optional<FileStamp> stamp;  // of the file as read
+    // Dated well before it was read: an unchanged stamp then means unchanged bytes,
+    // even where the file system's clock is coarse.
+    bool settled = false;
+    std::optional<size_t> hash;  // of the bytes read
+    Kind kind = Kind::unread;
+    size_t packIndex = 0;  // in packs_, for a pack
+};
 
 void RangeLibraryStore::reload() {
     std::vector<QString> names;
@@ -350,25 +537,81 @@ void RangeLibraryStore::reload() {
     }
     sortFileNames(names);
 
-    std::vector<RangePack> packs = StarterPacks::all();
-    std::optional<std::string> note;
-    for (const QString& file : names) {
-        const QString path = folder_ + QLatin1Char('/') + file;
+    std::map<QString, const PackFile*> before;
+    for (const auto& f : files_) before.emplace(f.name, &f);
+    // A file dated less than this before its reading may still change within the same
+    // tick of the file system's clock.
+    const auto settledBefore = std::chrono::system_clock::now() - std::chrono::seconds(2);
+    const auto nanoseconds = [](std::chrono::system_clock::time_point t) {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
+    };
+
+    // Each file found with what it gives: the last reload's outcome when the file is
+    // unchanged, else what reading it gives now.
+    std::vector<PackFile> files;
+    std::vector<std::optional<RangePack>> fresh;  // by file: a pack read now
+    bool changed = packs_.empty() || names.size() != files_.size();
+    for (size_t i = 0; i < names.size(); ++i) {
+        const QString path = folder_ + QLatin1Char('/') + names[i];
+        const auto found = before.find(names[i]);
+        const PackFile* last = found == before.end() ? nullptr : found->second;
+        changed = changed || !last || files_[i].name != names[i];
+        struct stat entry {};
+        if (last && last->settled && last->stamp && ::stat(QFile::encodeName(path).constData(), &entry) == 0 &&
+            FileStamp::of(entry) == *last->stamp) {
+            files.push_back(*last);
+            fresh.emplace_back();
+            continue;
+        }
+
+        PackFile file{names[i], std::nullopt, false, std::nullopt, PackFile::Kind::unread, 0};
         const auto read = readPackText(path);
-        if (read.tooLarge) note = tooLargeText(path, "does not read it");
-        if (!read.text) continue;
-        const std::string name = file.chopped(4).toStdString();
-        RangePack pack = RangeLibrary::parse(name, *read.text, RangeOrigin::mine);
-        if (StarterPacks::pack(pack.name)) {
-            note = pack.name + ".txt has the name of a starter pack, so Brindmoor does not read it. Rename the file.";
-        } else if (const RangePack* starter = pack.basedOn ? StarterPacks::pack(*pack.basedOn) : nullptr) {
-            packs.push_back(RangeLibrary::merge(*starter, pack));
-        } else {
+        file.stamp = read.stamp;
+        file.settled = read.stamp && read.stamp->modified < nanoseconds(settledBefore);
+        std::optional<RangePack> pack;
+        if (read.tooLarge) {
+            file.kind = PackFile::Kind::tooLarge;
+        } else if (read.text && StarterPacks::pack(names[i].chopped(4).toStdString())) {
+            file.kind = PackFile::Kind::starterName;
+        } else if (read.text) {
+            file.hash = std::hash<std::string_view>()(*read.text);
+            file.kind = PackFile::Kind::pack;
+            if (last && last->kind == PackFile::Kind::pack && last->hash == file.hash) {
+                file.packIndex = last->packIndex;  // the same bytes: the same pack
+            } else {
+                RangePack parsed = RangeLibrary::parse(names[i].chopped(4).toStdString(), *read.text, RangeOrigin::mine);
+                const RangePack* starter = parsed.basedOn ? StarterPacks::pack(*parsed.basedOn) : nullptr;
+                pack = starter ? RangeLibrary::merge(*starter, parsed) : std::move(parsed);
+            }
+        }
+        changed = changed || pack || !last || file.kind != last->kind;
+        files.push_back(std::move(file));
+        fresh.push_back(std::move(pack));
+    }
+
+    if (changed) {
+        // The packs of unchanged files move over from the old list, which goes.
+        std::vector<RangePack> packs = StarterPacks::all();
+        for (size_t i = 0; i < files.size(); ++i) {
+            if (files[i].kind != PackFile::Kind::pack) continue;
+            RangePack pack = fresh[i] ? std::move(*fresh[i]) : std::move(packs_[files[i].packIndex]);
+            files[i].packIndex = packs.size();
             packs.push_back(std::move(pack));
         }
+        files_ = std::move(files);
+        setPacks(std::move(packs));
+    } else {
+        files_ = std::move(files);
+    }
+
+    std::optional<std::string> note;
+    for (const auto& f : files_) {
+        if (f.kind == PackFile::Kind::tooLarge) note = tooLargeText(folder_ + QLatin1Char('/') + f.name, "does not read it");
+        if (f.kind == PackFile::Kind::starterName)
+            note = f.name.chopped(4).toStdString() +
+                   ".txt has the name of a starter pack, so Brindmoor does not read it. Rename the file.";
     }
     setFileNote(note);
-    setPacks(std::move(packs));
     const bool found = std::any_of(packs_.begin(), packs_.end(), [&](const RangePack& p) { return p.name == packName_; });
     if (!found) setPackName(packs_.front().name);
 }
@@ -382,32 +625,65 @@ QString RangeLibraryStore::packPath(const std::string& pack) const {
     return folder_ + QLatin1Char('/') + QString::fromStdString(pack) + QStringLiteral(".txt");
 }
 
+std::string RangeLibraryStore::targetPack(const std::string& pack) const {
+    return isUserPack(pack) ? pack : RangeLibrary::cleanPackName(pack);
+}
+
+std::string RangeLibraryStore::lineName(const std::string& target, const std::string& name) const {
+    std::string cleaned = RangeLibrary::cleanName(name);
+    if (cleaned == name || !isUserPack(target)) return cleaned;
+    const std::string key = LetterCase::lower(name);
+    for (const auto& r : pack(target)->ranges)
+        if (r.origin() == RangeOrigin::mine && LetterCase::lower(r.name()) == key) return r.name();
+    return cleaned;
+}
+
+namespace {
+
+// Why a range line cannot have that name, if it cannot.
+std::optional<std::string> nameRefusal(const std::string& lineName) {
+    if (lineName.empty()) return "Give the range a name.";
+    if (RangeLibrary::isDirective(lineName))
+        return lineName + " is a word that pack files use for their settings. Choose another name for the range.";
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> RangeLibraryStore::saveRefusal(const std::string& name, const std::string& pack) const {
+    const std::string target = targetPack(pack);
+    if (target.empty()) return "Give the pack a name with letters or digits (A to Z, 0 to 9).";
+    if (StarterPacks::pack(target))
+        return target + " is a starter pack, which does not change. Save the range into a pack of your own.";
+    if (!isUserPack(target)) {
+        // A new pack's file and its lock file stay within the file system's limit.
+        const long limit = nameLimit(folder_) - static_cast<long>(std::string_view(".txt").size() + lockSuffix.size());
+        if (static_cast<long>(target.size()) > limit)
+            return "The pack name is too long for a file name. Use at most " + numberText(std::max(limit, 0L)) +
+                   " characters.";
+    }
+    return nameRefusal(lineName(target, name));
+}
+
 bool RangeLibraryStore::save(const std::string& name, const std::vector<std::string>& tags, const HandRange& range,
                              const std::string& pack, const std::optional<std::string>& basedOn) {
-    // An existing user pack is written under its own file name; only a new pack's name
-    // is cleaned into a file name.
-    std::string target = pack;
-    if (!isUserPack(target)) {
-        target = RangeLibrary::cleanPackName(pack);
-        if (target.empty() || StarterPacks::pack(target)) return false;
-    }
-    if (!isFileNameComponent(target)) return false;
-    const std::string cleanedName = RangeLibrary::cleanName(name);
-    if (cleanedName.empty()) return false;
-
     const auto fail = [&](const std::string& reason) {
         setError("Could not save: " + reason);
         reload();
         return false;
     };
-    if (RangeLibrary::isDirective(cleanedName))
-        return fail(cleanedName + " is a word that pack files use for their settings. Choose another name for the range.");
+    if (const auto refusal = saveRefusal(name, pack)) return fail(*refusal);
+    // An existing user pack is written under its own file name; only a new pack's name
+    // is cleaned into a file name.
+    const std::string target = targetPack(pack);
+    const std::string written = lineName(target, name);
+    const bool asRead = written != RangeLibrary::cleanName(name);
     if (const auto reason = makeFolder(folder_)) return fail(*reason);
 
     const QString path = packPath(target);
     {
-        const PackLock lock(path);
-        if (const auto reason = lock.failure(path)) return fail(*reason);
+        const PackLock lock(folder_, QFileInfo(path).fileName());
+        if (const auto& reason = lock.failure()) return fail(*reason);
         const auto read = readPackText(path);
         if (read.tooLarge) return fail(tooLargeText(path, "does not change it"));
         if (!read.text && !read.missing) return fail(read.reason);
@@ -416,8 +692,16 @@ bool RangeLibraryStore::save(const std::string& name, const std::vector<std::str
 
         const bool anyWeight = std::any_of(range.weights.begin(), range.weights.end(), [](double w) { return w > 0; });
         const std::string rangeText = anyWeight ? RangeText::format(range) : "none";
-        const std::string updated = RangeLibrary::upsert(text, name, tags, rangeText);
-        if (const auto reason = writeText(path, updated)) return fail(*reason);
+        std::optional<std::string> updated;
+        if (asRead) updated = RangeLibrary::replaceAsRead(text, written, tags, rangeText);
+        if (!updated) {
+            // The line of a name as read went meanwhile: the name is cleaned as a new one.
+            if (const auto refusal = nameRefusal(RangeLibrary::cleanName(name))) return fail(*refusal);
+            updated = RangeLibrary::upsert(text, name, tags, rangeText);
+        }
+        // What the reader would leave out is never written.
+        if (isTooLarge(*updated)) return fail(fullText(path));
+        if (const auto reason = writeText(path, *updated)) return fail(*reason);
     }
 
     setError(std::nullopt);
@@ -432,8 +716,8 @@ bool RangeLibraryStore::delete_(const SavedRange& saved) {
     const QString path = packPath(saved.pack());
     std::optional<std::string> reason;
     {
-        const PackLock lock(path);
-        reason = lock.failure(path);
+        const PackLock lock(folder_, QFileInfo(path).fileName());
+        reason = lock.failure();
         if (!reason) {
             const auto read = readPackText(path);
             if (read.tooLarge) reason = tooLargeText(path, "does not change it");

@@ -62,15 +62,29 @@ public:
     const std::optional<std::string>& error() const { return error_; }
 
     // Reads the folder again. A pack file above the bounds of a pack (16 MB, 50,000
-    // lines) is left out with a file note.
+    // lines) is left out with a file note. A file whose size, dates and identity are
+    // those of the last reload is not read again, and when no file changed, the packs
+    // stay as they are (no packsChanged).
     void reload();
     // Writes one range into a user pack (replacing the line of the same name, or adding
     // one), then reloads. A new pack based on a starter pack gets a "based on" line.
     // True when the file was written; a failure is told in error(). Each change of a
     // pack file holds a lock file beside it, so that two running copies of the program
     // never lose each other's saves.
+    //
+    // The name of a range the pack holds, as its reader gave it (its name()), replaces
+    // that very line, whatever cleaning would make of the name; any other name is
+    // cleaned. A pack name of a user pack is its file's name; any other is cleaned into
+    // a new pack's file name. A save that would take the pack file past the bounds of a
+    // pack is refused and leaves the file as it was.
     bool save(const std::string& name, const std::vector<std::string>& tags, const HandRange& range,
               const std::string& pack, const std::optional<std::string>& basedOn);
+    // Why save() with that range name and pack name would be refused before it reads
+    // the pack file, as the sentence that error() then reads after "Could not save: ";
+    // none when it would go ahead. save() refuses on exactly these grounds first: a pack
+    // name without letters or digits, a starter pack, a new pack name too long for a
+    // file name, a range name that is empty or a word of the pack settings once cleaned.
+    std::optional<std::string> saveRefusal(const std::string& name, const std::string& pack) const;
     // Removes a user range's lines from its pack file, then reloads. True when the file
     // was written.
     bool delete_(const SavedRange& saved);
@@ -102,6 +116,15 @@ private:
     // The exact name of a pack read from a file of the folder.
     bool isUserPack(const std::string& name) const;
     QString packPath(const std::string& pack) const;
+    // The pack a save writes into: a user pack by its own name, else the cleaned name.
+    std::string targetPack(const std::string& pack) const;
+    // The name the range's line gets: the name as the pack's reader gave it, for a
+    // range of that pack whose name cleaning would change; else the cleaned name.
+    std::string lineName(const std::string& target, const std::string& name) const;
+
+    // What the last reload found in each ".txt" file of the folder, in pack order.
+    struct PackFile;
+    std::vector<PackFile> files_;
 
     std::unique_ptr<QSettings> ownedSettings_;
     QSettings* settings_;

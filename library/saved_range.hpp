@@ -1,11 +1,14 @@
 #pragma once
 // One saved range of a pack: its name, tags and weights, the spot its name describes
 // and where it comes from. A plain value; every field is fixed at creation, and the
-// cell means always agree with the weights. The weights and cell means (about 12 KB)
-// never change, so copies share them: a pack of thousands of ranges is copied and
-// merged without copying its weights.
+// cell means always agree with the weights. The weights never change, so copies share
+// them: a pack of thousands of ranges is copied and merged without copying its weights.
+// They are kept as half a byte per combination into a table of the range's distinct
+// weights (under 1 KB where 1326 doubles and the cell means took 12 KB); a range of
+// more distinct weights takes a byte per combination, or, above 256, every weight.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,14 +44,14 @@ public:
     // The name as read from its pack line.
     const std::string& name() const { return name_; }
     const std::vector<std::string>& tags() const { return tags_; }
-    const HandRange& range() const { return weights_->range; }
+    HandRange range() const;
     // None for a free range.
     const std::optional<Spot>& spot() const { return spot_; }
     RangeOrigin origin() const { return origin_; }
     // A user range that took the place of the starter range of the same name.
     bool replacesStarter() const { return replacesStarter_; }
     // The mean weight of each grid cell, in cell order: the range's thumbnail.
-    const std::array<double, Grid::cellCount>& cells() const { return weights_->cells; }
+    std::array<double, Grid::cellCount> cells() const { return cellMeans(range()); }
 
     // pack + "/" + name.
     std::string id() const;
@@ -66,8 +69,21 @@ public:
 
 private:
     struct Weights {
-        HandRange range;
-        std::array<double, Grid::cellCount> cells;
+        // A range of at most 16 distinct weights (nearly every one): half a byte per
+        // combination into `few`. With more, one byte per combination into `many`
+        // (up to 256 weights), or every weight in `many`. Weights are told apart by
+        // their bits, so every one comes back exactly.
+        std::array<std::uint8_t, (Combos::count + 1) / 2> nibbles{};
+        std::uint8_t count = 0;
+        std::array<double, 16> few{};
+        std::vector<std::uint8_t> bytes;
+        std::vector<double> many;
+
+        explicit Weights(const HandRange& range);
+        HandRange range() const;
+
+    private:
+        void indexSorted(const HandRange& range);
     };
 
     std::string pack_;

@@ -25,21 +25,30 @@ std::vector<std::u32string> lowerWords(std::string_view text) {
     return words;
 }
 
-// The index of the first position whose lower-cased form is the word, or -1.
-int positionIndex(std::span<const std::string> positions, const std::u32string& word) {
-    for (size_t i = 0; i < positions.size(); ++i)
-        if (LetterCase::lower(Unicode::decode(positions[i])) == word) return static_cast<int>(i);
-    return -1;
-}
-
 bool isThreeBetWord(const std::u32string& word) { return word == U"3-bet" || word == U"3bet"; }
 
 }  // namespace
 
+SpotPositions::SpotPositions(std::span<const std::string> positions) : positions_(positions) {
+    first_.reserve(positions.size());
+    for (size_t i = 0; i < positions.size(); ++i)
+        first_.try_emplace(LetterCase::lower(Unicode::decode(positions[i])), static_cast<int>(i));
+}
+
+int SpotPositions::indexOf(const std::u32string& lowerWord) const {
+    const auto at = first_.find(lowerWord);
+    return at == first_.end() ? -1 : at->second;
+}
+
 std::optional<Spot> Spot::parse(std::string_view name, std::span<const std::string> positions) {
+    return parse(name, SpotPositions(positions));
+}
+
+std::optional<Spot> Spot::parse(std::string_view name, const SpotPositions& table) {
     const auto words = lowerWords(name);
-    if (words.empty()) return std::nullopt;
-    const int h = positionIndex(positions, words[0]);
+    if (words.size() != 2 && words.size() != 4 && words.size() != 5) return std::nullopt;
+    const std::span<const std::string> positions = table.names();
+    const int h = table.indexOf(words[0]);
     if (h < 0) return std::nullopt;
     const std::string& hero = positions[static_cast<size_t>(h)];
 
@@ -54,13 +63,13 @@ std::optional<Spot> Spot::parse(std::string_view name, std::span<const std::stri
         if (words[1] == U"call") action = SpotAction::call;
         else if (isThreeBetWord(words[1])) action = SpotAction::threeBet;
         else return std::nullopt;
-        const int v = positionIndex(positions, words[3]);
+        const int v = table.indexOf(words[3]);
         if (v < 0 || v >= h) return std::nullopt;
         return Spot{action, hero, positions[static_cast<size_t>(v)]};
     }
     case 5: {
         if (words[1] != U"call" || words[2] != U"vs" || !isThreeBetWord(words[4])) return std::nullopt;
-        const int v = positionIndex(positions, words[3]);
+        const int v = table.indexOf(words[3]);
         if (v < 0 || h >= v) return std::nullopt;
         return Spot{SpotAction::vsThreeBet, hero, positions[static_cast<size_t>(v)]};
     }

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "core/raw_value.hpp"
 
@@ -30,6 +31,22 @@ struct RawValues<SpotAction> {
     }};
 };
 
+// A pack's positions looked up by a lower-cased word: built once per pack, so that
+// recognising a spot costs the length of the name, however many positions the pack
+// names. Refers to the positions, which must outlive it.
+class SpotPositions {
+public:
+    explicit SpotPositions(std::span<const std::string> positions);
+
+    std::span<const std::string> names() const { return positions_; }
+    // The index of the first position whose lower-cased form is the word, or -1.
+    int indexOf(const std::u32string& lowerWord) const;
+
+private:
+    std::span<const std::string> positions_;
+    std::unordered_map<std::u32string, int> first_;
+};
+
 struct Spot {
     SpotAction action = SpotAction::open;
     std::string hero;                    // spelled as in the positions list
@@ -39,6 +56,7 @@ struct Spot {
     // "BTN open", "BB call vs BTN", "SB 3-bet vs CO" ("3bet" too), "CO call vs BTN 3-bet".
     // Words are compared ignoring case; hero and villain are spelled as in the positions.
     static std::optional<Spot> parse(std::string_view name, std::span<const std::string> positions);
+    static std::optional<Spot> parse(std::string_view name, const SpotPositions& positions);
 
     // The name the spot is shown and saved under; parse gives the spot back from it.
     std::string name() const;

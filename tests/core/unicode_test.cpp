@@ -12,6 +12,9 @@ TEST(Unicode, RoundTripAndInvalidBytes) {
     EXPECT_TRUE(Unicode::decodeStrict(text, out));
     EXPECT_FALSE(Unicode::decodeStrict("a\xff", out));
     EXPECT_FALSE(Unicode::decodeStrict("\xc0\xaf", out));  // overlong
+    for (std::string_view bad : {"a\xff", "\xc0\xaf", "\xed\xa0\x80", "\xe2\x82"}) EXPECT_FALSE(Unicode::isValid(bad));
+    EXPECT_TRUE(Unicode::isValid(text));
+    EXPECT_TRUE(Unicode::isValid(""));
     EXPECT_EQ(Unicode::decode("a\xff"), U"a\uFFFD");
 }
 

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +65,16 @@ void watch(RangeLibraryStore& store, Notifications& n) {
     QObject::connect(&store, &RangeLibraryStore::queryChanged, [&n] { ++n.query; });
     QObject::connect(&store, &RangeLibraryStore::showOthersChanged, [&n] { ++n.showOthers; });
     QObject::connect(&store, &RangeLibraryStore::errorChanged, [&n] { ++n.error; });
+}
+
+// An older pack folder "old" beside the pack folder, holding these files, and the
+// setting that names it.
+std::string olderFolder(LibraryScene& scene, const std::map<std::string, std::string>& files) {
+    const std::string old = scene.root("old");
+    fs::create_directory(old);
+    for (const auto& [name, text] : files) writeFile(old + "/" + name, text);
+    scene.writeSettingsFile("[General]\nrangesFolder=" + old + "\n");
+    return old;
 }
 
 // ---- creation, settings and the folder ----
@@ -148,9 +163,10 @@ TEST(RangeLibraryStore, AssignmentsStoreAlwaysAndNotifyOnChange) {
     EXPECT_EQ(n.query, 1);
     EXPECT_EQ(n.showOthers, 1);
 
+    // Nothing changed in the folder: the packs stay as they are.
     store->reload();
     store->reload();
-    EXPECT_EQ(n.packs, 2);
+    EXPECT_EQ(n.packs, 0);
     EXPECT_EQ(n.fileNote, 0);
     EXPECT_EQ(n.error, 0);
 
@@ -302,20 +318,39 @@ TEST(RangeLibraryStore, SavesANewPackBasedOnTheStarterPack) {
     EXPECT_EQ(readFile(scene.pack("Old.txt")), "# mine\nX: AA\nY: KK\n");
 }
 
-TEST(RangeLibraryStore, RefusesBuiltInPacksAndEmptyNamesSilently) {
+// What save() refuses before it touches the folder, in the sentence saveRefusal()
+// gives beforehand.
+TEST(RangeLibraryStore, RefusesBuiltInPacksAndEmptyNamesWithASentence) {
+    struct Case {
+        std::string name, pack, sentence;
+    };
+    const std::string noPackName = "Give the pack a name with letters or digits (A to Z, 0 to 9).";
+    const std::vector<Case> cases = {
+        {"BTN open", "8max-100bb",
+         "8max-100bb is a starter pack, which does not change. Save the range into a pack of your own."},
+        {"BTN open", " ./. ", noPackName},
+        {"BTN open", "ßü", noPackName},
+        {":#[]", "Mine", "Give the range a name."},
+        {" \n ", "Mine", "Give the range a name."},
+        {"Based  On", "Mine", "Based On is a word that pack files use for their settings. Choose another name for the range."},
+    };
     LibraryScene scene;
     const auto store = openStore(scene);
     Notifications n;
     watch(*store, n);
-    store->save("BTN open", {}, parsed("AA"), "8max-100bb", std::nullopt);
-    store->save("BTN open", {}, parsed("AA"), " ./. ", std::nullopt);
-    store->save("BTN open", {}, parsed("AA"), "ßü", std::nullopt);
-    store->save(":#[]", {}, parsed("AA"), "Mine", std::nullopt);
-    store->save(" \n ", {}, parsed("AA"), "Mine", std::nullopt);
+    for (const auto& c : cases) {
+        EXPECT_EQ(store->saveRefusal(c.name, c.pack), c.sentence) << c.pack;
+        EXPECT_FALSE(store->save(c.name, {}, parsed("AA"), c.pack, std::nullopt)) << c.pack;
+        EXPECT_EQ(store->error(), "Could not save: " + c.sentence) << c.pack;
+    }
     EXPECT_FALSE(fs::exists(scene.packs()));
-    EXPECT_EQ(n.packs + n.packName + n.error, 0);
+    EXPECT_EQ(n.packs + n.packName, 0);
     EXPECT_EQ(store->packName(), "8max-100bb");
     EXPECT_EQ(scene.stored("libraryPack"), std::nullopt);
+
+    EXPECT_EQ(store->saveRefusal("BTN open", "Mine"), std::nullopt);
+    EXPECT_TRUE(store->save("BTN open", {}, parsed("AA"), "Mine", std::nullopt));
+    EXPECT_EQ(store->error(), std::nullopt);
 }
 
 TEST(RangeLibraryStore, RefusesRangeNamesThatWouldReadAsSettings) {
@@ -534,18 +569,13 @@ TEST(RangeLibraryStore, AFailedDeleteSaysWhyAndChangesNothing) {
 
 TEST(RangeLibraryStore, CopiesTheOlderFoldersMissingPacksOnce) {
     LibraryScene scene;
-    const std::string old = scene.root("old");
-    fs::create_directory(old);
-    writeFile(old + "/a.txt", "A: AA\n");
-    writeFile(old + "/b.txt", "B: KK\n");
-    writeFile(old + "/notes.md", "no pack\n");
+    const std::string old = olderFolder(scene, {{"a.txt", "A: AA\n"}, {"b.txt", "B: KK\n"}, {"notes.md", "no pack\n"}});
     fs::create_directory(old + "/sub.txt");
     writeFile(scene.root("elsewhere.md"), "C: JJ\n");
     fs::create_symlink(scene.root("elsewhere.md"), old + "/c.txt");
     fs::create_symlink(scene.root("gone.md"), old + "/d.txt");
     scene.writePack("a.txt", "Mine: QQ\n");
     scene.writePack(".brindmoor-copy-x1y2z3", "B: K");  // left by a copy that was cut off
-    scene.writeSettingsFile("[General]\nrangesFolder=" + old + "\n");
 
     const auto store = openStore(scene);
     EXPECT_EQ(store->error(), std::nullopt);
@@ -604,12 +634,8 @@ TEST(RangeLibraryStore, OlderFolderSettingWithoutAnythingToCopy) {
 
 TEST(RangeLibraryStore, AFailedCopyKeepsTheSettingAndWhatWasCopied) {
     LibraryScene scene;
-    const std::string old = scene.root("old");
-    fs::create_directory(old);
-    writeFile(old + "/a.txt", "A: AA\n");
-    writeFile(old + "/b.txt", "B: KK\n");
+    const std::string old = olderFolder(scene, {{"a.txt", "A: AA\n"}, {"b.txt", "B: KK\n"}});
     fs::permissions(old + "/b.txt", fs::perms::none);
-    scene.writeSettingsFile("[General]\nrangesFolder=" + old + "\n");
     {
         PermissionsObeyed obeyed;
         const auto store = openStore(scene);
@@ -630,12 +656,9 @@ TEST(RangeLibraryStore, AFailedCopyKeepsTheSettingAndWhatWasCopied) {
 
 TEST(RangeLibraryStore, APackFolderThatCannotBeMadeStopsTheCopy) {
     LibraryScene scene;
-    const std::string old = scene.root("old");
-    fs::create_directory(old);
-    writeFile(old + "/a.txt", "A: AA\n");
+    const std::string old = olderFolder(scene, {{"a.txt", "A: AA\n"}});
     writeFile(scene.root("plain"), "x\n");
     scene.pointPackFolderAt(scene.root("plain") + "/packs");
-    scene.writeSettingsFile("[General]\nrangesFolder=" + old + "\n");
     const auto store = openStore(scene);
     EXPECT_EQ(store->error(), "Could not copy the range packs: Not a directory");
     EXPECT_EQ(scene.stored("rangesFolder"), QString::fromStdString(old));
@@ -644,15 +667,11 @@ TEST(RangeLibraryStore, APackFolderThatCannotBeMadeStopsTheCopy) {
 
 TEST(RangeLibraryStore, CopiedPacksKeepTheirPermissions) {
     LibraryScene scene;
-    const std::string old = scene.root("old");
-    fs::create_directory(old);
-    writeFile(old + "/shared.txt", "A: AA\n");
-    writeFile(old + "/private.txt", "B: KK\n");
+    const std::string old = olderFolder(scene, {{"shared.txt", "A: AA\n"}, {"private.txt", "B: KK\n"}});
     const auto rw_r__r__ = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
     const auto rw_r_____ = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
     fs::permissions(old + "/shared.txt", rw_r__r__);
     fs::permissions(old + "/private.txt", rw_r_____);
-    scene.writeSettingsFile("[General]\nrangesFolder=" + old + "\n");
     const auto store = openStore(scene);
     EXPECT_EQ(store->error(), std::nullopt);
     EXPECT_EQ(fs::status(scene.pack("shared.txt")).permissions(), rw_r__r__);
@@ -688,6 +707,337 @@ TEST(RangeLibraryStore, APackFileTooLargeIsLeftOutWithANote) {
         EXPECT_TRUE(store->error()->starts_with("Could not delete: " + std::string(pack) + ".txt is too large"));
     }
     EXPECT_EQ(snapshot(scene.packs()), before);
+}
+
+// ---- saves that must not be lost ----
+
+// A save that would take a pack past the reader's bounds would make the whole pack
+// disappear at the next read: it is refused, and the file stays as it was.
+TEST(RangeLibraryStore, ASaveIntoAFullPackIsRefusedAndChangesNothing) {
+    LibraryScene scene;
+    std::string lines = "BTN open: AA\n";  // 49,999 lines and the empty one after the last break
+    for (int i = 1; i < 49'999; ++i) lines += "#\n";
+    scene.writePack("Lines.txt", lines);
+    const std::string filler(16 * 1024 * 1024 - 20, 'x');  // 4 bytes below the bound
+    scene.writePack("Bytes.txt", "BTN open: AA\n# " + filler + "\n");
+    const auto before = snapshot(scene.packs());
+    const auto store = openStore(scene);
+    ASSERT_NE(packNamed(*store, "Lines"), nullptr);
+    ASSERT_NE(packNamed(*store, "Bytes"), nullptr);
+
+    for (const char* pack : {"Lines", "Bytes"}) {
+        EXPECT_EQ(store->saveRefusal("CO open", pack), std::nullopt);
+        EXPECT_FALSE(store->save("CO open", {}, parsed("22+,A2s+,K2s+"), pack, std::nullopt)) << pack;
+        EXPECT_EQ(store->error(), "Could not save: " + std::string(pack) +
+                                      ".txt is full: a range pack holds at most 16 MB and 50,000 lines. Save the range "
+                                      "into another pack.");
+        EXPECT_EQ(store->packName(), "8max-100bb");
+        ASSERT_NE(packNamed(*store, pack), nullptr) << pack;
+        EXPECT_EQ(packNamed(*store, pack)->rangeNamed("CO open"), nullptr) << pack;
+    }
+    EXPECT_EQ(snapshot(scene.packs()), before);
+
+    // Replacing a line by one of the same size still fits.
+    for (const char* pack : {"Lines", "Bytes"}) {
+        EXPECT_TRUE(store->save("BTN open", {}, parsed("KK"), pack, std::nullopt)) << pack;
+        EXPECT_EQ(packNamed(*store, pack)->rangeNamed("BTN open")->range(), parsed("KK")) << pack;
+    }
+    EXPECT_TRUE(readFile(scene.pack("Lines.txt")).starts_with("BTN open: KK\n#\n"));
+}
+
+// A range read from a hand-written line whose name cleaning would change: saving it
+// again under the name the reader gave it (as Replace does) replaces that very line.
+TEST(RangeLibraryStore, ReplacingAHandWrittenRangeReplacesItsVeryLine) {
+    struct Case {
+        std::string line, name, replaced;
+    };
+    const std::vector<Case> cases = {
+        {"BTN  open: AA", "BTN  open", "BTN  open: JJ"},
+        {"Foo]: KK", "Foo]", "Foo]: JJ"},
+        {"Nit #2 [a#b]: QQ", "Nit #2", "Nit #2 [a#b]: JJ"},
+        {"]: 22+", "]", "]: JJ"},
+        {"based  on: 33+", "based  on", "based  on: JJ"},
+    };
+    std::string text = "# mine\n";
+    for (const auto& c : cases) text += c.line + "\n";
+    text += "CO open: 22+\n";
+    LibraryScene scene;
+    scene.writePack("Mine.txt", text);
+    const auto store = openStore(scene);
+    ASSERT_EQ(packNamed(*store, "Mine")->ranges.size(), cases.size() + 1);
+
+    std::string expected = text;
+    for (const auto& c : cases) {
+        const SavedRange saved = *packNamed(*store, "Mine")->rangeNamed(c.name);
+        EXPECT_EQ(store->saveRefusal(saved.name(), "Mine"), std::nullopt) << c.name;
+        EXPECT_TRUE(store->save(saved.name(), saved.tags(), parsed("JJ"), "Mine", std::nullopt)) << c.name;
+        expected.replace(expected.find(c.line), c.line.size(), c.replaced);
+        EXPECT_EQ(readFile(scene.pack("Mine.txt")), expected) << c.name;
+        const RangePack* mine = packNamed(*store, "Mine");
+        EXPECT_EQ(mine->ranges.size(), cases.size() + 1) << c.name;
+        ASSERT_NE(mine->rangeNamed(c.name), nullptr) << c.name;
+        EXPECT_EQ(mine->rangeNamed(c.name)->range(), parsed("JJ")) << c.name;
+    }
+    EXPECT_EQ(packNamed(*store, "Mine")->rangeAt(Spot{SpotAction::open, "BTN", std::nullopt})->range(), parsed("JJ"));
+
+    // New tags are written after the name as read; a new name is cleaned as ever.
+    EXPECT_TRUE(store->save("Foo]", {"wide"}, parsed("TT"), "Mine", std::nullopt));
+    EXPECT_TRUE(store->save("Nit #3", {}, parsed("99"), "Mine", std::nullopt));
+    EXPECT_TRUE(store->save("Nit 2", {}, parsed("88"), "Mine", std::nullopt));
+    expected.replace(expected.find("Foo]: JJ"), 8, "Foo] [wide]: TT");
+    EXPECT_EQ(readFile(scene.pack("Mine.txt")), expected + "Nit 3: 99\nNit 2: 88\n");
+    EXPECT_EQ(packNamed(*store, "Mine")->rangeNamed("Foo]")->tags(), std::vector<std::string>{"wide"});
+}
+
+TEST(RangeLibraryStore, APackWithAByteOrderMarkReadsAndKeepsIt) {
+    const std::string mark = "\xEF\xBB\xBF";
+    LibraryScene scene;
+    scene.writePack("Mine.txt", mark + "BTN open: AA\n# note\n");
+    const auto store = openStore(scene);
+    const RangePack* mine = packNamed(*store, "Mine");
+    ASSERT_NE(mine, nullptr);
+    EXPECT_TRUE(mine->errors.empty());
+    ASSERT_NE(mine->rangeAt(Spot{SpotAction::open, "BTN", std::nullopt}), nullptr);
+
+    EXPECT_TRUE(store->save("CO open", {}, parsed("KK"), "Mine", std::nullopt));
+    EXPECT_TRUE(store->save("btn open", {}, parsed("QQ"), "Mine", std::nullopt));
+    EXPECT_EQ(readFile(scene.pack("Mine.txt")), mark + "btn open: QQ\n# note\nCO open: KK\n");
+    EXPECT_TRUE(store->delete_(*packNamed(*store, "Mine")->rangeNamed("BTN open")));
+    EXPECT_EQ(readFile(scene.pack("Mine.txt")), mark + "# note\nCO open: KK\n");
+}
+
+// The files "..txt" and "...txt" hold the packs "." and "..": they are written back to
+// those files like any other.
+TEST(RangeLibraryStore, PacksNamedDotAndDotDotAreWrittenToTheirOwnFiles) {
+    LibraryScene scene;
+    scene.writePack("..txt", "X: AA\n");
+    scene.writePack("...txt", "X: AA\n");
+    writeFile(scene.root("Escape.txt"), "X: AA\n");
+    const auto store = openStore(scene);
+    for (const std::string pack : {".", ".."}) {
+        const std::string file = scene.pack(pack + ".txt");
+        ASSERT_NE(packNamed(*store, pack), nullptr) << pack;
+        EXPECT_EQ(store->saveRefusal("Y", pack), std::nullopt) << pack;
+        EXPECT_TRUE(store->save("Y", {}, parsed("KK"), pack, std::nullopt)) << pack;
+        EXPECT_EQ(store->packName(), pack);
+        const SavedRange x = *packNamed(*store, pack)->rangeNamed("X");
+        EXPECT_TRUE(store->save(x.name(), x.tags(), parsed("QQ"), pack, std::nullopt)) << pack;
+        EXPECT_EQ(readFile(file), "X: QQ\nY: KK\n") << pack;
+        EXPECT_TRUE(store->delete_(*packNamed(*store, pack)->rangeNamed("Y"))) << pack;
+        EXPECT_EQ(readFile(file), "X: QQ\n") << pack;
+        EXPECT_EQ(store->error(), std::nullopt);
+    }
+    EXPECT_EQ(snapshot(scene.packs()).size(), 2u);
+    EXPECT_EQ(readFile(scene.root("Escape.txt")), "X: AA\n");
+}
+
+// A pack file whose name is near the file system's limit can still be saved into and
+// deleted from (its lock file gets a shorter name); a new pack's name leaves room for
+// the lock file's.
+TEST(RangeLibraryStore, LongPackNamesStayWithinTheFileNameLimit) {
+    LibraryScene scene;
+    scene.makePackFolder();
+    const long limit = ::pathconf(scene.packs().c_str(), _PC_NAME_MAX);
+    ASSERT_GT(limit, 20);
+    const std::string longest(static_cast<size_t>(limit) - 4, 'a');  // "aaa...a.txt" is as long as a file name can be
+    scene.writePack(longest + ".txt", "X: AA\n");
+    const auto store = openStore(scene);
+    ASSERT_NE(packNamed(*store, longest), nullptr);
+    EXPECT_TRUE(store->save("Y", {}, parsed("KK"), longest, std::nullopt));
+    EXPECT_TRUE(store->delete_(*packNamed(*store, longest)->rangeNamed("X")));
+    EXPECT_EQ(store->error(), std::nullopt);
+    EXPECT_EQ(readFile(scene.pack(longest + ".txt")), "Y: KK\n");
+
+    const std::string tooLong(static_cast<size_t>(limit) - 8, 'b');
+    const std::string sentence = "The pack name is too long for a file name. Use at most " + std::to_string(limit - 9) +
+                                 " characters.";
+    EXPECT_EQ(store->saveRefusal("X", tooLong), sentence);
+    EXPECT_FALSE(store->save("X", {}, parsed("AA"), tooLong, std::nullopt));
+    EXPECT_EQ(store->error(), "Could not save: " + sentence);
+    const std::string longestNew(static_cast<size_t>(limit) - 9, 'c');
+    EXPECT_EQ(store->saveRefusal("X", longestNew), std::nullopt);
+    EXPECT_TRUE(store->save("X", {}, parsed("AA"), longestNew, std::nullopt));
+    EXPECT_EQ(store->packName(), longestNew);
+    // No lock file and nothing else left behind.
+    const auto files = snapshot(scene.packs());
+    EXPECT_EQ(files.size(), 2u);
+    EXPECT_EQ(files.at(longestNew + ".txt"), header + "X: AA\n");
+}
+
+// ---- what a failure says ----
+
+// A write cut short by the system (a full disk, a file size limit) says so in the
+// system's own words, and the pack stays as it was.
+TEST(RangeLibraryStore, AWriteTheSystemCutsShortIsToldInItsWords) {
+    LibraryScene scene;
+    scene.writePack("Mine.txt", "# " + std::string(6000, 'x') + "\nBTN open: AA\n");
+    const auto before = snapshot(scene.packs());
+    const auto store = openStore(scene);
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool saved_ok = store->save("CO open", {}, parsed("KK"), "Mine", std::nullopt);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(saved_ok);
+    EXPECT_EQ(store->error(), "Could not save: File too large");
+    EXPECT_EQ(snapshot(scene.packs()), before);
+}
+
+// Only a lock file of the program's own kind is waited for or taken over: anything
+// else under the lock's name stays as it is, and the sentence says what is there.
+TEST(RangeLibraryStore, WhatIsInTheLocksWayIsLeftAloneAndNamed) {
+    const std::string folderThere = "Brindmoor keeps the lock of Mine.txt in Mine.txt.lock, but that is a folder. "
+                                    "Move or rename it.";
+    const std::string otherThere = "Brindmoor keeps the lock of Mine.txt in Mine.txt.lock, but that is not one of its "
+                                   "lock files. Move or rename it.";
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& lock)> make;
+        std::string sentence;
+    };
+    const auto old = [](const std::string& path) {
+        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    };
+    const std::vector<Case> cases = {
+        {"a folder", [](const std::string& lock) { fs::create_directory(lock); }, folderThere},
+        {"notes of the user",
+         [&](const std::string& lock) {
+             writeFile(lock, "my notes\n");
+             old(lock);
+         },
+         otherThere},
+        {"an empty file",
+         [&](const std::string& lock) {
+             writeFile(lock, "");
+             old(lock);
+         },
+         otherThere},
+        {"a number and a line",
+         [&](const std::string& lock) {
+             writeFile(lock, "12\nnotes\n");
+             old(lock);
+         },
+         otherThere},
+        {"a link", [](const std::string& lock) { fs::create_symlink("Mine.txt", lock); }, otherThere},
+    };
+    for (const auto& c : cases) {
+        LibraryScene scene;
+        scene.writePack("Mine.txt", "BTN open: AA\n");
+        const auto store = openStore(scene);
+        c.make(scene.pack("Mine.txt.lock"));
+        const auto before = snapshot(scene.packs());
+        EXPECT_FALSE(store->save("CO open", {}, parsed("KK"), "Mine", std::nullopt)) << c.what;
+        EXPECT_EQ(store->error(), "Could not save: " + c.sentence) << c.what;
+        EXPECT_FALSE(store->delete_(*packNamed(*store, "Mine")->rangeNamed("BTN open"))) << c.what;
+        EXPECT_EQ(store->error(), "Could not delete: " + c.sentence) << c.what;
+        EXPECT_EQ(snapshot(scene.packs()), before) << c.what;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(scene.pack("Mine.txt.lock")))) << c.what;
+    }
+
+    // A lock left by a copy that is gone is taken over.
+    LibraryScene scene;
+    scene.writePack("Mine.txt", "BTN open: AA\n");
+    const auto store = openStore(scene);
+    writeFile(scene.pack("Mine.txt.lock"), "999999999\nbrindmoor\nnowhere\n\n\n");
+    old(scene.pack("Mine.txt.lock"));
+    EXPECT_TRUE(store->save("CO open", {}, parsed("KK"), "Mine", std::nullopt));
+    EXPECT_EQ(readFile(scene.pack("Mine.txt")), "BTN open: AA\nCO open: KK\n");
+    EXPECT_FALSE(fs::exists(scene.pack("Mine.txt.lock")));
+}
+
+TEST(RangeLibraryStore, APackFolderThatIsABrokenLinkIsNamed) {
+    LibraryScene scene;
+    fs::create_symlink(scene.root("gone"), scene.packs());
+    const std::string sentence = scene.packs() + " is a link to " + scene.root("gone") + ", which does not exist.";
+    {
+        const auto store = openStore(scene);
+        EXPECT_FALSE(store->save("BTN open", {}, parsed("AA"), "Mine", std::nullopt));
+        EXPECT_EQ(store->error(), "Could not save: " + sentence);
+    }
+    olderFolder(scene, {{"a.txt", "A: AA\n"}});
+    const auto store = openStore(scene);
+    EXPECT_EQ(store->error(), "Could not copy the range packs: " + sentence);
+    EXPECT_FALSE(fs::exists(scene.root("gone")));
+}
+
+// ---- reading again ----
+
+// The re-read when the application becomes active reads only the files that changed
+// since the last read; when none did, the packs stay as they are.
+TEST(RangeLibraryStore, AReloadReadsOnlyTheFilesThatChanged) {
+    LibraryScene scene;
+    const auto dated = [&](const std::string& file, std::string_view text, std::chrono::minutes back) {
+        scene.writePack(file, text);
+        fs::last_write_time(scene.pack(file), fs::file_time_type::clock::now() - back);
+    };
+    dated("A.txt", "X: AA\n", std::chrono::minutes(10));
+    dated("B.txt", "Y: AA\n", std::chrono::minutes(10));
+    scene.writePack("Fresh.txt", "Z: AA\n");  // written just now
+    const auto store = openStore(scene);
+    Notifications n;
+    watch(*store, n);
+    const SavedRange* a = &packNamed(*store, "A")->ranges[0];
+
+    store->reload();
+    EXPECT_EQ(n.packs, 0);
+    EXPECT_EQ(&packNamed(*store, "A")->ranges[0], a);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> packs;  // afterwards
+        std::string aRange, bRange;
+    };
+    const std::vector<Step> steps = {
+        {"B grows", [&] { dated("B.txt", "Y: KK\nW: 22\n", std::chrono::minutes(9)); }, {"8max-100bb", "A", "B", "Fresh"},
+         "AA", "KK"},
+        {"A changes in place, same size and date",
+         [&] {
+             const auto date = fs::last_write_time(scene.pack("A.txt"));
+             writeFile(scene.pack("A.txt"), "X: QQ\n");
+             fs::last_write_time(scene.pack("A.txt"), date);
+         },
+         {"8max-100bb", "A", "B", "Fresh"}, "QQ", "KK"},
+        {"a new file", [&] { dated("C.txt", "V: AA\n", std::chrono::minutes(10)); }, {"8max-100bb", "A", "B", "C", "Fresh"},
+         "QQ", "KK"},
+        {"a file goes", [&] { fs::remove(scene.pack("C.txt")); }, {"8max-100bb", "A", "B", "Fresh"}, "QQ", "KK"},
+        {"a file becomes unreadable", [&] { dated("B.txt", "Y: KK\n\xff\n", std::chrono::minutes(8)); },
+         {"8max-100bb", "A", "Fresh"}, "QQ", ""},
+    };
+    for (const auto& step : steps) {
+        n = {};
+        step.change();
+        store->reload();
+        EXPECT_EQ(n.packs, 1) << step.what;
+        EXPECT_EQ(packNamesOf(*store), step.packs) << step.what;
+        EXPECT_EQ(packNamed(*store, "A")->ranges[0].range(), parsed(step.aRange)) << step.what;
+        if (!step.bRange.empty()) {
+            EXPECT_EQ(packNamed(*store, "B")->ranges[0].range(), parsed(step.bRange)) << step.what;
+        }
+        n = {};
+        store->reload();
+        EXPECT_EQ(n.packs, 0) << step.what;
+    }
+}
+
+// The copy from an older folder never reads a file too large for a pack: it stays
+// where it is, the others are copied, and the setting stays for the next start.
+TEST(RangeLibraryStore, TheOlderFoldersCopyLeavesOutFilesTooLargeForAPack) {
+    LibraryScene scene;
+    const std::string old = olderFolder(scene, {{"a.txt", "A: AA\n"}, {"Big.txt", "B: AA\n"}});
+    fs::resize_file(old + "/Big.txt", 17 * 1024 * 1024);  // a sparse file: no disk space taken
+    const auto store = openStore(scene);
+    EXPECT_EQ(store->error(), "Could not copy the range packs: Big.txt is too large for a range pack (more than 16 MB or "
+                              "50,000 lines), so Brindmoor does not copy it. Split it into smaller packs.");
+    EXPECT_EQ(readFile(scene.pack("a.txt")), "A: AA\n");
+    EXPECT_FALSE(fs::exists(scene.pack("Big.txt")));
+    EXPECT_EQ(fs::file_size(old + "/Big.txt"), 17u * 1024 * 1024);
+    EXPECT_EQ(scene.stored("rangesFolder"), QString::fromStdString(old));
+    EXPECT_EQ(packNamesOf(*store), (std::vector<std::string>{"8max-100bb", "a"}));
 }
 
 // ---- two copies of the program ----

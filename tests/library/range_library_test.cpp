@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "library/letter_case.hpp"
 #include "library/range_library.hpp"
 #include "library_fixtures.hpp"
 
@@ -272,6 +273,75 @@ TEST(RangeLibraryUpsert, WritesTagsAndKeepsEveryOtherByte) {
     const std::string text = "# Mine\r\n\xC2\xA0 BTN open: AA \r\nNit [x]: KK\r\n";
     EXPECT_EQ(RangeLibrary::upsert(text, "nit", Tags{"read", "tight"}, "QQ+,AKs"),
               "# Mine\r\n\xC2\xA0 BTN open: AA \r\nnit [read, tight]: QQ+,AKs\r\n");
+}
+
+// Saving over a range read from a hand-written line: that very line takes the new
+// range, its name kept as the reader gave it; every other byte stays.
+TEST(RangeLibraryReplaceAsRead, ReplacesTheLineTheReaderTookUnderTheName) {
+    struct Case {
+        const char* what;
+        std::string line;  // between "# mine" and "CO open: KK"
+        std::string name;  // as the reader gave it
+        Tags tags;
+        std::string replaced;  // the line afterwards
+    };
+    const std::vector<Case> cases = {
+        {"two spaces", "BTN  open: AA", "BTN  open", {}, "BTN  open: QQ+"},
+        {"a bracket", "Foo]: KK", "Foo]", {}, "Foo]: QQ+"},
+        {"a hash", "Nit #2: QQ", "Nit #2", {}, "Nit #2: QQ+"},
+        {"other case", "Nit #2: QQ", "NIT #2", {}, "Nit #2: QQ+"},
+        {"its own tags, spacing kept", "  Nit #2  [a#b ,c]:AA", "Nit #2", {"a#b", "c"}, "  Nit #2  [a#b ,c]: QQ+"},
+        {"new tags", "Nit #2 [a]: AA", "Nit #2", {"b", "c,d"}, "Nit #2 [b, c d]: QQ+"},
+        {"tags taken away", "Nit #2 [a]: AA", "Nit #2", {}, "Nit #2: QQ+"},
+        {"a bracketed name keeps its brackets", "Nit [2] []: AA", "Nit [2]", {}, "Nit [2] []: QQ+"},
+        {"a bracketed name loses its tags", "Nit [2] [x]: AA", "Nit [2]", {}, "Nit [2] []: QQ+"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = "# mine\n" + c.line + "\nCO open: KK\n";
+        const auto out = RangeLibrary::replaceAsRead(text, c.name, c.tags, "QQ+");
+        ASSERT_TRUE(out.has_value()) << c.what;
+        EXPECT_EQ(*out, "# mine\n" + c.replaced + "\nCO open: KK\n") << c.what;
+        // Read back: the same name, the range, nothing else.
+        const RangePack pack = RangeLibrary::parse("p", *out, RangeOrigin::mine);
+        EXPECT_TRUE(pack.errors.empty()) << c.what;
+        ASSERT_EQ(pack.ranges.size(), 2u) << c.what;
+        EXPECT_EQ(LetterCase::lower(pack.ranges[0].name()), LetterCase::lower(c.name)) << c.what;
+        EXPECT_EQ(pack.ranges[0].range(), parsed("QQ+")) << c.what;
+    }
+}
+
+TEST(RangeLibraryReplaceAsRead, TakesTheLineTheReaderKeptOrNone) {
+    // The first line of the name has no range the reader can read: the second holds it.
+    const std::string text = "Nit #2: QQ+@x\nNit #2:\nnit #2: AA\nNIT #2: KK\n";
+    EXPECT_EQ(RangeLibrary::replaceAsRead(text, "Nit #2", Tags{}, "JJ"),
+              "Nit #2: QQ+@x\nNit #2:\nnit #2: JJ\nNIT #2: KK\n");
+    EXPECT_EQ(RangeLibrary::replaceAsRead(text, "Nit 2", Tags{}, "JJ"), std::nullopt);
+    EXPECT_EQ(RangeLibrary::replaceAsRead("# Nit #2: AA\n", "Nit #2", Tags{}, "JJ"), std::nullopt);
+    EXPECT_EQ(RangeLibrary::replaceAsRead("Positions: BTN, BB\n", "positions", Tags{}, "JJ"), std::nullopt);
+    EXPECT_EQ(RangeLibrary::replaceAsRead("A: AA\r\nFoo]: KK", "foo]", Tags{}, "JJ"), "A: AA\r\nFoo]: JJ\n");
+}
+
+// Some editors start a UTF-8 file with a byte-order mark: it belongs to no line, and
+// the writers keep it where it is.
+TEST(RangeLibraryByteOrderMark, IsSkippedWhenReadingAndKeptWhenWriting) {
+    const std::string mark = "\xEF\xBB\xBF";
+    const RangePack first = RangeLibrary::parse("p", mark + "BTN open: AA\nCO open: KK\n", RangeOrigin::mine);
+    EXPECT_TRUE(first.errors.empty());
+    EXPECT_EQ(namesOf(first), (std::vector<std::string>{"BTN open", "CO open"}));
+    EXPECT_EQ(first.ranges[0].spot(), (Spot{SpotAction::open, "BTN", std::nullopt}));
+    const RangePack comment = RangeLibrary::parse("p", mark + "# mine\nX: AA\nY:\n", RangeOrigin::mine);
+    EXPECT_EQ(comment.errors, std::vector<std::string>{"Line 3: Y has no range."});
+    const RangePack directive = RangeLibrary::parse("p", mark + "positions: BTN BB\nBB call vs BTN: AA\n", RangeOrigin::mine);
+    EXPECT_EQ(directive.positions, (std::vector<std::string>{"BTN", "BB"}));
+    // Only at the very start: elsewhere it is a character of the line.
+    EXPECT_EQ(namesOf(RangeLibrary::parse("p", "X: AA\n" + mark + "Y: KK\n", RangeOrigin::mine))[1], mark + "Y");
+
+    const std::string text = mark + "BTN open: AA\nCO open: KK\n";
+    EXPECT_EQ(RangeLibrary::upsert(text, "btn open", Tags{}, "QQ+"), mark + "btn open: QQ+\nCO open: KK\n");
+    EXPECT_EQ(RangeLibrary::upsert(text, "Nit", Tags{}, "QQ+"), text + "Nit: QQ+\n");
+    EXPECT_EQ(RangeLibrary::upsert(mark, "Nit", Tags{}, "QQ+"), mark + std::string(RangeLibrary::header) + "Nit: QQ+\n");
+    EXPECT_EQ(RangeLibrary::remove(text, "BTN open"), mark + "CO open: KK\n");
+    EXPECT_EQ(RangeLibrary::replaceAsRead(mark + "BTN  open: AA\n", "BTN  open", Tags{}, "QQ+"), mark + "BTN  open: QQ+\n");
 }
 
 struct RemoveCase {

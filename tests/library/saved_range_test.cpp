@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <vector>
 
 #include "core/grid.hpp"
@@ -27,6 +29,37 @@ TEST(SavedRange, CellsAreTheMeanWeightOfEachCell) {
     EXPECT_DOUBLE_EQ(r.cells()[cellNamed("A5s")], 0.75 / 4);
     EXPECT_DOUBLE_EQ(r.cells()[cellNamed("KK")], 0.0);
     EXPECT_EQ(r.cells(), SavedRange::cellMeans(r.range()));
+}
+
+// The weights are kept in a compact form: every one comes back exactly, however many
+// distinct weights the range has.
+TEST(SavedRange, KeepsEveryWeightExactly) {
+    struct Case {
+        const char* what;
+        HandRange range;
+    };
+    std::vector<Case> cases = {{"empty", HandRange{}}, {"full", HandRange::full()}, {"text", parsed("AA,AKs@50,AhKd,Ah5h@75")}};
+    const auto spread = [](int distinct) {
+        HandRange r;
+        for (int c = 0; c < Combos::count; ++c) r.weights[static_cast<size_t>(c)] = (c % distinct) / double(distinct);
+        return r;
+    };
+    cases.push_back({"16 weights", spread(16)});
+    cases.push_back({"17 weights", spread(17)});
+    cases.push_back({"256 weights", spread(256)});
+    cases.push_back({"257 weights", spread(257)});
+    cases.push_back({"all distinct", spread(Combos::count)});
+    HandRange negativeZero = parsed("AA");
+    negativeZero.weights[7] = -0.0;
+    cases.push_back({"negative zero", negativeZero});
+    for (const auto& c : cases) {
+        const SavedRange saved("p", "n", {}, c.range, std::nullopt, RangeOrigin::mine, false);
+        const HandRange back = saved.range();
+        for (size_t i = 0; i < back.weights.size(); ++i)
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(back.weights[i]), std::bit_cast<std::uint64_t>(c.range.weights[i]))
+                << c.what << " " << i;
+        EXPECT_EQ(saved.cells(), SavedRange::cellMeans(c.range)) << c.what;
+    }
 }
 
 TEST(SavedRange, EqualityIgnoresSpotFlagAndCellsButNotTagOrder) {

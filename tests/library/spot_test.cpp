@@ -62,6 +62,38 @@ TEST(Spot, UsesThePacksOwnPositionsAndSpelling) {
     EXPECT_EQ(Spot::parse("ä1 call vs DEALER", named), (Spot{SpotAction::call, "Ä1", "Dealer"}));
 }
 
+// One table per pack: the first of two positions that lower-case alike wins, as a
+// search from the front would find it.
+TEST(Spot, APackTableFindsTheFirstPositionOfAWord) {
+    const std::vector<std::string> positions = {"A", "K", "\u212A", "B"};  // K and the Kelvin sign
+    const SpotPositions table(positions);
+    EXPECT_EQ(table.indexOf(U"k"), 1);
+    EXPECT_EQ(table.indexOf(U"b"), 3);
+    EXPECT_EQ(table.indexOf(U"B"), -1);  // words are looked up lower-cased
+    EXPECT_EQ(Spot::parse("B call vs k", table), (Spot{SpotAction::call, "B", "K"}));
+    EXPECT_EQ(Spot::parse("\u212A open", table), (Spot{SpotAction::open, "K", std::nullopt}));
+    for (const auto& c : {"b open", "B call vs A", "A call vs B 3-bet", "K 3-bet vs A", "Nit 3-bet"})
+        EXPECT_EQ(Spot::parse(c, table), Spot::parse(c, positions)) << c;
+}
+
+// A pack of 20,000 positions with 2,000 spot lines: every word is looked up once.
+TEST(Spot, ManyPositionsReadInProportionToThePack) {
+    std::string text = "positions:";
+    for (int i = 0; i < 20'000; ++i) text.append(" p").append(std::to_string(i));
+    text += "\n";
+    for (int i = 1; i <= 2'000; ++i)
+        text.append("P").append(std::to_string(i * 9)).append(" call vs p").append(std::to_string(i * 9 - 1)).append(": AA\n");
+    text += "P19999 open: AA\nP19998 open: AA\nP5 call vs P6 3-bet: KK\n";
+    const RangePack pack = RangeLibrary::parse("Wide", text, RangeOrigin::mine);
+    ASSERT_EQ(pack.positions.size(), 20'000u);
+    ASSERT_EQ(pack.ranges.size(), 2'003u);
+    EXPECT_TRUE(pack.errors.empty());
+    EXPECT_EQ(pack.ranges[1999].spot(), (Spot{SpotAction::call, "P18000", "P17999"}));
+    EXPECT_EQ(pack.ranges[2000].spot(), std::nullopt);  // the last position cannot open
+    EXPECT_EQ(pack.ranges[2001].spot(), (Spot{SpotAction::open, "P19998", std::nullopt}));
+    EXPECT_EQ(pack.ranges[2002].spot(), (Spot{SpotAction::vsThreeBet, "P5", "P6"}));
+}
+
 TEST(Spot, NameReadsBackAsTheSameSpot) {
     EXPECT_EQ((Spot{SpotAction::call, "BB", "BTN"}.name()), "BB call vs BTN");
     EXPECT_EQ((Spot{SpotAction::vsThreeBet, "CO", "BTN"}.name()), "CO call vs BTN 3-bet");
