@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numeric>
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -111,11 +112,11 @@ bool LibraryView::searching(const std::string& query) {
     return !RangeLibrary::isBlank(query);
 }
 
-std::vector<SavedRange> LibraryView::searchResults(std::vector<SavedRange> ranges, const std::string& query) {
-    ranges.erase(std::remove_if(ranges.begin(), ranges.end(),
-                                [&](const SavedRange& r) { return !RangeLibrary::matches(r, query); }),
-                 ranges.end());
-    return ranges;
+std::vector<size_t> LibraryView::searchResults(const std::vector<SavedRange>& ranges, const std::string& query) {
+    std::vector<size_t> found;
+    for (size_t i = 0; i < ranges.size(); ++i)
+        if (RangeLibrary::matches(ranges[i], query)) found.push_back(i);
+    return found;
 }
 
 std::string LibraryView::resultsHeader(size_t found, size_t total) {
@@ -293,6 +294,7 @@ LibraryView::LibraryView(AppModel& model, QWidget* parent)
                         &RangeLibraryStore::showOthersChanged, &RangeLibraryStore::errorChanged,
                         &RangeLibraryStore::fileNoteChanged})
         connect(&store_, signal, this, [this] { scheduleRefresh(); });
+    connect(&store_, &RangeLibraryStore::packsChanged, this, [this] { searched_.reset(); });
     refresh();
 }
 
@@ -349,18 +351,20 @@ void LibraryView::refresh() {
     listPage_->setVisible(!showSpots);
     column_->setStretch(column_->indexOf(listPage_) + 1, showSpots ? 1 : 0);
 
+    // Made with the packs, so that no key of a search pays for it.
+    if (!searched_) searched_ = std::make_shared<const std::vector<SavedRange>>(store_.distinctRanges());
     if (isSearching) {
-        auto ranges = store_.distinctRanges();
-        const size_t total = ranges.size();
-        auto results = searchResults(std::move(ranges), store_.query());
-        listHeader_->setText(q(resultsHeader(results.size(), total)));
-        setRows(std::move(results), true);
+        auto found = searchResults(*searched_, store_.query());
+        listHeader_->setText(q(resultsHeader(found.size(), searched_->size())));
+        setRows(searched_, std::move(found), true);
     } else if (store_.showOthers()) {
-        auto others = pack.others();
-        listHeader_->setText(q(othersHeader(pack.name, others.size())));
-        setRows(std::move(others), false);
+        auto others = std::make_shared<const std::vector<SavedRange>>(pack.others());
+        listHeader_->setText(q(othersHeader(pack.name, others->size())));
+        std::vector<size_t> rows(others->size());
+        std::iota(rows.begin(), rows.end(), size_t{0});
+        setRows(std::move(others), std::move(rows), false);
     } else {
-        setRows({}, false);
+        setRows(nullptr, {}, false);
     }
     static_cast<SpotPage*>(spotPage_)->setRows(pageRows(store_.action(), pack.positions.size()));
     refreshMatrix(pack);
@@ -407,8 +411,10 @@ void LibraryView::rebuildMenu() {
     }
 }
 
-void LibraryView::setRows(std::vector<SavedRange> ranges, bool showPack) {
-    list_->set(std::move(ranges), Theme::player(model_.selected()), showPack, model_.selectedPlayer().name);
+void LibraryView::setRows(std::shared_ptr<const std::vector<SavedRange>> ranges, std::vector<size_t> rows,
+                          bool showPack) {
+    list_->set(std::move(ranges), std::move(rows), Theme::player(model_.selected()), showPack,
+               model_.selectedPlayer().name);
 }
 
 void LibraryView::choosePage(int tag) {

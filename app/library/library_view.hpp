@@ -11,6 +11,7 @@
 // so a row, cell or menu that starts a load, save, delete or reload is never deleted
 // while its own handler runs.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,8 +56,8 @@ public:
     // ---- what the view shows, as pure functions of the model and the store
     // A query holds something other than spaces and tabs.
     static bool searching(const std::string& query);
-    // The ranges the query finds among the given ones, in their order.
-    static std::vector<SavedRange> searchResults(std::vector<SavedRange> ranges, const std::string& query);
+    // The places of the ranges the query finds among the given ones, in their order.
+    static std::vector<size_t> searchResults(const std::vector<SavedRange>& ranges, const std::string& query);
     // "3 of 94 ranges", or "No range matches. Try fewer words."
     static std::string resultsHeader(size_t found, size_t total);
     // "Ranges of 8max-100bb that are not spots · 3", or "No other ranges in Mine. ..."
@@ -113,7 +114,7 @@ private:
     void refreshMatrix(const RangePack& pack);
     void refreshCaption();
     void rebuildMenu();
-    void setRows(std::vector<SavedRange> ranges, bool showPack);
+    void setRows(std::shared_ptr<const std::vector<SavedRange>> ranges, std::vector<size_t> rows, bool showPack);
     void choosePage(int tag);
 
     // The actions of rows, cells and menus.
@@ -128,6 +129,9 @@ private:
     bool pending_ = false;
     std::optional<std::string> hover_;
     RangePack missingPack_;  // the pack shown when no pack has the selected name
+    // What the search goes through, copied from the store once after each change of its
+    // packs, not at every key.
+    std::shared_ptr<const std::vector<SavedRange>> searched_;
 
     QVBoxLayout* column_;
     QLineEdit* search_;

@@ -1,6 +1,7 @@
 #include "app/library/range_list.hpp"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include <QAbstractListModel>
 #include <QContextMenuEvent>
@@ -17,19 +18,25 @@
 namespace brindmoor {
 
 // The ranges of the list and what their rows show. A row's texts are worked out the
-// first time the row is drawn or asked for, and kept until the ranges change.
+// first time the row is drawn or asked for, and kept until the rows change.
 class RangeListModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    void set(std::vector<SavedRange> ranges, const QColor& color, bool showPack, const std::string& playerName) {
-        const bool sameRows = ranges.size() == ranges_.size() &&
-                              std::equal(ranges.begin(), ranges.end(), ranges_.begin(), [](const auto& a, const auto& b) {
-                                  return a.pack() == b.pack() && a.name() == b.name();
-                              });
+    void set(std::shared_ptr<const std::vector<SavedRange>> ranges, std::vector<size_t> rows, const QColor& color,
+             bool showPack, const std::string& playerName) {
+        if (!ranges) ranges = std::make_shared<const std::vector<SavedRange>>();
+        const auto same = [&](size_t i) {
+            const SavedRange& a = (*ranges)[rows[i]];
+            const SavedRange& b = saved(static_cast<int>(i));
+            return &a == &b || (a.pack() == b.pack() && a.name() == b.name());
+        };
+        bool sameRows = rows.size() == rows_.size();
+        for (size_t i = 0; sameRows && i < rows.size(); ++i) sameRows = same(i);
         const auto install = [&] {
             ranges_ = std::move(ranges);
-            texts_.assign(ranges_.size(), std::nullopt);
+            rows_ = std::move(rows);
+            texts_.clear();
             color_ = color;
             showPack_ = showPack;
             toolTip_ = QString::fromStdString("Click to load into " + playerName);
@@ -43,11 +50,11 @@ public:
         // The same rows again (the player or a range's content changed): the view keeps
         // its place and its current row.
         install();
-        if (!ranges_.empty()) emit dataChanged(index(0), index(static_cast<int>(ranges_.size()) - 1));
+        if (!rows_.empty()) emit dataChanged(index(0), index(rowCount() - 1));
     }
 
     int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : static_cast<int>(ranges_.size());
+        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
     }
 
     QVariant data(const QModelIndex& index, int role) const override {
@@ -60,18 +67,19 @@ public:
         }
     }
 
-    const SavedRange& saved(int row) const { return ranges_[static_cast<size_t>(row)]; }
+    const SavedRange& saved(int row) const { return (*ranges_)[rows_[static_cast<size_t>(row)]]; }
     const QColor& color() const { return color_; }
 
     const RangeRow::Texts& texts(int row) const {
-        auto& texts = texts_[static_cast<size_t>(row)];
-        if (!texts) texts = RangeRow::texts(saved(row), showPack_);
-        return *texts;
+        auto found = texts_.find(row);
+        if (found == texts_.end()) found = texts_.emplace(row, RangeRow::texts(saved(row), showPack_)).first;
+        return found->second;
     }
 
 private:
-    std::vector<SavedRange> ranges_;
-    mutable std::vector<std::optional<RangeRow::Texts>> texts_;
+    std::shared_ptr<const std::vector<SavedRange>> ranges_ = std::make_shared<const std::vector<SavedRange>>();
+    std::vector<size_t> rows_;
+    mutable std::unordered_map<int, RangeRow::Texts> texts_;  // of the rows drawn so far
     QColor color_;
     bool showPack_ = false;
     QString toolTip_;
@@ -124,9 +132,10 @@ RangeList::RangeList(SavedRangeMenu::Actions actions, QWidget* parent)
 
 RangeList::~RangeList() = default;
 
-void RangeList::set(std::vector<SavedRange> ranges, const QColor& color, bool showPack, const std::string& playerName) {
+void RangeList::set(std::shared_ptr<const std::vector<SavedRange>> ranges, std::vector<size_t> rows,
+                    const QColor& color, bool showPack, const std::string& playerName) {
     playerName_ = playerName;
-    model_->set(std::move(ranges), color, showPack, playerName);
+    model_->set(std::move(ranges), std::move(rows), color, showPack, playerName);
     rehover();
 }
 

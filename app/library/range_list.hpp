@@ -6,6 +6,7 @@
 // loads the range into the selected player, a right click opens the range's menu,
 // and the tooltip says whom a click loads into.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,9 +26,11 @@ public:
     explicit RangeList(SavedRangeMenu::Actions actions, QWidget* parent = nullptr);
     ~RangeList() override;
 
-    // What the list shows: its ranges, the thumbnails' colour, whether the subtitles
-    // name the pack, and the selected player's name.
-    void set(std::vector<SavedRange> ranges, const QColor& color, bool showPack, const std::string& playerName);
+    // What the list shows: the ranges at `rows` of `ranges` (which the list shares, so
+    // that a list of thousands copies none of them), the thumbnails' colour, whether the
+    // subtitles name the pack, and the selected player's name.
+    void set(std::shared_ptr<const std::vector<SavedRange>> ranges, std::vector<size_t> rows, const QColor& color,
+             bool showPack, const std::string& playerName);
 
     int count() const;
     const SavedRange& saved(int row) const;
