@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 
 #include "../command_line.hpp"
+#include "no_scheduler.hpp"
 #include "app/library/library_view.hpp"
 #include "app/library/range_list.hpp"
 #include "app/model/app_model.hpp"
@@ -34,16 +35,11 @@
 
 using namespace brindmoor;
 using bench::die;
+using bench::NoScheduler;
 using bench::number;
 using bench::say;
 
 namespace {
-
-// The main window's calculations never start: only the tab is measured.
-class NoScheduler final : public Scheduler {
-public:
-    std::unique_ptr<ScheduledTask> schedule(int, std::function<void()>) override { return nullptr; }
-};
 
 constexpr int packLines = 10000;
 
