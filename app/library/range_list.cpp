@@ -125,7 +125,6 @@ RangeList::RangeList(SavedRangeMenu::Actions actions, QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::TabFocus);
     viewport()->setMouseTracking(true);
-    viewport()->setCursor(Qt::PointingHandCursor);
     Theme::clearBackground(this);
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { load(index.row()); });
 }
@@ -155,6 +154,7 @@ void RangeList::hoverAt(std::optional<QPoint> point) {
     for (const auto& r : {hovered_, row})
         if (r) viewport()->update(rowRect(*r));
     hovered_ = row;
+    viewport()->setCursor(row ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 void RangeList::rehover() { hoverAt(pointer_); }
@@ -175,10 +175,13 @@ void RangeList::scrollContentsBy(int dx, int dy) {
 }
 
 void RangeList::contextMenuEvent(QContextMenuEvent* event) {
-    const QModelIndex index = indexAt(event->pos());
+    // From the keyboard the menu is the current row's, opened over it.
+    const bool keyboard = event->reason() == QContextMenuEvent::Keyboard;
+    const QModelIndex index = keyboard ? currentIndex() : indexAt(event->pos());
     if (!index.isValid()) return;
+    const QPoint at = keyboard ? viewport()->mapToGlobal(visualRect(index).center()) : event->globalPos();
     const QPointer<RangeList> self(this);
-    SavedRangeMenu::exec(saved(index.row()), playerName_, actions_, event->globalPos(), this);
+    SavedRangeMenu::exec(saved(index.row()), playerName_, actions_, at, this);
     if (!self) return;
     // The menu had the pointer: the row under it now lights up, if any.
     hoverAt(viewport()->underMouse() ? std::optional(viewport()->mapFromGlobal(QCursor::pos())) : std::nullopt);

@@ -450,6 +450,41 @@ TEST_F(LibraryViewTest, RowsCellsAndMenusSurviveTheirOwnActions) {
     EXPECT_EQ(list()->count(), 3);  // the starter's free ranges only
 }
 
+// The rows from the keyboard: Return loads the current row, the menu key opens its
+// menu; the pointer is a hand over a row only.
+TEST_F(LibraryViewTest, TheListAnswersTheKeyboardAndThePointer) {
+    writePack("Mine", "BTN open: AA\nLimp: 22+\nMin-raise: KK\n");
+    open();
+    show();
+    type("mine");
+    ASSERT_EQ(list()->count(), 3);
+    list()->setFocus();
+    QTest::keyClick(list(), Qt::Key_Home);
+    QTest::keyClick(list(), Qt::Key_Down);
+    ASSERT_EQ(list()->currentIndex().row(), 1);
+    QTest::keyClick(list(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(model->selectedPlayer().source->name(), "Limp");
+    // The menu key names no row: the menu is the current row's.
+    bool chosen = false;
+    QTimer::singleShot(0, [&] { chosen = pickFromOpenMenu("Delete\u2026"); });
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, {0, 0}, list()->viewport()->mapToGlobal(QPoint(0, 0)));
+    QApplication::sendEvent(list()->viewport(), &key);
+    settle();
+    EXPECT_TRUE(chosen);
+    ASSERT_NE(view->deleteBox(), nullptr);
+    EXPECT_EQ(view->deleteBox()->text(), "Delete Limp?");
+    buttonOf(view->deleteBox(), "Cancel")->click();
+    settle();
+
+    QTest::mouseMove(list()->viewport(), rowPoint(*list(), 2));
+    EXPECT_EQ(list()->hoveredRow(), 2);
+    EXPECT_EQ(list()->viewport()->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseMove(list()->viewport(), list()->rowRect(2).bottomLeft() + QPoint(10, 30));  // below the rows
+    EXPECT_EQ(list()->hoveredRow(), std::nullopt);
+    EXPECT_EQ(list()->viewport()->cursor().shape(), Qt::ArrowCursor);
+}
+
 TEST_F(LibraryViewTest, TheSidePanelShowsTheTabAndReReadsOnActivation) {
     open();
     SidePanel panel(*model);
