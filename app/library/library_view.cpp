@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numeric>
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -16,7 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/library/range_row.hpp"
+#include "app/library/range_list.hpp"
 #include "app/library/save_range_sheet.hpp"
 #include "app/library/spot_matrix.hpp"
 #include "app/model/app_model.hpp"
@@ -61,11 +62,13 @@ public:
     void setRows(int rows) {
         if (rows == rows_) return;
         rows_ = rows;
-        setMaximumHeight(44 * rows_ + extra());
+        setMaximumHeight(heightFor(44));
         updateGeometry();
     }
-    QSize sizeHint() const override { return {330, 44 * rows_ + extra()}; }
-    QSize minimumSizeHint() const override { return {0, 22 * rows_ + extra()}; }
+    QSize sizeHint() const override { return {330, heightFor(44)}; }
+    QSize minimumSizeHint() const override {
+        return {0, 22 * std::min(rows_, LibraryView::mostRowsAskedFor) + extra()};
+    }
 
 protected:
     void resizeEvent(QResizeEvent* event) override {
@@ -74,6 +77,11 @@ protected:
     }
 
 private:
+    // The height of `perRow` pixels a row, within the largest a widget may have.
+    int heightFor(int perRow) const {
+        return static_cast<int>(std::min<long long>(static_cast<long long>(perRow) * rows_ + extra(), QWIDGETSIZE_MAX));
+    }
+
     std::function<void()> resized_;
     int rows_ = 1;
 };
@@ -99,21 +107,16 @@ int LibraryView::captionHeight() {
     return static_cast<int>(std::ceil(QFontMetricsF(Theme::font(11)).lineSpacing() * captionLines));
 }
 
-RangePack LibraryView::currentPack(const RangeLibraryStore& store) {
-    if (const RangePack* pack = store.pack(store.packName())) return *pack;
-    return RangePack{store.packName(), RangeLibrary::defaultPositions(), {}, {}, std::nullopt};
-}
-
 bool LibraryView::searching(const std::string& query) {
     // Spaces and tabs of any kind are no search; anything else is, line breaks too.
     return !RangeLibrary::isBlank(query);
 }
 
-std::vector<SavedRange> LibraryView::searchResults(const RangeLibraryStore& store) {
-    std::vector<SavedRange> out;
-    for (const SavedRange& r : store.distinctRanges())
-        if (RangeLibrary::matches(r, store.query())) out.push_back(r);
-    return out;
+std::vector<size_t> LibraryView::searchResults(const std::vector<SavedRange>& ranges, const std::string& query) {
+    std::vector<size_t> found;
+    for (size_t i = 0; i < ranges.size(); ++i)
+        if (RangeLibrary::matches(ranges[i], query)) found.push_back(i);
+    return found;
 }
 
 std::string LibraryView::resultsHeader(size_t found, size_t total) {
@@ -219,7 +222,7 @@ LibraryView::LibraryView(AppModel& model, QWidget* parent)
     connect(picker_, &SegmentedPicker::chosen, this, [this](int tag) { choosePage(tag); });
     column_->addWidget(picker_);
 
-    spotPage_ = new SpotPage([this] { refreshMatrix(currentPack(store_)); }, this);
+    spotPage_ = new SpotPage([this] { refreshMatrix(currentPack()); }, this);
     auto* spotColumn = new QVBoxLayout(spotPage_);
     spotColumn->setContentsMargins(0, 0, 0, 0);
     spotColumn->setSpacing(8);
@@ -260,19 +263,10 @@ LibraryView::LibraryView(AppModel& model, QWidget* parent)
     listColumn->setSpacing(6);
     listHeader_ = Theme::label({}, Theme::font(11), Theme::textDim, listPage_);
     listColumn->addWidget(listHeader_);
-    listScroll_ = new QScrollArea(listPage_);
-    listScroll_->setFrameShape(QFrame::NoFrame);
-    listScroll_->setWidgetResizable(true);
-    listScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    listScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    auto* inner = new QWidget(listScroll_);
-    listRows_ = new QVBoxLayout(inner);
-    listRows_->setContentsMargins(0, 0, 0, 0);
-    listRows_->setSpacing(2);
-    listRows_->addStretch(1);
-    listScroll_->setWidget(inner);
-    Theme::clearBackground(listScroll_);
-    listColumn->addWidget(listScroll_, 1);
+    list_ = new RangeList({[this](const SavedRange& s) { load(s); }, [this](const SavedRange& s) { saveOver(s); },
+                           [this](const SavedRange& s) { askToDelete(s); }},
+                          listPage_);
+    listColumn->addWidget(list_, 1);
     column_->addWidget(listPage_, 1);
 
     column_->addStretch(1);  // under a spot page only
@@ -300,6 +294,7 @@ LibraryView::LibraryView(AppModel& model, QWidget* parent)
                         &RangeLibraryStore::showOthersChanged, &RangeLibraryStore::errorChanged,
                         &RangeLibraryStore::fileNoteChanged})
         connect(&store_, signal, this, [this] { scheduleRefresh(); });
+    connect(&store_, &RangeLibraryStore::packsChanged, this, [this] { searched_.reset(); });
     refresh();
 }
 
@@ -307,13 +302,6 @@ LibraryView::~LibraryView() {
     // The sheet and the confirmations belong to the window; they go with the view.
     for (QWidget* w : std::initializer_list<QWidget*>{sheet_, replaceBox_, deleteBox_})
         if (w) delete w;
-}
-
-std::vector<RangeRow*> LibraryView::rows() const {
-    std::vector<RangeRow*> out;
-    for (const auto& row : rows_)
-        if (row) out.push_back(row);
-    return out;
 }
 
 SaveRangeSheet* LibraryView::saveSheet() const { return sheet_; }
@@ -338,8 +326,15 @@ void LibraryView::scheduleRefresh() {
         Qt::QueuedConnection);
 }
 
+const RangePack& LibraryView::currentPack() {
+    if (const RangePack* pack = store_.pack(store_.packName())) return *pack;
+    if (missingPack_.name != store_.packName() || missingPack_.positions.empty())
+        missingPack_ = RangePack{store_.packName(), RangeLibrary::defaultPositions(), {}, {}, std::nullopt};
+    return missingPack_;
+}
+
 void LibraryView::refresh() {
-    const RangePack pack = currentPack(store_);
+    const RangePack& pack = currentPack();
     const PlayerState& player = model_.selectedPlayer();
 
     if (search_->text() != q(store_.query())) search_->setText(q(store_.query()));
@@ -356,16 +351,20 @@ void LibraryView::refresh() {
     listPage_->setVisible(!showSpots);
     column_->setStretch(column_->indexOf(listPage_) + 1, showSpots ? 1 : 0);
 
+    // Made with the packs, so that no key of a search pays for it.
+    if (!searched_) searched_ = std::make_shared<const std::vector<SavedRange>>(store_.distinctRanges());
     if (isSearching) {
-        const auto results = searchResults(store_);
-        listHeader_->setText(q(resultsHeader(results.size(), store_.distinctRanges().size())));
-        setRows(results, true);
+        auto found = searchResults(*searched_, store_.query());
+        listHeader_->setText(q(resultsHeader(found.size(), searched_->size())));
+        setRows(searched_, std::move(found), true);
     } else if (store_.showOthers()) {
-        const auto others = pack.others();
-        listHeader_->setText(q(othersHeader(pack.name, others.size())));
-        setRows(others, false);
+        auto others = std::make_shared<const std::vector<SavedRange>>(pack.others());
+        listHeader_->setText(q(othersHeader(pack.name, others->size())));
+        std::vector<size_t> rows(others->size());
+        std::iota(rows.begin(), rows.end(), size_t{0});
+        setRows(std::move(others), std::move(rows), false);
     } else {
-        setRows({}, false);
+        setRows(nullptr, {}, false);
     }
     static_cast<SpotPage*>(spotPage_)->setRows(pageRows(store_.action(), pack.positions.size()));
     refreshMatrix(pack);
@@ -403,36 +402,19 @@ void LibraryView::rebuildMenu() {
             action->setCheckable(true);
             action->setChecked(true);
         }
-        connect(action, &QAction::triggered, this, [this, name] { store_.setPackName(name); });
+        connect(action, &QAction::triggered, this, [this, action, name] {
+            store_.setPackName(name);
+            // Choosing the selected pack again changes nothing and rebuilds nothing: its
+            // item, which the choice unticked, stays the one ticked.
+            action->setChecked(name == store_.packName());
+        });
     }
 }
 
-void LibraryView::setRows(const std::vector<SavedRange>& ranges, bool showPack) {
-    const PlayerState& player = model_.selectedPlayer();
-    const QColor color = Theme::player(model_.selected());
-    // Rows that go are deleted once control is back in the event loop, never inside a
-    // handler of theirs.
-    rows_.erase(std::remove_if(rows_.begin(), rows_.end(), [](const QPointer<RangeRow>& r) { return r.isNull(); }),
-                rows_.end());
-    while (rows_.size() > ranges.size()) {
-        RangeRow* row = rows_.back();
-        rows_.pop_back();
-        listRows_->removeWidget(row);
-        row->hide();
-        row->deleteLater();
-    }
-    for (size_t i = 0; i < ranges.size(); ++i) {
-        if (i < rows_.size()) {
-            rows_[i]->set(ranges[i], color, showPack, player.name);
-            continue;
-        }
-        SavedRangeMenu::Actions actions{[this](const SavedRange& s) { load(s); },
-                                        [this](const SavedRange& s) { saveOver(s); },
-                                        [this](const SavedRange& s) { askToDelete(s); }};
-        auto* row = new RangeRow(ranges[i], color, showPack, player.name, std::move(actions), listScroll_->widget());
-        listRows_->insertWidget(listRows_->count() - 1, row);
-        rows_.emplace_back(row);
-    }
+void LibraryView::setRows(std::shared_ptr<const std::vector<SavedRange>> ranges, std::vector<size_t> rows,
+                          bool showPack) {
+    list_->set(std::move(ranges), std::move(rows), Theme::player(model_.selected()), showPack,
+               model_.selectedPlayer().name);
 }
 
 void LibraryView::choosePage(int tag) {

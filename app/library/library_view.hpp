@@ -11,6 +11,7 @@
 // so a row, cell or menu that starts a load, save, delete or reload is never deleted
 // while its own handler runs.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,7 +37,7 @@ class AppModel;
 class ClampedText;
 class PlayerState;
 class RangeLibraryStore;
-class RangeRow;
+class RangeList;
 class SaveRangeSheet;
 class SegmentedPicker;
 class SpotMatrix;
@@ -53,12 +54,10 @@ public:
     ~LibraryView() override;
 
     // ---- what the view shows, as pure functions of the model and the store
-    // The pack shown: the first of that name, or an empty pack of the default positions.
-    static RangePack currentPack(const RangeLibraryStore& store);
     // A query holds something other than spaces and tabs.
     static bool searching(const std::string& query);
-    // The ranges the search finds, in the store's order.
-    static std::vector<SavedRange> searchResults(const RangeLibraryStore& store);
+    // The places of the ranges the query finds among the given ones, in their order.
+    static std::vector<size_t> searchResults(const std::vector<SavedRange>& ranges, const std::string& query);
     // "3 of 94 ranges", or "No range matches. Try fewer words."
     static std::string resultsHeader(size_t found, size_t total);
     // "Ranges of 8max-100bb that are not spots · 3", or "No other ranges in Mine. ..."
@@ -67,6 +66,9 @@ public:
     static std::string caption(SpotAction action, const std::string& pack);
     // The rows of the matrix of a spot page, for a pack of n positions.
     static int pageRows(SpotAction action, size_t positions);
+    // A spot page asks for 22 pixels a row of its matrix, but never for more rows than
+    // the eight seats of a table have: a larger matrix scrolls.
+    static constexpr int mostRowsAskedFor = 7;
     struct Footer {
         std::string text;
         bool error;  // red; otherwise orange (a pack file's bad lines)
@@ -94,7 +96,7 @@ public:
     ClampedText* captionText() const { return caption_; }
     QWidget* listPage() const { return listPage_; }
     QLabel* listHeader() const { return listHeader_; }
-    std::vector<RangeRow*> rows() const;
+    RangeList* rangeList() const { return list_; }
     // The footer line shown, if any.
     ClampedText* footerText() const;
     QPushButton* saveButton() const { return save_; }
@@ -104,12 +106,15 @@ public:
     QMessageBox* deleteBox() const;
 
 private:
+    // The pack shown: the first of the selected name, or an empty pack of that name and
+    // the default positions.
+    const RangePack& currentPack();
     void scheduleRefresh();
     void refresh();
     void refreshMatrix(const RangePack& pack);
     void refreshCaption();
     void rebuildMenu();
-    void setRows(const std::vector<SavedRange>& ranges, bool showPack);
+    void setRows(std::shared_ptr<const std::vector<SavedRange>> ranges, std::vector<size_t> rows, bool showPack);
     void choosePage(int tag);
 
     // The actions of rows, cells and menus.
@@ -123,6 +128,10 @@ private:
     RangeLibraryStore& store_;
     bool pending_ = false;
     std::optional<std::string> hover_;
+    RangePack missingPack_;  // the pack shown when no pack has the selected name
+    // What the search goes through, copied from the store once after each change of its
+    // packs, not at every key.
+    std::shared_ptr<const std::vector<SavedRange>> searched_;
 
     QVBoxLayout* column_;
     QLineEdit* search_;
@@ -134,9 +143,7 @@ private:
     ClampedText* caption_;
     QWidget* listPage_;
     QLabel* listHeader_;
-    QScrollArea* listScroll_;
-    QVBoxLayout* listRows_;
-    std::vector<QPointer<RangeRow>> rows_;
+    RangeList* list_;
     ClampedText* errorFooter_;
     ClampedText* noteFooter_;
     QPushButton* save_;

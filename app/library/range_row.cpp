@@ -1,8 +1,9 @@
 #include "app/library/range_row.hpp"
 
+#include <algorithm>
 #include <numeric>
+#include <string_view>
 
-#include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -16,39 +17,45 @@ namespace brindmoor {
 namespace {
 
 constexpr int margin = 4;
-constexpr int rowHeight = 38;
+
+// The length of the text cut to at most `limit` bytes, at the start of a UTF-8 character.
+size_t cutAt(std::string_view text, size_t limit) {
+    if (text.size() <= limit) return text.size();
+    size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return end;
+}
+
+// At most `limit` characters of a text, converted without reading the rest.
+QString shown(std::string_view text, size_t limit) {
+    const size_t bytes = cutAt(text, 4 * limit);  // a character is at most four bytes
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(bytes)).left(static_cast<qsizetype>(limit));
+}
 
 }  // namespace
 
-RangeRow::RangeRow(const SavedRange& saved, const QColor& color, bool showPack, const std::string& playerName,
-                   SavedRangeMenu::Actions actions, QWidget* parent)
-    : QAbstractButton(parent), saved_(saved), actions_(std::move(actions)) {
-    setFixedHeight(rowHeight);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFocusPolicy(Qt::TabFocus);
-    setCursor(Qt::PointingHandCursor);
-    connect(this, &QAbstractButton::clicked, this, [this] { actions_(SavedRangeMenu::Act::load, saved_); });
-    set(saved, color, showPack, playerName);
-}
-
-void RangeRow::set(const SavedRange& saved, const QColor& color, bool showPack, const std::string& playerName) {
-    saved_ = saved;
-    color_ = color;
-    showPack_ = showPack;
-    playerName_ = playerName;
-    setText(QString::fromStdString(saved.name()));
-    setToolTip(QString::fromStdString("Click to load into " + playerName));
-    update();
-}
-
-std::string RangeRow::subtitle(const SavedRange& saved, bool showPack) {
+std::string RangeRow::subtitle(const SavedRange& saved, bool showPack, size_t limit) {
     std::string out;
-    const auto add = [&out](const std::string& part) {
+    bool full = false;
+    const auto add = [&](const std::string& part) {
+        if (full) return;
         if (!out.empty()) out += " \u00B7 ";
-        out += part;
+        // Never more of a part than can be kept: one byte beyond the limit tells that
+        // the text goes on.
+        if (out.size() <= limit) {
+            const size_t room = limit - out.size();
+            out.append(part, 0, part.size() <= room ? part.size() : room + 1);
+        }
+        if (out.size() > limit) {
+            out.resize(cutAt(out, limit));
+            full = true;
+        }
     };
     if (showPack) add(saved.pack());
-    for (const auto& tag : saved.tags()) add(tag);
+    for (const auto& tag : saved.tags()) {
+        if (full) break;
+        add(tag);
+    }
     add(saved.origin() == RangeOrigin::mine ? "yours" : "starter");
     return out;
 }
@@ -58,63 +65,52 @@ std::string RangeRow::shareText(const HandRange& range) {
     return rangeShareText(sum);
 }
 
-QSize RangeRow::sizeHint() const { return {300, rowHeight}; }
+RangeRow::Texts RangeRow::texts(const SavedRange& saved, bool showPack) {
+    return {shown(saved.name(), longestShown),
+            shown(subtitle(saved, showPack, 4 * longestShown), longestShown),
+            QString::fromStdString(shareText(saved.range()))};
+}
 
-void RangeRow::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+void RangeRow::paint(QPainter& painter, const QRectF& rect, const SavedRange& saved, const Texts& texts,
+                     const QColor& color, bool hovering, bool focused) {
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    if (hovering_ || isDown()) {
+    if (hovering) {
         QPainterPath background;
-        background.addRoundedRect(QRectF(rect()), 6, 6);
+        background.addRoundedRect(rect, 6, 6);
         painter.fillPath(background, Theme::panelRaised);
     }
-    if (hasFocus()) {
+    if (focused) {
         painter.setPen(QPen(Theme::white(0.35), 1));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+        painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     }
-    const QRectF thumb(margin, (height() - thumbSize) / 2.0, thumbSize, thumbSize);
-    RangeThumb::paint(painter, thumb, saved_.cells(), color_, saved_.origin() == RangeOrigin::mine);
+    const QRectF thumb(rect.left() + margin, rect.top() + (rect.height() - thumbSize) / 2.0, thumbSize, thumbSize);
+    RangeThumb::paint(painter, thumb, saved.cells(), color, saved.origin() == RangeOrigin::mine);
 
     const QFont shareFont = Theme::font(11);
-    const QString share = QString::fromStdString(shareText(saved_.range()));
     const QFontMetricsF shareMetrics(shareFont);
-    const double shareWidth = shareMetrics.horizontalAdvance(share);
+    const double shareWidth = shareMetrics.horizontalAdvance(texts.share);
     painter.setFont(shareFont);
     painter.setPen(Theme::textDim);
-    painter.drawText(QRectF(width() - margin - shareWidth, 0, shareWidth, height()), Qt::AlignVCenter | Qt::AlignRight,
-                     share);
+    painter.drawText(QRectF(rect.right() - margin - shareWidth, rect.top(), shareWidth, rect.height()),
+                     Qt::AlignVCenter | Qt::AlignRight, texts.share);
 
     // The name and the subtitle, each on one line, stop 4 px before the share.
     const double left = thumb.right() + 8;
-    const double textWidth = std::max(0.0, width() - margin - shareWidth - 4 - left);
+    const double textWidth = std::max(0.0, rect.right() - margin - shareWidth - 4 - left);
     const QFont nameFont = Theme::font(12), subFont = Theme::font(11);
     const QFontMetricsF nameMetrics(nameFont), subMetrics(subFont);
     const double block = nameMetrics.height() + 1 + subMetrics.height();
-    const double top = (height() - block) / 2;
+    const double top = rect.top() + (rect.height() - block) / 2;
     painter.setFont(nameFont);
     painter.setPen(Theme::text);
-    painter.drawText(QPointF(left, top + nameMetrics.ascent()), nameMetrics.elidedText(text(), Qt::ElideRight, textWidth));
+    painter.drawText(QPointF(left, top + nameMetrics.ascent()),
+                     nameMetrics.elidedText(texts.name, Qt::ElideRight, textWidth));
     painter.setFont(subFont);
     painter.setPen(Theme::textDim);
     painter.drawText(QPointF(left, top + nameMetrics.height() + 1 + subMetrics.ascent()),
-                     subMetrics.elidedText(QString::fromStdString(subtitle(saved_, showPack_)), Qt::ElideRight,
-                                           textWidth));
-}
-
-void RangeRow::enterEvent(QEnterEvent* event) {
-    hovering_ = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void RangeRow::leaveEvent(QEvent* event) {
-    hovering_ = false;
-    update();
-    QAbstractButton::leaveEvent(event);
-}
-
-void RangeRow::contextMenuEvent(QContextMenuEvent* event) {
-    SavedRangeMenu::exec(saved_, playerName_, actions_, event->globalPos(), this);
+                     subMetrics.elidedText(texts.subtitle, Qt::ElideRight, textWidth));
+    painter.restore();
 }
 
 }  // namespace brindmoor

@@ -1,50 +1,51 @@
 #pragma once
 // One line of a list of saved ranges (the search results and the page Other): the
 // range's thumbnail, its name, a subtitle (pack, tags, "yours" or "starter") and its
-// share of all hands. The row lights up under the pointer, a click loads the range
-// into the selected player, and a right click opens the range's menu.
+// share of all hands, on a raised background under the pointer. The texts are worked
+// out once per range and cut to what a row can show; RangeList draws the rows in view
+// with them.
 
+#include <cstddef>
 #include <string>
 
-#include <QAbstractButton>
 #include <QColor>
+#include <QRectF>
+#include <QString>
 
-#include "app/library/saved_range_menu.hpp"
 #include "library/saved_range.hpp"
+
+class QPainter;
 
 namespace brindmoor {
 
-class RangeRow : public QAbstractButton {
+class RangeRow {
 public:
     static constexpr int thumbSize = 26;
+    // The row's height; a gap of `gap` separates it from the next.
+    static constexpr int height = 38;
+    static constexpr int gap = 2;
+    // No row is wide enough to show more of its name or subtitle than this many
+    // characters (the side panel is 360 pixels wide); the rest would be cut anyway.
+    static constexpr size_t longestShown = 512;
 
-    RangeRow(const SavedRange& saved, const QColor& color, bool showPack, const std::string& playerName,
-             SavedRangeMenu::Actions actions, QWidget* parent = nullptr);
-
-    void set(const SavedRange& saved, const QColor& color, bool showPack, const std::string& playerName);
-
-    const SavedRange& saved() const { return saved_; }
-
-    // "Mine · read · yours": the pack (when shown), the tags, then the origin.
-    static std::string subtitle(const SavedRange& saved, bool showPack);
+    // "Mine · read · yours": the pack (when shown), the tags, then the origin. With a
+    // limit, the text stops once it is longer (at a character's start), so that a
+    // range of a million tags costs no more than one of a few.
+    static std::string subtitle(const SavedRange& saved, bool showPack, size_t limit = std::string::npos);
     // The mean weight of the 1326 combinations in percent: "12.4%".
     static std::string shareText(const HandRange& range);
 
-    QSize sizeHint() const override;
+    // What a row shows of a range, worked out once.
+    struct Texts {
+        QString name;      // at most longestShown characters
+        QString subtitle;  // at most longestShown characters
+        QString share;
+    };
+    static Texts texts(const SavedRange& saved, bool showPack);
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-
-private:
-    SavedRange saved_;
-    QColor color_;
-    bool showPack_;
-    std::string playerName_;
-    SavedRangeMenu::Actions actions_;
-    bool hovering_ = false;
+    // Draws a row into `rect`: lit while `hovering`, framed while `focused`.
+    static void paint(QPainter& painter, const QRectF& rect, const SavedRange& saved, const Texts& texts,
+                      const QColor& color, bool hovering, bool focused);
 };
 
 }  // namespace brindmoor

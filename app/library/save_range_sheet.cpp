@@ -43,11 +43,31 @@ void setItems(QComboBox* box, const std::vector<std::pair<QString, Value>>& item
         if (!box->itemText(i).isEmpty() && box->itemData(i).value<Value>() == current) box->setCurrentIndex(i);
 }
 
+// The width of the sheet inside its margins.
+constexpr int innerWidth = SaveRangeSheet::sheetWidth - 40;
+
 QLabel* wrapped(const QFont& font, const QColor& color, QWidget* parent) {
     auto* label = Theme::label({}, font, color, parent);
     label->setWordWrap(true);
-    label->setFixedWidth(SaveRangeSheet::sheetWidth - 40);
+    label->setFixedWidth(innerWidth);
     return label;
+}
+
+// A line of the sheet that wraps onto a few lines at the sheet's width and is cut
+// after them, with the whole text in its tooltip.
+ClampedText* note(const QFont& font, const QColor& color, int lines, QWidget* parent) {
+    auto* text = new ClampedText(font, color, lines, parent);
+    text->setFixedWidth(innerWidth);
+    text->setFullTextTip(true);
+    return text;
+}
+
+// A choice box as wide as the form gives it, whatever the length of its choices.
+QComboBox* choiceBox(QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(8);
+    return box;
 }
 
 }  // namespace
@@ -79,7 +99,7 @@ SaveRangeSheet::SaveRangeSheet(AppModel& model, SaveRequest request, QWidget* pa
     auto* summary = Theme::label(q(choices_.summary()), Theme::font(12), Theme::text, this);
     summaryText->addWidget(summary);
     auto* rangeText = new ClampedText(Theme::font(11, QFont::Normal, Theme::Design::monospaced), Theme::textDim, 4, this);
-    rangeText->setFixedWidth(sheetWidth - 40 - 12 - thumb->width());
+    rangeText->setFixedWidth(innerWidth - 12 - thumb->width());
     rangeText->setText(q(player.text));
     summaryText->addWidget(rangeText);
     summaryText->addStretch(1);
@@ -91,12 +111,12 @@ SaveRangeSheet::SaveRangeSheet(AppModel& model, SaveRequest request, QWidget* pa
     form_->setVerticalSpacing(8);
     form_->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     form_->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    pack_ = new QComboBox(this);
+    pack_ = choiceBox(this);
     newPack_ = new QLineEdit(this);
     type_ = new SegmentedPicker({"Spot", "Other"}, this);
-    action_ = new QComboBox(this);
-    hero_ = new QComboBox(this);
-    villain_ = new QComboBox(this);
+    action_ = choiceBox(this);
+    hero_ = choiceBox(this);
+    villain_ = choiceBox(this);
     name_ = new QLineEdit(this);
     name_->setPlaceholderText("Nit 3-bet range");
     tags_ = new QLineEdit(this);
@@ -115,13 +135,13 @@ SaveRangeSheet::SaveRangeSheet(AppModel& model, SaveRequest request, QWidget* pa
     form_->addRow("Tags", tags_);
     column->addLayout(form_);
 
-    location_ = Theme::label({}, Theme::font(11), Theme::textDim, this);
+    location_ = note(Theme::font(11), Theme::textDim, 2, this);
     column->addWidget(location_);
-    link_ = wrapped(Theme::font(11), Theme::textDim, this);
+    link_ = note(Theme::font(11), Theme::textDim, 3, this);
     column->addWidget(link_);
-    taken_ = wrapped(Theme::font(12), Theme::orange, this);
+    taken_ = note(Theme::font(12), Theme::orange, 3, this);
     column->addWidget(taken_);
-    existing_ = wrapped(Theme::font(12), Theme::orange, this);
+    existing_ = note(Theme::font(12), Theme::orange, 3, this);
     column->addWidget(existing_);
 
     auto* buttons = new QHBoxLayout;
@@ -229,7 +249,7 @@ void SaveRangeSheet::refresh() {
     taken_->setVisible(taken.has_value());
     const auto existing = choices_.existingNote();
     existing_->setText(existing ? q(existing->first) : QString());
-    Theme::setTextColor(existing_, existing && existing->second ? Theme::orange : Theme::textDim);
+    existing_->setColor(existing && existing->second ? Theme::orange : Theme::textDim);
     existing_->setVisible(existing.has_value());
 
     save_->setText(q(choices_.saveButtonText()));

@@ -5,7 +5,8 @@
 // with a name), the tags, where the range goes and what a save replaces, then Cancel
 // and Save (or Replace). A window-modal dialog over the main window, opened with
 // open(); it closes after a save, also one that failed (the Library tab then shows
-// the store's error).
+// the store's error). It keeps its width whatever names it shows: a long line wraps
+// and is cut, with the whole text in its tooltip, and a long choice is cut in its box.
 
 #include <QDialog>
 
@@ -19,6 +20,7 @@ class QPushButton;
 
 namespace brindmoor {
 
+class ClampedText;
 class SegmentedPicker;
 
 class SaveRangeSheet : public QDialog {
@@ -38,10 +40,10 @@ public:
     QComboBox* villainBox() const { return villain_; }
     QLineEdit* nameField() const { return name_; }
     QLineEdit* tagsField() const { return tags_; }
-    QLabel* locationLabel() const { return location_; }
-    QLabel* linkLabel() const { return link_; }
-    QLabel* takenLabel() const { return taken_; }
-    QLabel* existingLabel() const { return existing_; }
+    ClampedText* locationLabel() const { return location_; }
+    ClampedText* linkLabel() const { return link_; }
+    ClampedText* takenLabel() const { return taken_; }
+    ClampedText* existingLabel() const { return existing_; }
     QPushButton* cancelButton() const { return cancel_; }
     QPushButton* saveButton() const { return save_; }
     // Whether a row of the form is shown, by its field.
@@ -62,10 +64,10 @@ private:
     QComboBox* villain_;
     QLineEdit* name_;
     QLineEdit* tags_;
-    QLabel* location_;
-    QLabel* link_;
-    QLabel* taken_;
-    QLabel* existing_;
+    ClampedText* location_;
+    ClampedText* link_;
+    ClampedText* taken_;
+    ClampedText* existing_;
     QPushButton* cancel_;
     QPushButton* save_;
 };

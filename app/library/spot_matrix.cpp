@@ -2,14 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
+#include <string_view>
 #include <unordered_map>
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 
 #include "app/library/range_thumb.hpp"
 #include "app/theme/theme.hpp"
@@ -65,8 +72,129 @@ std::string SpotMatrix::emptyHoverText(const Spot& spot, const std::string& play
     return spot.name() + " is empty \u00B7 click to save " + playerName + "'s range here";
 }
 
+int SpotMatrix::labelPixelSize(double size, double natural, double room) {
+    const double scale = natural > room && natural > 0 ? std::max(smallestLabelScale, room / natural) : 1.0;
+    return std::max(static_cast<int>(std::ceil(size * smallestLabelScale)), static_cast<int>(std::floor(size * scale)));
+}
+
+namespace {
+
+// One spot cell as screen readers see it: a button named by the cell's accessible
+// text whose press does what a click does. It stands for a place of the grid and
+// reads the matrix at every question, so it follows the matrix's changes.
+class SpotCellAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    SpotCellAccessible(SpotMatrix* matrix, int row, int column) : matrix_(matrix), row_(row), column_(column) {}
+
+    int row() const { return row_; }
+    int column() const { return column_; }
+
+    bool isValid() const override {
+        return matrix_ && row_ < matrix_->rowCount() && column_ < matrix_->columnCount() &&
+               matrix_->isSpot(row_, column_);
+    }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return matrix_ ? matrix_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(matrix_.data()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name || !isValid()) return {};
+        return QString::fromStdString(matrix_->accessibleText(row_, column_).value_or(std::string()));
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!isValid()) return {};
+        const QRect local = matrix_->cellRect(row_, column_);
+        return {matrix_->mapToGlobal(local.topLeft()), local.size()};
+    }
+    QAccessible::Role role() const override { return QAccessible::Button; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
+        s.invisible = !matrix_->isVisible();
+        s.offscreen = !matrix_->visibleRegion().intersects(matrix_->cellRect(row_, column_));
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override {
+        if (name == pressAction() && isValid()) matrix_->activate(row_, column_);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<SpotMatrix> matrix_;
+    int row_, column_;
+};
+
+// The matrix for screen readers: its children are the spot cells in reading order,
+// made when first asked for and kept until the matrix goes.
+class SpotMatrixAccessible : public QAccessibleWidget {
+public:
+    explicit SpotMatrixAccessible(SpotMatrix* matrix) : QAccessibleWidget(matrix, QAccessible::Grouping) {}
+    ~SpotMatrixAccessible() override {
+        for (QAccessible::Id id : std::as_const(cells_)) QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override {
+        return static_cast<int>(std::min<std::int64_t>(matrix()->spotCount(), std::numeric_limits<int>::max()));
+    }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= childCount()) return nullptr;
+        const auto [row, column] = matrix()->spotPlace(index);
+        return cell(row, column);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const auto* c = dynamic_cast<const SpotCellAccessible*>(child);
+        if (!c || !c->isValid() || c->parent() != this) return -1;
+        const auto index = matrix()->spotIndex(c->row(), c->column());
+        return index && *index < childCount() ? static_cast<int>(*index) : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const auto place = matrix()->cellAt(matrix()->mapFromGlobal(QPoint(x, y)));
+        if (!place || !matrix()->isSpot(place->first, place->second)) return nullptr;
+        return cell(place->first, place->second);
+    }
+
+private:
+    SpotMatrix* matrix() const { return static_cast<SpotMatrix*>(widget()); }
+
+    QAccessibleInterface* cell(int row, int column) const {
+        const qint64 key = static_cast<qint64>(row) * matrix()->columnCount() + column;
+        if (const auto found = cells_.constFind(key); found != cells_.constEnd())
+            if (QAccessibleInterface* known = QAccessible::accessibleInterface(*found)) return known;
+        auto* made = new SpotCellAccessible(matrix(), row, column);
+        cells_.insert(key, QAccessible::registerAccessibleInterface(made));
+        return made;
+    }
+
+    mutable QHash<qint64, QAccessible::Id> cells_;
+};
+
+QAccessibleInterface* accessibleFactory(const QString&, QObject* object) {
+    if (auto* matrix = qobject_cast<SpotMatrix*>(object)) return new SpotMatrixAccessible(matrix);
+    return nullptr;
+}
+
+}  // namespace
+
 SpotMatrix::SpotMatrix(Actions actions, double labelWidth, QWidget* parent)
     : QWidget(parent), actions_(std::move(actions)), labelWidth_(labelWidth) {
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleFactory);
+        return true;
+    }();
+    (void)installed;
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
@@ -82,11 +210,12 @@ void SpotMatrix::set(const RangePack& pack, SpotAction action, const QColor& col
     columns_ = columns(action, n);
     side_ = cellSize(labelWidth_, height, rowCount(), columnCount());
 
-    // The first range of the pack at each spot of the page, found by position indices,
-    // so that the lookup costs the same whatever the number of positions.
-    std::unordered_map<std::string, int> indexOf;
+    // The first range of the pack at each spot of the page, placed by the position
+    // indices of its spot: the work follows the pack's ranges, not the page's cells.
+    std::unordered_map<std::string_view, int> indexOf;
     for (int i = 0; i < n; ++i) indexOf.try_emplace(positions_[static_cast<size_t>(i)], i);
-    std::unordered_map<long long, const SavedRange*> first;
+    shown_.clear();
+    cells_.clear();
     for (const SavedRange& r : pack.ranges) {
         if (!r.spot() || r.spot()->action != action) continue;
         const auto hero = indexOf.find(r.spot()->hero);
@@ -97,30 +226,74 @@ void SpotMatrix::set(const RangePack& pack, SpotAction action, const QColor& col
             if (v == indexOf.end()) continue;
             villain = v->second;
         }
-        first.try_emplace(static_cast<long long>(hero->second) * (n + 1) + (villain + 1), &r);
-    }
-    shown_.clear();
-    cells_.assign(rows_.size() * columns_.size(), -1);
-    for (size_t r = 0; r < rows_.size(); ++r) {
-        for (size_t c = 0; c < columns_.size(); ++c) {
-            if (!isSpot(static_cast<int>(r), static_cast<int>(c))) continue;
-            const int hero = action == SpotAction::open ? columns_[c] : rows_[r];
-            const int villain = action == SpotAction::open ? -1 : columns_[c];
-            const auto found = first.find(static_cast<long long>(hero) * (n + 1) + (villain + 1));
-            if (found == first.end()) continue;
-            cells_[r * columns_.size() + c] = static_cast<int>(shown_.size());
-            shown_.push_back(*found->second);
+        // The row and column of the page that show this hero and villain.
+        int row = 0, column = hero->second;
+        if (action == SpotAction::call || action == SpotAction::threeBet) {
+            row = hero->second - 1;
+            column = villain;
+        } else if (action == SpotAction::vsThreeBet) {
+            row = hero->second;
+            column = villain - 1;
         }
+        if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount() || !isSpot(row, column)) continue;
+        if (cells_.try_emplace(key(row, column), shown_.size()).second) shown_.push_back(r);
     }
     updateGeometry();
     resize(sizeHint());
     update();
+    rehover();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+int SpotMatrix::firstSpotColumn(int row) const { return action_ == SpotAction::vsThreeBet ? row : 0; }
+
+int SpotMatrix::lastSpotColumn(int row) const {
+    return action_ == SpotAction::call || action_ == SpotAction::threeBet ? std::min(row, columnCount() - 1)
+                                                                          : columnCount() - 1;
+}
+
+std::int64_t SpotMatrix::firstSpotIndex(int row) const {
+    const std::int64_t r = row, m = columnCount();
+    switch (action_) {
+    case SpotAction::open: return 0;
+    case SpotAction::call:
+    case SpotAction::threeBet: return r * (r + 1) / 2;      // row r holds r + 1 spots
+    case SpotAction::vsThreeBet: return r * m - r * (r - 1) / 2;  // row r holds m - r spots
+    }
+    return 0;
+}
+
+std::int64_t SpotMatrix::key(int row, int column) const {
+    return static_cast<std::int64_t>(row) * columnCount() + column;
 }
 
 bool SpotMatrix::isSpot(int row, int column) const {
-    if (action_ == SpotAction::open) return true;
-    const int r = rows_[static_cast<size_t>(row)], c = columns_[static_cast<size_t>(column)];
-    return action_ == SpotAction::vsThreeBet ? r < c : c < r;
+    return row >= 0 && row < rowCount() && column >= firstSpotColumn(row) && column <= lastSpotColumn(row);
+}
+
+std::int64_t SpotMatrix::spotCount() const {
+    if (rowCount() == 0 || columnCount() == 0) return 0;
+    const int last = rowCount() - 1;
+    return firstSpotIndex(last) + (lastSpotColumn(last) - firstSpotColumn(last) + 1);
+}
+
+std::pair<int, int> SpotMatrix::spotPlace(std::int64_t index) const {
+    // The last row whose first spot comes at or before the index.
+    int low = 0, high = rowCount() - 1;
+    while (low < high) {
+        const int middle = low + (high - low + 1) / 2;
+        if (firstSpotIndex(middle) <= index) low = middle;
+        else high = middle - 1;
+    }
+    return {low, firstSpotColumn(low) + static_cast<int>(index - firstSpotIndex(low))};
+}
+
+std::optional<std::int64_t> SpotMatrix::spotIndex(int row, int column) const {
+    if (!isSpot(row, column)) return std::nullopt;
+    return firstSpotIndex(row) + (column - firstSpotColumn(row));
 }
 
 QRect SpotMatrix::cellRect(int row, int column) const {
@@ -133,10 +306,10 @@ std::optional<std::pair<int, int>> SpotMatrix::cellAt(QPointF point) const {
     const double pitch = side_ + spacing;
     const double x = point.x() - (labelWidth_ + spacing), y = point.y() - (headerHeight + spacing);
     if (x < 0 || y < 0) return std::nullopt;
-    const int column = static_cast<int>(x / pitch), row = static_cast<int>(y / pitch);
+    const double column = std::floor(x / pitch), row = std::floor(y / pitch);
     if (column >= columnCount() || row >= rowCount()) return std::nullopt;
     if (x - column * pitch >= side_ || y - row * pitch >= side_) return std::nullopt;
-    return std::pair{row, column};
+    return std::pair{static_cast<int>(row), static_cast<int>(column)};
 }
 
 std::optional<Spot> SpotMatrix::spot(int row, int column) const {
@@ -145,14 +318,25 @@ std::optional<Spot> SpotMatrix::spot(int row, int column) const {
 }
 
 const SavedRange* SpotMatrix::range(int row, int column) const {
-    const int index = cells_[static_cast<size_t>(row) * columns_.size() + static_cast<size_t>(column)];
-    return index < 0 ? nullptr : &shown_[static_cast<size_t>(index)];
+    const auto found = cells_.find(key(row, column));
+    return found == cells_.end() ? nullptr : &shown_[found->second];
 }
 
 std::optional<std::string> SpotMatrix::accessibleText(int row, int column) const {
     if (!isSpot(row, column)) return std::nullopt;
     if (const SavedRange* saved = range(row, column)) return saved->name() + ", " + originWord(*saved);
     return spot(row, column)->name() + ", empty";
+}
+
+void SpotMatrix::activate(int row, int column) {
+    if (!isSpot(row, column)) return;
+    // Copies: an action may change what the matrix shows.
+    if (const SavedRange* saved = range(row, column)) {
+        const SavedRange target = *saved;
+        actions_.range(SavedRangeMenu::Act::load, target);
+    } else if (actions_.empty) {
+        actions_.empty(*spot(row, column));
+    }
 }
 
 QSize SpotMatrix::sizeHint() const {
@@ -162,18 +346,16 @@ QSize SpotMatrix::sizeHint() const {
 
 QSize SpotMatrix::minimumSizeHint() const { return sizeHint(); }
 
-void SpotMatrix::drawLabel(QPainter& painter, const QRectF& frame, const QString& text, double fontSize, bool shrink,
+void SpotMatrix::drawLabel(QPainter& painter, const QRectF& frame, const QString& name, double fontSize, bool shrink,
                            Qt::Alignment alignment) const {
+    // A frame never shows more than a few dozen characters of a name, however long.
+    constexpr int longestShown = 64;
+    const QString text = name.size() > longestShown ? name.left(longestShown) : name;
     QFont font = Theme::font(fontSize);
     if (shrink) {
-        // Shrinks to no less than 0.6 of its size before it is cut.
         const double natural = QFontMetricsF(font).horizontalAdvance(text);
-        if (natural > frame.width() && natural > 0) {
-            QFont smaller = font;
-            smaller.setPointSizeF(-1);
-            smaller.setPixelSize(std::max(1, static_cast<int>(std::floor(fontSize * std::max(0.6, frame.width() / natural)))));
-            font = smaller;
-        }
+        const int pixels = labelPixelSize(fontSize, natural, frame.width());
+        if (pixels != static_cast<int>(fontSize)) font.setPixelSize(pixels);
     }
     painter.setFont(font);
     painter.drawText(frame, alignment, QFontMetricsF(font).elidedText(text, Qt::ElideRight, frame.width()));
@@ -183,27 +365,39 @@ void SpotMatrix::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRect exposed = event->rect();
+    // Only the rows and columns in the exposed part are drawn.
+    const int pitch = side_ + static_cast<int>(spacing);
+    const auto visible = [pitch](int from, int to, int origin, int count) {
+        const int first = std::max(0, (from - origin) / pitch);
+        const int last = std::min(count - 1, std::max(-1, (to - origin) / pitch));
+        return std::pair{first, last};
+    };
+    const auto [firstColumn, lastColumn] =
+        visible(exposed.left(), exposed.right(), static_cast<int>(labelWidth_ + spacing), columnCount());
+    const auto [firstRow, lastRow] =
+        visible(exposed.top(), exposed.bottom(), static_cast<int>(headerHeight + spacing), rowCount());
+
     painter.setPen(Theme::textDim);
-    for (int c = 0; c < columnCount(); ++c) {
-        const QRect r = cellRect(0, c);
-        const QRectF frame(r.left(), 0, side_, headerHeight);
-        if (!frame.intersects(exposed)) continue;
-        drawLabel(painter, frame, QString::fromStdString(positions_[static_cast<size_t>(columns_[static_cast<size_t>(c)])]), 10,
-                  true, Qt::AlignHCenter | Qt::AlignVCenter);
+    if (exposed.top() < headerHeight) {
+        for (int c = firstColumn; c <= lastColumn; ++c) {
+            const QRectF frame(cellRect(0, c).left(), 0, side_, headerHeight);
+            drawLabel(painter, frame,
+                      QString::fromStdString(positions_[static_cast<size_t>(columns_[static_cast<size_t>(c)])]), 10,
+                      true, Qt::AlignHCenter | Qt::AlignVCenter);
+        }
     }
     const QColor plus = Theme::faded(Theme::textDim, 0.6);
-    for (int row = 0; row < rowCount(); ++row) {
+    for (int row = firstRow; row <= lastRow; ++row) {
         const QRect first = cellRect(row, 0);
-        if (first.bottom() < exposed.top() || first.top() > exposed.bottom()) continue;
         painter.setPen(Theme::textDim);
-        const int index = rows_[static_cast<size_t>(row)];
-        drawLabel(painter, QRectF(0, first.top(), labelWidth_, side_),
-                  index < 0 ? QStringLiteral("Open") : QString::fromStdString(positions_[static_cast<size_t>(index)]), 11,
-                  false, Qt::AlignLeft | Qt::AlignVCenter);
-        for (int column = 0; column < columnCount(); ++column) {
-            const QRect r = cellRect(row, column);
-            if (!r.intersects(exposed)) continue;
-            const QRectF square(r);
+        if (exposed.left() < labelWidth_) {
+            const int index = rows_[static_cast<size_t>(row)];
+            drawLabel(painter, QRectF(0, first.top(), labelWidth_, side_),
+                      index < 0 ? QStringLiteral("Open") : QString::fromStdString(positions_[static_cast<size_t>(index)]),
+                      11, false, Qt::AlignLeft | Qt::AlignVCenter);
+        }
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            const QRectF square(cellRect(row, column));
             if (!isSpot(row, column)) {
                 QPainterPath path;
                 path.addRoundedRect(square, 3, 3);
@@ -226,21 +420,32 @@ void SpotMatrix::paintEvent(QPaintEvent* event) {
 
 void SpotMatrix::hoverAt(std::optional<std::pair<int, int>> place) {
     if (place && !isSpot(place->first, place->second)) place.reset();  // blank squares have no hover
-    if (place == hovered_) return;
-    hovered_ = place;
-    setCursor(place ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    if (!actions_.hover) return;
-    if (!place) {
-        actions_.hover(std::nullopt);
-        return;
+    if (place != hovered_) {
+        hovered_ = place;
+        setCursor(place ? Qt::PointingHandCursor : Qt::ArrowCursor);
     }
-    const SavedRange* saved = range(place->first, place->second);
-    actions_.hover(saved ? hoverText(*saved) : emptyHoverText(*spot(place->first, place->second), playerName_));
+    // The text follows the cell's content, which may have changed under the pointer.
+    std::optional<std::string> text;
+    if (place) {
+        const SavedRange* saved = range(place->first, place->second);
+        text = saved ? hoverText(*saved) : emptyHoverText(*spot(place->first, place->second), playerName_);
+    }
+    if (text == hoverText_) return;
+    hoverText_ = text;
+    if (actions_.hover) actions_.hover(text);
 }
 
-void SpotMatrix::mouseMoveEvent(QMouseEvent* event) { hoverAt(cellAt(event->position())); }
+void SpotMatrix::rehover() { hoverAt(pointer_ ? cellAt(*pointer_) : std::nullopt); }
 
-void SpotMatrix::leaveEvent(QEvent*) { hoverAt(std::nullopt); }
+void SpotMatrix::mouseMoveEvent(QMouseEvent* event) {
+    pointer_ = event->position();
+    rehover();
+}
+
+void SpotMatrix::leaveEvent(QEvent*) {
+    pointer_.reset();
+    rehover();
+}
 
 void SpotMatrix::mousePressEvent(QMouseEvent* event) {
     pressed_.reset();
@@ -252,15 +457,7 @@ void SpotMatrix::mouseReleaseEvent(QMouseEvent* event) {
     const auto place = cellAt(event->position());
     const bool same = place && place == pressed_;
     pressed_.reset();
-    if (!same) return;
-    if (!isSpot(place->first, place->second)) return;
-    // Copies: an action may change what the matrix shows.
-    if (const SavedRange* saved = range(place->first, place->second)) {
-        const SavedRange target = *saved;
-        actions_.range(SavedRangeMenu::Act::load, target);
-    } else if (actions_.empty) {
-        actions_.empty(*spot(place->first, place->second));
-    }
+    if (same) activate(place->first, place->second);
 }
 
 void SpotMatrix::contextMenuEvent(QContextMenuEvent* event) {
@@ -268,7 +465,14 @@ void SpotMatrix::contextMenuEvent(QContextMenuEvent* event) {
     if (!place) return;
     const SavedRange* saved = range(place->first, place->second);
     if (!saved) return;
+    const QPointer<SpotMatrix> self(this);
     SavedRangeMenu::exec(*saved, playerName_, actions_.range, event->globalPos(), this);
+    if (!self) return;
+    // The menu had the pointer: the hover takes up the pointer where it is now, or
+    // clears when it is no longer over the matrix.
+    pointer_.reset();
+    if (underMouse()) pointer_ = QPointF(mapFromGlobal(QCursor::pos()));
+    rehover();
 }
 
 }  // namespace brindmoor

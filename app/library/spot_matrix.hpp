@@ -4,12 +4,17 @@
 // empty framed plus for a spot without a range, or a blank square for a pair that
 // forms no spot of the action. A click loads a range or asks to save at an empty
 // spot; a right click opens the range's menu; the pointer over a cell writes the hover
-// text. The whole matrix is one painted widget that finds the cell under the pointer,
-// so a pack of any number of positions draws quickly.
+// text. The whole matrix is one painted widget that finds the cell under the pointer;
+// it keeps only the cells that show a range and draws only the cells in view, so its
+// memory and time follow the ranges and positions it shows, never the number of cells.
+// For screen readers each spot cell is an accessible child of the matrix, named by its
+// accessible text, whose press does what a click does.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <QColor>
@@ -21,6 +26,8 @@
 namespace brindmoor {
 
 class SpotMatrix : public QWidget {
+    Q_OBJECT
+
 public:
     // The width the cell size is computed from, the row labels included.
     static constexpr double widthBudget = 330;
@@ -42,6 +49,11 @@ public:
     static std::string hoverText(const SavedRange& saved);
     // "BB call vs BTN is empty · click to save Player 1's range here".
     static std::string emptyHoverText(const Spot& spot, const std::string& playerName);
+    // A header or row label is drawn at its size, or smaller to fit its frame, but never
+    // below this share of its size (then it is cut).
+    static constexpr double smallestLabelScale = 0.6;
+    // The pixel size of a label of `size` whose text is `natural` wide in a frame of `room`.
+    static int labelPixelSize(double size, double natural, double room);
 
     struct Actions {
         SavedRangeMenu::Actions range;               // load, replace, delete a saved range
@@ -63,10 +75,20 @@ public:
     // The place of the cell under a point, none between cells and outside them.
     std::optional<std::pair<int, int>> cellAt(QPointF point) const;
     std::optional<Spot> spot(int row, int column) const;
+    // Whether a cell is a spot of the page (not a blank square).
+    bool isSpot(int row, int column) const;
     // The saved range a cell shows, if any.
     const SavedRange* range(int row, int column) const;
     // "BTN open, starter", "BB call vs BTN, empty"; none for a blank cell.
     std::optional<std::string> accessibleText(int row, int column) const;
+    // What a click on a cell does: load its range, or ask to save at its empty spot.
+    void activate(int row, int column);
+
+    // The spot cells in reading order, row by row (blank squares are left out): how
+    // many there are, the place of the one at an index, and the index of a place.
+    std::int64_t spotCount() const;
+    std::pair<int, int> spotPlace(std::int64_t index) const;
+    std::optional<std::int64_t> spotIndex(int row, int column) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -80,8 +102,14 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    bool isSpot(int row, int column) const;
+    // The spot cells of a row are the columns from first to last.
+    int firstSpotColumn(int row) const;
+    int lastSpotColumn(int row) const;
+    std::int64_t firstSpotIndex(int row) const;
+    std::int64_t key(int row, int column) const;
     void hoverAt(std::optional<std::pair<int, int>> place);
+    // The hover follows the pointer's last place over the matrix, if any.
+    void rehover();
     void drawLabel(QPainter& painter, const QRectF& frame, const QString& text, double fontSize, bool shrink,
                    Qt::Alignment alignment) const;
 
@@ -90,12 +118,14 @@ private:
     SpotAction action_ = SpotAction::open;
     std::vector<std::string> positions_;
     std::vector<int> rows_, columns_;
-    std::vector<SavedRange> shown_;  // the ranges the cells show
-    std::vector<int> cells_;         // row by row: the index into shown_, or -1
+    std::vector<SavedRange> shown_;                       // the ranges the cells show
+    std::unordered_map<std::int64_t, size_t> cells_;      // a filled cell's key to its range in shown_
     QColor color_;
     std::string playerName_;
     int side_ = 18;
+    std::optional<QPointF> pointer_;                     // where the pointer was last seen over the matrix
     std::optional<std::pair<int, int>> hovered_;
+    std::optional<std::string> hoverText_;               // the hover text last written
     std::optional<std::pair<int, int>> pressed_;
 };
 

@@ -66,14 +66,15 @@ void setTextColor(QWidget* widget, const QColor& color) {
     widget->setPalette(p);
 }
 
-void clearBackground(QScrollArea* scroll) {
+void clearBackground(QAbstractScrollArea* scroll) {
     QPalette p = scroll->palette();
     p.setColor(QPalette::Window, Qt::transparent);
     p.setColor(QPalette::Base, Qt::transparent);
     scroll->setPalette(p);
     scroll->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
-    if (QWidget* content = scroll->widget()) content->setAutoFillBackground(false);
+    if (auto* area = qobject_cast<QScrollArea*>(scroll))
+        if (QWidget* content = area->widget()) content->setAutoFillBackground(false);
 }
 
 int fieldWidth(const QLineEdit* field, const QString& text) {

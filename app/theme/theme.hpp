@@ -16,7 +16,7 @@
 class QApplication;
 class QLabel;
 class QLineEdit;
-class QScrollArea;
+class QAbstractScrollArea;
 class QWidget;
 
 namespace brindmoor::Theme {
@@ -68,8 +68,9 @@ QFont font(double pixels, QFont::Weight weight = QFont::Normal, Design design = 
 QFont captionFont();
 QLabel* caption(const QString& text, QWidget* parent = nullptr);
 
-// A scroll area that shows the panel beneath it instead of a background of its own.
-void clearBackground(QScrollArea* scroll);
+// A scroll area (or list) that shows the panel beneath it instead of a background of
+// its own.
+void clearBackground(QAbstractScrollArea* scroll);
 
 // A label's text colour (the palette's text roles).
 void setTextColor(QWidget* widget, const QColor& color);

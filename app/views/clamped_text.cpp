@@ -22,6 +22,17 @@ void ClampedText::setText(const QString& text) {
     update();
 }
 
+void ClampedText::setColor(const QColor& color) {
+    if (color == color_) return;
+    color_ = color;
+    update();
+}
+
+void ClampedText::setFullTextTip(bool on) {
+    fullTextTip_ = on;
+    relayout();
+}
+
 void ClampedText::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     relayout();
@@ -29,6 +40,7 @@ void ClampedText::resizeEvent(QResizeEvent* event) {
 
 void ClampedText::relayout() {
     lines_.clear();
+    cut_ = false;
     const double w = std::max(1, width());
     QTextLayout layout(text_, font());
     QTextOption option;
@@ -41,13 +53,16 @@ void ClampedText::relayout() {
         line.setLineWidth(w);
         if (lines_.size() == maxLines_ - 1) {
             // The last line holds the rest, cut with an ellipsis when it is too long.
-            lines_ << QFontMetricsF(font()).elidedText(text_.mid(line.textStart()), Qt::ElideRight, w);
+            const QString rest = text_.mid(line.textStart());
+            lines_ << QFontMetricsF(font()).elidedText(rest, Qt::ElideRight, w);
+            cut_ = lines_.back() != rest;
             break;
         }
         lines_ << text_.mid(line.textStart(), line.textLength());
     }
     layout.endLayout();
     if (lines_.isEmpty()) lines_ << QString();
+    if (fullTextTip_) setToolTip(cut_ ? text_ : QString());
     const int h = static_cast<int>(std::ceil(QFontMetricsF(font()).lineSpacing() * lines_.size()));
     if (height() != h || minimumHeight() != h) setFixedHeight(h);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A text that wraps onto at most a given number of lines (anywhere, when a long word
-// has no break) and ends with an ellipsis when it needs more.
+// has no break) and ends with an ellipsis when it needs more; it can then show the
+// whole text as its tooltip.
 
 #include <QColor>
 #include <QStringList>
@@ -14,6 +15,11 @@ public:
 
     void setText(const QString& text);
     QString text() const { return text_; }
+    void setColor(const QColor& color);
+    // Whether the text needs more lines than it may have, and is cut.
+    bool isCut() const { return cut_; }
+    // The whole text becomes the tooltip while the text is cut.
+    void setFullTextTip(bool on);
     // The lines as drawn at the current width.
     QStringList shownLines() const { return lines_; }
 
@@ -31,6 +37,8 @@ private:
     QColor color_;
     int maxLines_;
     QStringList lines_;
+    bool cut_ = false;
+    bool fullTextTip_ = false;
 };
 
 }  // namespace brindmoor

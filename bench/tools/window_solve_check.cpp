@@ -37,6 +37,7 @@
 #include <QTemporaryDir>
 
 #include "../command_line.hpp"
+#include "no_scheduler.hpp"
 #include "app/model/app_model.hpp"
 #include "app/shell/brindmoor_app.hpp"
 #include "app/shell/main_window.hpp"
@@ -49,16 +50,11 @@
 
 using namespace brindmoor;
 using bench::die;
+using bench::NoScheduler;
 using bench::number;
 using bench::say;
 
 namespace {
-
-// The main window's calculations never start: only the solve is measured.
-class NoScheduler final : public Scheduler {
-public:
-    std::unique_ptr<ScheduledTask> schedule(int, std::function<void()>) override { return nullptr; }
-};
 
 // The processor time of the calling thread, in seconds.
 double threadSeconds() {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -17,7 +18,6 @@
 #include <QToolButton>
 
 #include "app/library/library_view.hpp"
-#include "app/library/range_row.hpp"
 #include "app/library/save_range_sheet.hpp"
 #include "app/library/spot_matrix.hpp"
 #include "app/views/clamped_text.hpp"
@@ -32,85 +32,6 @@ using namespace brindmoor;
 using namespace brindmoor::testing;
 namespace fs = std::filesystem;
 
-namespace {
-
-const std::string header(RangeLibrary::header);
-
-const SavedRange& starterRange(const char* name) { return *StarterPacks::all().front().rangeNamed(name); }
-
-// The place of a spot's cell in the matrix.
-std::pair<int, int> cellOf(const SpotMatrix& matrix, const Spot& spot) {
-    for (int r = 0; r < matrix.rowCount(); ++r)
-        for (int c = 0; c < matrix.columnCount(); ++c)
-            if (matrix.spot(r, c) == spot) return {r, c};
-    ADD_FAILURE() << "no cell for " << spot.name();
-    return {0, 0};
-}
-
-QPoint centreOf(const SpotMatrix& matrix, const Spot& spot) {
-    const auto [r, c] = cellOf(matrix, spot);
-    return matrix.cellRect(r, c).center();
-}
-
-// Opens the context menu of a widget at a point and, while it is open (inside the
-// widget's own handler), chooses the item of that text.
-void chooseFromMenu(QWidget* target, QPoint at, const QString& item) {
-    bool chosen = false;
-    QTimer::singleShot(0, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
-        for (QAction* action : menu->actions())
-            if (action->text() == item) {
-                menu->setActiveAction(action);
-                QTest::keyClick(menu, Qt::Key_Return);
-                chosen = true;
-                return;
-            }
-        menu->close();
-    });
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
-    QApplication::sendEvent(target, &event);
-    EXPECT_TRUE(chosen) << item.toStdString();
-    settle();
-}
-
-QStringList menuTexts(QMenu* menu) {
-    QStringList out;
-    for (QAction* a : menu->actions())
-        if (!a->isSeparator()) out << a->text() + (a->isChecked() ? " [x]" : "");
-    return out;
-}
-
-QAbstractButton* buttonOf(QMessageBox* box, const QString& text) {
-    for (QAbstractButton* b : box->buttons())
-        if (b->text() == text) return b;
-    ADD_FAILURE() << "no button " << text.toStdString();
-    return nullptr;
-}
-
-class LibraryViewTest : public LibraryTest {
-protected:
-    LibraryView& show() {
-        view = std::make_unique<LibraryView>(*model);
-        view->resize(332, 580);
-        view->show();
-        settle();
-        return *view;
-    }
-    void TearDown() override {
-        view.reset();
-        LibraryTest::TearDown();
-    }
-    void type(const QString& text) {
-        view->searchField()->clear();
-        store().setQuery("");
-        QTest::keyClicks(view->searchField(), text);
-        settle();
-    }
-    std::unique_ptr<LibraryView> view;
-};
-
-}  // namespace
 
 // ---- search, pack menu and pages
 
@@ -125,17 +46,17 @@ TEST_F(LibraryViewTest, SearchShowsResultsOnlyForARealQuery) {
     type("zz top");
     EXPECT_FALSE(view->pagePicker()->isVisible());
     EXPECT_EQ(view->listHeader()->text(), "No range matches. Try fewer words.");
-    EXPECT_TRUE(view->rows().empty());
+    EXPECT_EQ(list()->count(), 0);
 
     type("8max");
     EXPECT_EQ(view->listHeader()->text(), "94 of 94 ranges");
-    EXPECT_EQ(view->rows().size(), 94u);
+    EXPECT_EQ(list()->count(), 94);
     type("bb call btn");  // "bb" is in the pack's name
     EXPECT_EQ(view->listHeader()->text(), "14 of 94 ranges");
     type("squeeze");
-    ASSERT_EQ(view->rows().size(), 1u);
-    EXPECT_EQ(view->rows()[0]->saved().name(), "Squeeze vs an open and a call");
-    EXPECT_EQ(RangeRow::subtitle(view->rows()[0]->saved(), true), "8max-100bb · squeeze · 3-bet · starter");
+    ASSERT_EQ(list()->count(), 1);
+    EXPECT_EQ(list()->saved(0).name(), "Squeeze vs an open and a call");
+    EXPECT_EQ(list()->subtitle(0), "8max-100bb · squeeze · 3-bet · starter");
 
     // From the page Other a query shows the results; clearing it brings Other back.
     type("");
@@ -145,7 +66,7 @@ TEST_F(LibraryViewTest, SearchShowsResultsOnlyForARealQuery) {
     EXPECT_EQ(view->listHeader()->text(), "1 of 94 ranges");
     type("");
     EXPECT_EQ(view->listHeader()->text(), "Ranges of 8max-100bb that are not spots \u00B7 3");
-    EXPECT_EQ(view->rows().size(), 3u);
+    EXPECT_EQ(list()->count(), 3);
     EXPECT_TRUE(view->pagePicker()->isVisible());
 }
 
@@ -436,7 +357,7 @@ TEST_F(LibraryViewTest, SavingOverTheStarterPackOpensTheSheet) {
     // A new request replaces the sheet shown.
     click(view->pagePicker()->segment(4));
     settle();
-    chooseFromMenu(view->rows()[1], {10, 10}, "Save Player 1's range as mine\u2026");
+    chooseFromMenu(list()->viewport(), rowPoint(*list(), 1), "Save Player 1's range as mine\u2026");
     ASSERT_NE(view->saveSheet(), nullptr);
     EXPECT_FALSE(view->saveSheet()->choices().isSpot());
     EXPECT_EQ(view->saveSheet()->choices().name(), "Squeeze vs an open and a call");
@@ -494,18 +415,17 @@ TEST_F(LibraryViewTest, RowsCellsAndMenusSurviveTheirOwnActions) {
     show();
     store().setPackName("Mine");
     type("mine");  // the user's three ranges
-    ASSERT_EQ(view->rows().size(), 3u);
+    ASSERT_EQ(list()->count(), 3);
 
-    click(view->rows()[1]);  // load from a row
-    settle();
+    clickRow(1);  // load from a row
     EXPECT_EQ(model->selectedPlayer().source->name(), "Limp");
-    chooseFromMenu(view->rows()[2], {10, 10}, "Load into Player 1");
+    chooseFromMenu(list()->viewport(), rowPoint(*list(), 2), "Load into Player 1");
     EXPECT_EQ(model->selectedPlayer().source->name(), "Min-raise");
-    chooseFromMenu(view->rows()[2], {10, 10}, "Delete\u2026");  // delete from a row's menu
+    chooseFromMenu(list()->viewport(), rowPoint(*list(), 2), "Delete\u2026");  // delete from a row's menu
     buttonOf(view->deleteBox(), "Delete")->click();
     settle();
-    ASSERT_EQ(view->rows().size(), 2u);
-    chooseFromMenu(view->rows()[1], {10, 10}, "Replace with Player 1's range\u2026");
+    ASSERT_EQ(list()->count(), 2);
+    chooseFromMenu(list()->viewport(), rowPoint(*list(), 1), "Replace with Player 1's range\u2026");
     buttonOf(view->replaceBox(), "Replace")->click();
     settle();
     EXPECT_EQ(readPack("Mine"), "based on: 8max-100bb\nBTN open: AA\nLimp: KK\n");
@@ -527,7 +447,42 @@ TEST_F(LibraryViewTest, RowsCellsAndMenusSurviveTheirOwnActions) {
     settle();
     click(view->pagePicker()->segment(4));
     settle();
-    EXPECT_EQ(view->rows().size(), 3u);  // the starter's free ranges only
+    EXPECT_EQ(list()->count(), 3);  // the starter's free ranges only
+}
+
+// The rows from the keyboard: Return loads the current row, the menu key opens its
+// menu; the pointer is a hand over a row only.
+TEST_F(LibraryViewTest, TheListAnswersTheKeyboardAndThePointer) {
+    writePack("Mine", "BTN open: AA\nLimp: 22+\nMin-raise: KK\n");
+    open();
+    show();
+    type("mine");
+    ASSERT_EQ(list()->count(), 3);
+    list()->setFocus();
+    QTest::keyClick(list(), Qt::Key_Home);
+    QTest::keyClick(list(), Qt::Key_Down);
+    ASSERT_EQ(list()->currentIndex().row(), 1);
+    QTest::keyClick(list(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(model->selectedPlayer().source->name(), "Limp");
+    // The menu key names no row: the menu is the current row's.
+    bool chosen = false;
+    QTimer::singleShot(0, [&] { chosen = pickFromOpenMenu("Delete\u2026"); });
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, {0, 0}, list()->viewport()->mapToGlobal(QPoint(0, 0)));
+    QApplication::sendEvent(list()->viewport(), &key);
+    settle();
+    EXPECT_TRUE(chosen);
+    ASSERT_NE(view->deleteBox(), nullptr);
+    EXPECT_EQ(view->deleteBox()->text(), "Delete Limp?");
+    buttonOf(view->deleteBox(), "Cancel")->click();
+    settle();
+
+    QTest::mouseMove(list()->viewport(), rowPoint(*list(), 2));
+    EXPECT_EQ(list()->hoveredRow(), 2);
+    EXPECT_EQ(list()->viewport()->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseMove(list()->viewport(), list()->rowRect(2).bottomLeft() + QPoint(10, 30));  // below the rows
+    EXPECT_EQ(list()->hoveredRow(), std::nullopt);
+    EXPECT_EQ(list()->viewport()->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(LibraryViewTest, TheSidePanelShowsTheTabAndReReadsOnActivation) {
@@ -566,4 +521,179 @@ TEST_F(LibraryViewTest, AMatrixOfManyPositionsIsOneWidget) {
     EXPECT_EQ(matrix->cellAt(QPointF(last.right() + 2.5, last.center().y())), std::nullopt);  // between cells
     const QImage corner = matrix->grab(QRect(0, last.top() - 40, 200, 60)).toImage();
     EXPECT_FALSE(corner.isNull());
+}
+
+// ---- the pack menu, the caption and the matrix for screen readers
+
+// Choosing the pack that is already shown, from the open menu: it stays the one ticked.
+TEST_F(LibraryViewTest, ThePackMenuAlwaysTicksTheShownPack) {
+    writePack("Mine", "BTN open: AA\n");
+    open();
+    show();
+    QMenu* menu = view->packButton()->menu();
+    const auto choose = [&](const QString& item) {
+        bool chosen = false;
+        QTimer::singleShot(0, [&] { chosen = pickFromOpenMenu(item); });
+        click(view->packButton());
+        EXPECT_TRUE(chosen) << item.toStdString();
+        settle();
+    };
+    choose("8max-100bb \u00B7 starter");
+    EXPECT_EQ(menuTexts(menu), (QStringList{"8max-100bb \u00B7 starter [x]", "Mine"}));
+    choose("Mine");
+    EXPECT_EQ(store().packName(), "Mine");
+    EXPECT_EQ(menuTexts(menu), (QStringList{"8max-100bb \u00B7 starter", "Mine [x]"}));
+    choose("Mine");
+    choose("Mine");
+    EXPECT_EQ(menuTexts(menu), (QStringList{"8max-100bb \u00B7 starter", "Mine [x]"}));
+}
+
+// The caption follows what the cell under a resting pointer holds when that changes:
+// another player, the folder read again, a range saved from the cell's menu.
+TEST_F(LibraryViewTest, TheCaptionFollowsTheCellUnderThePointer) {
+    writePack("Own", "CO open: AA\n");
+    writePack("Mine", "based on: 8max-100bb\nCO open: AA\n");
+    open();
+    model->addPlayer();
+    model->setSelected(0);
+    setRange(*model, "AKs");
+    show();
+    store().setPackName("Own");
+    store().setAction(SpotAction::call);
+    settle();
+    SpotMatrix* matrix = view->matrix();
+    const auto caption = [&] { return view->captionText()->text().toStdString(); };
+    const std::string plain = LibraryView::caption(SpotAction::call, "Mine");
+
+    const Spot empty{SpotAction::call, "HJ", "UTG"};
+    QTest::mouseMove(matrix, centreOf(*matrix, empty));
+    settle();
+    EXPECT_EQ(caption(), SpotMatrix::emptyHoverText(empty, "Player 1"));
+    model->setSelected(1);
+    settle();
+    EXPECT_EQ(caption(), SpotMatrix::emptyHoverText(empty, "Player 2"));
+    model->setSelected(0);
+    settle();
+
+    // Another copy of the program saved a range there.
+    writePack("Own", "CO open: AA\nHJ call vs UTG: 22+\n");
+    store().reload();
+    settle();
+    const auto [r, c] = cellOf(*matrix, empty);
+    ASSERT_NE(matrix->range(r, c), nullptr);
+    EXPECT_EQ(caption(), SpotMatrix::hoverText(*matrix->range(r, c)));
+
+    store().setPackName("Mine");
+    settle();
+
+    // Saved over from the cell's own menu: after the menu the caption tells the cell's
+    // new range, not the starter range it showed before.
+    const Spot call{SpotAction::call, "BB", "BTN"};
+    const QPoint at = centreOf(*matrix, call);
+    QTest::mouseMove(matrix, at);
+    settle();
+    EXPECT_EQ(caption(), SpotMatrix::hoverText(starterRange("BB call vs BTN")));
+    chooseFromMenu(matrix, at, "Save Player 1's range as mine\u2026");
+    buttonOf(view->replaceBox(), "Save as mine")->click();
+    settle();
+    const SavedRange* mine = matrix->range(cellOf(*matrix, call).first, cellOf(*matrix, call).second);
+    ASSERT_TRUE(mine && mine->replacesStarter());
+    EXPECT_NE(caption(), SpotMatrix::hoverText(starterRange("BB call vs BTN")));
+    QTest::mouseMove(matrix, at + QPoint(1, 1));
+    settle();
+    EXPECT_EQ(caption(), SpotMatrix::hoverText(*mine));
+    QTest::mouseMove(matrix, {2, 2});  // over no cell
+    settle();
+    EXPECT_EQ(caption(), plain);
+    QTest::mouseMove(matrix, at);
+    settle();
+    EXPECT_EQ(caption(), SpotMatrix::hoverText(*mine));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(matrix, &leave);
+    settle();
+    EXPECT_EQ(caption(), plain);
+}
+
+// Every spot cell is an accessible child of the matrix, named as the cell's accessible
+// text; pressing it does what a click does. Blank squares are no children.
+TEST_F(LibraryViewTest, ScreenReadersReachEveryCell) {
+    writePack("Mine", "UTG1 call vs UTG: 22+\nBB call vs BTN: AA\n");
+    open();
+    setRange(*model, "KK+");
+    show();
+    store().setPackName("Mine");
+    store().setAction(SpotAction::call);
+    settle();
+    SpotMatrix* matrix = view->matrix();
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(matrix);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->childCount(), 28);
+    std::vector<std::string> names;
+    for (int i = 0; i < grid->childCount(); ++i) {
+        QAccessibleInterface* cell = grid->child(i);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->role(), QAccessible::Button);
+        EXPECT_EQ(cell->parent(), grid);
+        EXPECT_EQ(grid->indexOfChild(cell), i);
+        EXPECT_EQ(grid->child(i), cell);  // the same interface every time
+        const QPoint centre = cell->rect().center();
+        EXPECT_EQ(grid->childAt(centre.x(), centre.y()), cell);
+        names.push_back(cell->text(QAccessible::Name).toStdString());
+    }
+    // Row by row, hero UTG1 first; within a row the openers in table order.
+    EXPECT_EQ(names.front(), "UTG1 call vs UTG, yours");
+    EXPECT_EQ(names[1], "LJ call vs UTG, empty");
+    EXPECT_EQ(names.back(), "BB call vs SB, empty");
+    EXPECT_EQ(std::count(names.begin(), names.end(), "BB call vs BTN, yours"), 1);
+    const QRect blank = matrix->cellRect(0, 1);  // UTG1 against LJ, who acts later
+    EXPECT_EQ(grid->childAt(matrix->mapToGlobal(blank.center()).x(), matrix->mapToGlobal(blank.center()).y()), nullptr);
+
+    // Pressing a filled cell loads its range; pressing an empty one opens the sheet on its spot.
+    QAccessibleInterface* mine = grid->child(static_cast<int>(
+        *matrix->spotIndex(cellOf(*matrix, {SpotAction::call, "BB", "BTN"}).first,
+                           cellOf(*matrix, {SpotAction::call, "BB", "BTN"}).second)));
+    ASSERT_NE(mine->actionInterface(), nullptr);
+    EXPECT_EQ(mine->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    mine->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    settle();
+    EXPECT_EQ(model->selectedPlayer().source->id(), "Mine/BB call vs BTN");
+    grid->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    settle();
+    ASSERT_NE(view->saveSheet(), nullptr);
+    EXPECT_EQ(view->saveSheet()->choices().finalName(), "LJ call vs UTG");
+    view->saveSheet()->reject();
+    settle();
+
+    // The children follow the page: the open page has seven.
+    store().setAction(SpotAction::open);
+    settle();
+    EXPECT_EQ(grid->childCount(), 7);
+    EXPECT_EQ(grid->child(6)->text(QAccessible::Name), "SB open, empty");
+    EXPECT_EQ(grid->child(7), nullptr);
+}
+
+// A position's name too long for its column is drawn smaller, down to the smallest
+// readable size, then cut; nothing is written to the console.
+TEST_F(LibraryViewTest, LongPositionNamesShrinkWithoutWarnings) {
+    EXPECT_EQ(SpotMatrix::labelPixelSize(10, 30, 37), 10);   // fits
+    EXPECT_EQ(SpotMatrix::labelPixelSize(10, 46, 37), 8);    // shrinks to fit
+    EXPECT_EQ(SpotMatrix::labelPixelSize(10, 400, 37), 6);   // no smaller than 0.6
+    EXPECT_EQ(SpotMatrix::labelPixelSize(10, 400, 0), 6);
+    EXPECT_EQ(SpotMatrix::labelPixelSize(10, 0, 0), 10);
+
+    writePack("Long", "positions: EARLYPOSITIONNAME MIDDLEPOSITIONNAME LATEPOSITIONNAME\n"
+                      "MIDDLEPOSITIONNAME call vs EARLYPOSITIONNAME: AA\n");
+    open();
+    show();
+    static QStringList messages;
+    messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { messages << text; });
+    store().setPackName("Long");
+    store().setAction(SpotAction::call);
+    settle();
+    const QImage picture = view->matrix()->grab().toImage();
+    qInstallMessageHandler(previous);
+    EXPECT_FALSE(picture.isNull());
+    EXPECT_TRUE(messages.filter("QFont").isEmpty()) << messages.join('\n').toStdString();
 }
