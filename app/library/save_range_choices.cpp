@@ -106,8 +106,22 @@ std::string SaveRangeChoices::finalName() const {
     return isSpot ? Spot{action_, hero, names[static_cast<size_t>(villain_)]}.name() : "";
 }
 
+std::string SaveRangeChoices::saveName() const {
+    std::string name = finalName();
+    const auto& source = model_.selectedPlayer().source;
+    if (name.empty() || makesNewPack() || !source || source->pack() != pack_) return name;
+    // Only a name that cleaning would change is handed on as read; a name given in the
+    // sheet that cleans to another one is a new range.
+    const std::string asRead = source->name();
+    const std::string cleaned = RangeLibrary::cleanName(asRead);
+    if (cleaned == asRead || LetterCase::lower(cleaned) != LetterCase::lower(name)) return name;
+    const RangePack* pack = store().pack(pack_);
+    const SavedRange* found = pack ? pack->rangeNamed(asRead) : nullptr;
+    return found && found->origin() == RangeOrigin::mine ? found->name() : name;
+}
+
 std::optional<SavedRange> SaveRangeChoices::existing() const {
-    const std::string name = finalName();
+    const std::string name = saveName();
     const RangePack* pack = nullptr;
     if (const auto starter = linkStarter()) pack = StarterPacks::pack(*starter);
     else if (!makesNewPack()) pack = store().pack(targetPack());
@@ -121,8 +135,10 @@ bool SaveRangeChoices::hasWeight() const {
     return std::any_of(w.begin(), w.end(), [](double x) { return x > 0; });
 }
 
+std::optional<std::string> SaveRangeChoices::refusal() const { return store().saveRefusal(saveName(), targetPack()); }
+
 bool SaveRangeChoices::canSave() const {
-    return !targetPack().empty() && !nameTaken() && !finalName().empty() && hasWeight();
+    return !targetPack().empty() && !nameTaken() && !finalName().empty() && hasWeight() && !refusal();
 }
 
 std::vector<std::string> SaveRangeChoices::tagList() const { return RangeLibrary::splitTags(tags_); }
@@ -194,7 +210,7 @@ void SaveRangeChoices::fixChoices() {
 }
 
 bool SaveRangeChoices::save() {
-    const std::string target = targetPack(), name = finalName();
+    const std::string target = targetPack(), name = saveName();
     const bool wrote = store().save(name, tagList(), model_.selectedPlayer().range, target, linkStarter());
     if (wrote) {
         if (const RangePack* pack = store().pack(target))
@@ -213,7 +229,7 @@ std::string SaveRangeChoices::summary() const {
 }
 
 std::string SaveRangeChoices::location() const {
-    const std::string name = finalName();
+    const std::string name = saveName();
     if (name.empty()) return "Give the range a name.";
     const std::string target = targetPack();
     return "Saved as: " + name + "  \u00B7  in " + (target.empty() ? "\u2026" : target) + ".txt";
@@ -230,12 +246,20 @@ std::optional<std::string> SaveRangeChoices::takenNote() const {
     return "A pack named " + targetPack() + " exists. Choose another name, or pick that pack above.";
 }
 
+std::optional<std::string> SaveRangeChoices::refusalNote() const {
+    if (nameTaken()) return std::nullopt;
+    auto reason = refusal();
+    // Without a name, the location line already reads as the store's sentence.
+    if (reason && *reason == location()) return std::nullopt;
+    return reason;
+}
+
 std::optional<std::pair<std::string, bool>> SaveRangeChoices::existingNote() const {
     const auto saved = existing();
     if (!saved) return std::nullopt;
     if (saved->origin() == RangeOrigin::mine)
-        return std::pair{"This replaces your saved range " + finalName() + ".", true};
-    return std::pair{"Your version takes the place of the starter range " + finalName() +
+        return std::pair{"This replaces your saved range " + saveName() + ".", true};
+    return std::pair{"Your version takes the place of the starter range " + saveName() +
                          ". Right-click it, then Back to starter, to undo.",
                      false};
 }

@@ -3,9 +3,10 @@
 // the user's packs, a new empty pack, or a new pack based on a starter pack), the new
 // pack's name, spot or free range, the spot's action, hero and villain, the free
 // range's name and the tags; the values derived from them (the pack and name a save
-// writes, whether they are taken, the range a save replaces); the prefill from the
-// request, the rule that keeps hero and villain valid, and the save itself. Needs only
-// the main window model and its library store, so tests drive it without widgets.
+// writes, whether they are taken or refused, the range a save replaces); the prefill
+// from the request, the rule that keeps hero and villain valid, and the save itself.
+// Needs only the main window model and its library store, so tests drive it without
+// widgets.
 
 #include <optional>
 #include <string>
@@ -62,13 +63,22 @@ public:
     // The pack a save writes into, and whether it is a new pack's name already taken.
     std::string targetPack() const;
     bool nameTaken() const;
-    // The name the range is saved under; empty when there is none yet.
+    // The name the range is saved under, as given in the sheet (cleaned, or the spot's
+    // name); empty when there is none yet.
     std::string finalName() const;
+    // The name handed to the store. Saving the player's range again into the pack it
+    // came from, under the name it has there, is that range's name as the pack's reader
+    // gave it, so that its very line is replaced, however the name was written by hand;
+    // any other name is finalName().
+    std::string saveName() const;
     // The saved range a save would replace or take the place of.
     std::optional<SavedRange> existing() const;
     // The player's range has a weight above 0.
     bool hasWeight() const;
-    // Save is possible: a pack, a name not taken, a range.
+    // Why the store would refuse the pack and name, in its own sentence; none when it
+    // would write them.
+    std::optional<std::string> refusal() const;
+    // Save is possible: a pack, a name not taken, nothing the store refuses, a range.
     bool canSave() const;
     // The tags text cut at commas, each piece trimmed of spaces, empty ones dropped.
     std::vector<std::string> tagList() const;
@@ -88,6 +98,8 @@ public:
     std::string location() const;      // "Saved as: BTN open  ·  in Mine.txt", or "Give the range a name."
     std::optional<std::string> linkNote() const;
     std::optional<std::string> takenNote() const;
+    // The store's refusal, unless the taken note or the location line already says why.
+    std::optional<std::string> refusalNote() const;
     // The line on what the save replaces, and whether it is a warning (the user's own
     // range is replaced) rather than a note (a starter range's place is taken).
     std::optional<std::pair<std::string, bool>> existingNote() const;

@@ -141,6 +141,8 @@ SaveRangeSheet::SaveRangeSheet(AppModel& model, SaveRequest request, QWidget* pa
     column->addWidget(link_);
     taken_ = note(Theme::font(12), Theme::orange, 3, this);
     column->addWidget(taken_);
+    refusal_ = note(Theme::font(12), Theme::orange, 3, this);
+    column->addWidget(refusal_);
     existing_ = note(Theme::font(12), Theme::orange, 3, this);
     column->addWidget(existing_);
 
@@ -247,6 +249,9 @@ void SaveRangeSheet::refresh() {
     const auto taken = choices_.takenNote();
     taken_->setText(q(taken.value_or("")));
     taken_->setVisible(taken.has_value());
+    const auto refusal = choices_.refusalNote();
+    refusal_->setText(q(refusal.value_or("")));
+    refusal_->setVisible(refusal.has_value());
     const auto existing = choices_.existingNote();
     existing_->setText(existing ? q(existing->first) : QString());
     existing_->setColor(existing && existing->second ? Theme::orange : Theme::textDim);

@@ -2,10 +2,11 @@
 // The sheet that saves the selected player's range into a pack: the player's range
 // with its thumbnail, the pack (one of the user's, or a new one, empty or based on a
 // starter pack), the type (a spot with its action, hero and villain, or a free range
-// with a name), the tags, where the range goes and what a save replaces, then Cancel
-// and Save (or Replace). A window-modal dialog over the main window, opened with
-// open(); it closes after a save, also one that failed (the Library tab then shows
-// the store's error). It keeps its width whatever names it shows: a long line wraps
+// with a name), the tags, where the range goes, why the store would refuse the names
+// given and what a save replaces, then Cancel and Save (or Replace), which stays
+// disabled while the store would refuse. A window-modal dialog over the main window,
+// opened with open(); it closes after a save, also one that failed (the Library tab
+// then shows the store's error). It keeps its width whatever names it shows: a long line wraps
 // and is cut, with the whole text in its tooltip, and a long choice is cut in its box.
 
 #include <QDialog>
@@ -43,6 +44,7 @@ public:
     ClampedText* locationLabel() const { return location_; }
     ClampedText* linkLabel() const { return link_; }
     ClampedText* takenLabel() const { return taken_; }
+    ClampedText* refusalLabel() const { return refusal_; }
     ClampedText* existingLabel() const { return existing_; }
     QPushButton* cancelButton() const { return cancel_; }
     QPushButton* saveButton() const { return save_; }
@@ -67,6 +69,7 @@ private:
     ClampedText* location_;
     ClampedText* link_;
     ClampedText* taken_;
+    ClampedText* refusal_;
     ClampedText* existing_;
     QPushButton* cancel_;
     QPushButton* save_;

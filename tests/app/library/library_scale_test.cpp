@@ -206,10 +206,13 @@ TEST_F(LibraryViewTest, TheSaveSheetKeepsItsWidthWithLongNames) {
     EXPECT_EQ(sheet->locationLabel()->toolTip(), sheet->locationLabel()->text());
     EXPECT_TRUE(sheet->locationLabel()->text().endsWith(longName + ".txt"));
     EXPECT_LE(sheet->locationLabel()->shownLines().size(), 2);
+    EXPECT_TRUE(sheet->refusalLabel()->isVisible());  // too long for a file name
+    EXPECT_FALSE(sheet->saveButton()->isEnabled());
     sheet->newPackField()->clear();
     QTest::keyClicks(sheet->newPackField(), "Short");
     checkWidth();
     EXPECT_FALSE(sheet->locationLabel()->isCut());
+    EXPECT_FALSE(sheet->refusalLabel()->isVisible());
     EXPECT_TRUE(sheet->locationLabel()->toolTip().isEmpty());
 
     // The user's pack of the long name, and a pack of two long position names.
