@@ -5,7 +5,9 @@
 // that matter (the default, the smallest, a 1366 by 768 screen) and on every page.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -102,4 +104,16 @@ TEST(Screenshot, LibraryTabAtEverySize) {
     ASSERT_NE(view->saveSheet(), nullptr);
     view->saveSheet()->grab().save(QDir(folder).filePath("sheet.png"));
     scene.grab({1280, 820}).save(QDir(folder).filePath("sheet-window.png"));
+
+    // On a 1366 by 768 screen, with a new pack's name too long for a file name: the
+    // sheet refuses it and keeps its width.
+    SaveRangeSheet* sheet = view->saveSheet();
+    scene.grab({1366, 760});
+    QTest::keyClick(sheet->packBox(), Qt::Key_End);
+    QTest::keyClicks(sheet->newPackField(), QString(300, 'x'));
+    QTest::qWait(50);
+    EXPECT_EQ(sheet->width(), SaveRangeSheet::sheetWidth);
+    EXPECT_FALSE(sheet->saveButton()->isEnabled());
+    sheet->grab().save(QDir(folder).filePath("sheet-refused.png"));
+    scene.grab({1366, 760}).save(QDir(folder).filePath("sheet-refused-window.png"));
 }
