@@ -80,8 +80,9 @@ static void BM_ExactAcesAgainstKingsPreflop(benchmark::State& state) {
 }
 BENCHMARK(BM_ExactAcesAgainstKingsPreflop)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The runs that the main window's automatic mode takes exact for, preflop and with
-// three or more players.
+// Exact runs preflop and with three or more players. The main window's automatic mode
+// takes them exact but for the two ranges preflop and the four players on the turn,
+// whose estimates pass its budget.
 const char* const tight = "JJ+,AKs,AKo";
 const char* const middle = "77+,ATs+,KQs,AJo+";
 const char* const wide = "22+,A2s+,K9s+,QTs+,JTs,ATo+,KJo+";
