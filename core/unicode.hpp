@@ -24,11 +24,12 @@ constexpr bool isWhitespace(char32_t c) {
            c == 0x205F || c == 0x3000;
 }
 
-// White_Space other than the line breaks (LF, VT, FF, CR, NEL, LS, PS): the blanks
+// The White_Space characters that end a line: LF, VT, FF, CR, NEL, LS and PS.
+constexpr bool isLineBreak(char32_t c) { return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029; }
+
+// White_Space other than the line breaks (tab and the space separators): the blanks
 // that may stand around a value typed on one line, a pasted no-break or em space too.
-constexpr bool isBlank(char32_t c) {
-    return isWhitespace(c) && !(c >= 0x0A && c <= 0x0D) && c != 0x85 && c != 0x2028 && c != 0x2029;
-}
+constexpr bool isBlank(char32_t c) { return isWhitespace(c) && !isLineBreak(c); }
 
 // Leading and trailing White_Space removed.
 std::string trim(std::string_view text);

@@ -13,21 +13,12 @@ namespace brindmoor::RangeLibrary {
 
 namespace {
 
-// Tab and the Unicode space separators: what trimming removes inside a line.
-bool isHorizontalSpace(char32_t c) {
-    return c == 0x09 || c == 0x20 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F ||
-           c == 0x205F || c == 0x3000;
-}
-
-// The characters that end a line of a pack text.
-bool isLineBreak(char32_t c) {
-    return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
-}
-
+// The text without the blanks (tab and the space separators) at its ends: what
+// trimming removes inside a line.
 std::u32string_view trimmed(std::u32string_view s) {
     size_t begin = 0, end = s.size();
-    while (begin < end && isHorizontalSpace(s[begin])) ++begin;
-    while (end > begin && isHorizontalSpace(s[end - 1])) --end;
+    while (begin < end && Unicode::isBlank(s[begin])) ++begin;
+    while (end > begin && Unicode::isBlank(s[end - 1])) --end;
     return s.substr(begin, end - begin);
 }
 
@@ -246,7 +237,7 @@ std::string cleanName(std::string_view name) {
         word.clear();
     };
     for (char32_t c : Unicode::decode(name)) {
-        if (c == U':' || c == U'[' || c == U']' || c == U'#' || isLineBreak(c)) continue;
+        if (c == U':' || c == U'[' || c == U']' || c == U'#' || Unicode::isLineBreak(c)) continue;
         if (Unicode::isWhitespace(c)) flush();
         else word.push_back(c);
     }
