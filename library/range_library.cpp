@@ -383,17 +383,19 @@ RangePack merge(const RangePack& starter, const RangePack& mine) {
 }
 
 size_t lineCount(std::string_view text) {
-    size_t count = 1;
+    size_t count = 0;
+    size_t lineStart = 0;
     for (size_t i = 0; i < text.size();) {
-        const size_t n = breakLength(text, i, false);
+        const size_t n = breakLength(text, i, true);
         if (n == 0) {
             ++i;
         } else {
             ++count;
             i += n;
+            lineStart = i;
         }
     }
-    return count;
+    return count + (lineStart < text.size() ? 1 : 0);
 }
 
 }  // namespace brindmoor::RangeLibrary

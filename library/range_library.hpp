@@ -97,7 +97,10 @@ std::string cleanPackName(std::string_view name);
 // after them.
 RangePack merge(const RangePack& starter, const RangePack& mine);
 
-// The number of lines the reader cuts a text into (an empty text is one line).
+// The number of lines of a text as its user counts them: every line break ends a line
+// (CR LF ends one), and text after the last break is one more line. So a final break
+// starts no line, and an empty text has none. (The reader numbers its lines apart:
+// there a CR LF ends a line and an empty one.)
 size_t lineCount(std::string_view text);
 
 }  // namespace brindmoor::RangeLibrary

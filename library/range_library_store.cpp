@@ -14,20 +14,18 @@
 #include <unistd.h>
 
 #include <QCollator>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QLockFile>
-#include <QRandomGenerator>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
 #include "core/range_text.hpp"
 #include "core/unicode.hpp"
+#include "library/atomic_file.hpp"
 #include "library/letter_case.hpp"
+#include "library/pack_lock.hpp"
 #include "library/range_library.hpp"
 #include "library/starter_packs.hpp"
 #include "library/strict_settings.hpp"
@@ -173,6 +171,27 @@ struct Descriptor {
     }
 };
 
+// The bytes of an open file, up to one byte past `bound`, so that a file that grows
+// while it is read is caught too; `size` is what the file said its size was.
+std::error_code readAtMost(int fd, off_t size, size_t bound, std::string& out) {
+    const size_t cap = bound + 1;
+    out.assign(std::min(static_cast<size_t>(std::max<off_t>(size, 0)) + 1, cap), '\0');
+    size_t got = 0;
+    while (true) {
+        if (got == out.size()) {
+            if (out.size() == cap) break;
+            out.resize(std::min(out.size() * 2, cap));
+        }
+        const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return {errno, std::generic_category()};
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    out.resize(got);
+    return {};
+}
+
 // A pack file's content, which must be a regular file (links followed) holding UTF-8
 // text within the bounds of a pack file. A larger file is never read whole.
 ReadOutcome readPackText(const QString& path) {
@@ -193,128 +212,18 @@ ReadOutcome readPackText(const QString& path) {
     const FileStamp stamp = FileStamp::of(entry);
     if (entry.st_size > maxPackBytes) return {std::nullopt, false, true, {}, stamp};
 
-    // Read one byte past the bound, so that a file that grows meanwhile is caught too.
-    const size_t cap = static_cast<size_t>(maxPackBytes) + 1;
-    std::string text(std::min(static_cast<size_t>(entry.st_size) + 1, cap), '\0');
-    size_t got = 0;
-    while (true) {
-        if (got == text.size()) {
-            if (text.size() == cap) break;
-            text.resize(std::min(text.size() * 2, cap));
-        }
-        const ssize_t n = ::read(file.fd, text.data() + got, text.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return {std::nullopt, false, false, systemMessage(errno), stamp};
-        if (n == 0) break;
-        got += static_cast<size_t>(n);
-    }
-    text.resize(got);
+    std::string text;
+    if (const auto error = readAtMost(file.fd, entry.st_size, static_cast<size_t>(maxPackBytes), text))
+        return {std::nullopt, false, false, error.message(), stamp};
     if (isTooLarge(text)) return {std::nullopt, false, true, {}, stamp};
     if (!Unicode::isValid(text)) return {std::nullopt, false, false, fileNameOf(path) + " is not UTF-8 text.", stamp};
     return {std::move(text), false, false, {}, stamp};
 }
 
-// The longest file name the folder's file system takes (that of the nearest folder on
-// the way that exists), 255 when it does not say.
-long nameLimit(const QString& folder) {
-    fs::path at = nativePath(folder);
-    while (true) {
-        const long limit = ::pathconf(at.c_str(), _PC_NAME_MAX);
-        if (limit > 0) return limit;
-        if (at == at.parent_path() || at.parent_path().empty()) return 255;
-        at = at.parent_path();
-    }
-}
-
-constexpr std::string_view lockSuffix = ".lock";
-
-// The lock file of a pack file: its name and ".lock", or, where that would pass the
-// file system's limit, a name made from a hash of the pack file's name.
-QString lockFileName(const QString& folder, const QString& packFile) {
-    const QString plain = packFile + QLatin1String(lockSuffix.data(), static_cast<qsizetype>(lockSuffix.size()));
-    if (QFile::encodeName(plain).size() <= nameLimit(folder)) return plain;
-    const QByteArray hash = QCryptographicHash::hash(QFile::encodeName(packFile), QCryptographicHash::Sha1).toHex();
-    return QStringLiteral(".brindmoor-") + QString::fromLatin1(hash) + QStringLiteral(".lock");
-}
-
-// Whether the bytes are a lock file as the lock below writes it: three or five lines,
-// the first a process number.
-bool isLockText(std::string_view text) {
-    if (text.empty() || text.back() != '\n') return false;
-    const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
-    const std::string_view pid = text.substr(0, text.find('\n'));
-    long long n = 0;
-    const auto parsed = std::from_chars(pid.data(), pid.data() + pid.size(), n);
-    return (lines == 3 || lines == 5) && parsed.ec == std::errc() && parsed.ptr == pid.data() + pid.size() && n > 0;
-}
-
-// Held around every read, change and write of one pack file: a lock file beside it,
-// which other copies of the program respect. A copy that died leaves a lock that the
-// next one takes over at once; a lock that a living copy holds too long goes stale.
-// Only a lock file of this kind is ever taken over: anything else under its name
-// stays, and the pack is not written while it is there.
-class PackLock {
-public:
-    static constexpr int waitMs = 2000;
-    static constexpr int staleMs = 30000;
-
-    PackLock(const QString& folder, const QString& packFile) {
-        const QString name = lockFileName(folder, packFile);
-        const QString path = folder + QLatin1Char('/') + name;
-        failure_ = inTheWay(path, name, packFile);
-        if (failure_) return;
-        lock_ = std::make_unique<QLockFile>(path);
-        lock_->setStaleLockTime(staleMs);
-        if (lock_->tryLock(waitMs)) return;
-        switch (lock_->error()) {
-        case QLockFile::LockFailedError:
-            failure_ = "another copy of Brindmoor is writing " + packFile.toStdString() + ". Try again when it has finished.";
-            break;
-        case QLockFile::PermissionError: failure_ = systemMessage(EACCES); break;
-        default: failure_ = "Brindmoor could not make the lock file " + name.toStdString() + ".";
-        }
-    }
-    // None when the lock is held; otherwise why it could not be taken.
-    const std::optional<std::string>& failure() const { return failure_; }
-
-private:
-    // Why something at the lock's path is not a lock to wait for or take over.
-    static std::optional<std::string> inTheWay(const QString& path, const QString& name, const QString& packFile) {
-        const QByteArray native = QFile::encodeName(path);
-        struct stat entry {};
-        if (::lstat(native.constData(), &entry) != 0) return std::nullopt;  // free, or the lock says why not
-        const std::string lead =
-            "Brindmoor keeps the lock of " + packFile.toStdString() + " in " + name.toStdString() + ", but ";
-        if (S_ISDIR(entry.st_mode)) return lead + "that is a folder. Move or rename it.";
-        const std::string foreign = lead + "that is not one of its lock files. Move or rename it.";
-        if (!S_ISREG(entry.st_mode) || entry.st_size > 4096) return foreign;
-        const Descriptor file{::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK)};
-        if (file.fd < 0) return std::nullopt;
-        std::string text(4097, '\0');
-        ssize_t n = 0;
-        do n = ::read(file.fd, text.data(), text.size());
-        while (n < 0 && errno == EINTR);
-        if (n < 0) return std::nullopt;
-        text.resize(static_cast<size_t>(n));
-        if (text.empty()) {
-            // Another copy may be writing its lock this very moment; an empty file
-            // older than a stale lock is no such lock.
-            const auto age = std::chrono::system_clock::now() -
-                             std::chrono::system_clock::time_point(std::chrono::seconds(entry.st_mtim.tv_sec));
-            return age < std::chrono::milliseconds(staleMs) ? std::nullopt : std::optional(foreign);
-        }
-        return isLockText(text) ? std::nullopt : std::optional(foreign);
-    }
-
-    std::unique_ptr<QLockFile> lock_;
-    std::optional<std::string> failure_;
-};
-
-// Replaces the file whole or not at all: the bytes go to a temporary file beside it
-// (a short name, whatever the pack's), which then takes the file's place. A link is
-// not written through: the file it points to may lie anywhere. A file the user may not
-// write (marked read-only) is not replaced either, although the folder would allow a
-// new file in its place. A failure is told in the system's own words.
+// Replaces the file whole or not at all (AtomicFile), keeping its permission bits. A
+// link is not written through: the file it points to may lie anywhere. A file the user
+// may not write (marked read-only) is not replaced either, although the folder would
+// allow a new file in its place. A failure is told in the system's own words.
 std::optional<std::string> writeText(const QString& path, const std::string& text) {
     const QByteArray native = QFile::encodeName(path);
     struct stat existing {};
@@ -323,82 +232,37 @@ std::optional<std::string> writeText(const QString& path, const std::string& tex
         return fileNameOf(path) +
                " is a link to another file, so Brindmoor does not write it. Replace the link with the file itself.";
     if (exists && ::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) != 0) return systemMessage(errno);
-
-    const std::string folder = nativePath(path).parent_path().native();
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 64; ++attempt) {
-        const QByteArray tag = QByteArray::number(QRandomGenerator::global()->generate64(), 16);
-        temp = folder + "/.brindmoor-save-" + tag.toStdString();
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return systemMessage(errno);
-    }
-    if (fd < 0) return systemMessage(EEXIST);
-    const auto fail = [&](int error) {
-        if (fd >= 0) ::close(fd);
-        ::unlink(temp.c_str());
-        return std::optional<std::string>(systemMessage(error));
-    };
-    if (exists && ::fchmod(fd, existing.st_mode & 0777) != 0) return fail(errno);
-    for (size_t done = 0; done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return fail(errno);
-        done += static_cast<size_t>(n);
-    }
-    // On disk before it takes the file's place, so that a crash cannot leave a short pack.
-    if (::fsync(fd) != 0) return fail(errno);
-    const int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0) return fail(errno);
-    if (::rename(temp.c_str(), native.constData()) != 0) return fail(errno);
+    const auto mode = exists ? std::optional<mode_t>(existing.st_mode & 0777) : std::nullopt;
+    if (const auto error = AtomicFile::replace(native.toStdString(), text, mode)) return error.message();
     return std::nullopt;
 }
 
 enum class CopyOutcome { copied, alreadyThere, tooLarge, failed };
 
 // Copies a file into the folder under the same name without ever replacing an existing
-// entry: the bytes go to a temporary file first (whose name does not end in ".txt"),
-// which is then renamed, so an interrupted copy never leaves a partial pack behind. A
-// file above the byte bound of a pack is not read.
+// entry (AtomicFile), so an interrupted copy never leaves a partial pack behind. The
+// copy keeps the permission bits of the source. A file above the byte bound of a pack
+// is not read.
 CopyOutcome copyInto(const QString& source, const QString& folder, const QString& name, std::string& reason) {
-    const QString destination = folder + QLatin1Char('/') + name;
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        reason = in.errorString().toStdString();
-        return CopyOutcome::failed;
-    }
-    if (in.size() > maxPackBytes) return CopyOutcome::tooLarge;
-    // One byte past the bound, so that a file that grows meanwhile is caught too.
-    const QByteArray data = in.read(maxPackBytes + 1);
-    if (data.size() > maxPackBytes) return CopyOutcome::tooLarge;
-    if (in.error() != QFileDevice::NoError) {
-        reason = in.errorString().toStdString();
-        return CopyOutcome::failed;
-    }
-    QTemporaryFile temp(folder + QStringLiteral("/.brindmoor-copy-XXXXXX"));
-    temp.setAutoRemove(false);
-    if (!temp.open()) {
-        reason = temp.errorString().toStdString();
-        return CopyOutcome::failed;
-    }
-    const QString tempPath = temp.fileName();
-    // The copy keeps the permission bits of the source (a temporary file starts as
-    // readable by its owner only).
+    const Descriptor in{::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     struct stat sourceStat {};
-    bool written = ::fstat(in.handle(), &sourceStat) == 0 && ::fchmod(temp.handle(), sourceStat.st_mode & 0777) == 0;
-    if (!written) reason = std::generic_category().message(errno);
-    // On disk before it gets its name, so that a crash cannot leave a short pack.
-    if (written) {
-        written = temp.write(data) == data.size() && temp.flush() && ::fsync(temp.handle()) == 0;
-        if (!written) reason = temp.errorString().toStdString();
+    if (in.fd < 0 || ::fstat(in.fd, &sourceStat) != 0) {
+        reason = systemMessage(errno);
+        return CopyOutcome::failed;
     }
-    temp.close();
-    QFile copy(tempPath);
-    if (written && copy.rename(destination)) return CopyOutcome::copied;
-    if (written) reason = copy.errorString().toStdString();
-    QFile::remove(tempPath);
-    if (written && existsAsEntry(destination)) return CopyOutcome::alreadyThere;
+    if (sourceStat.st_size > maxPackBytes) return CopyOutcome::tooLarge;
+    std::string data;
+    if (const auto error = readAtMost(in.fd, sourceStat.st_size, static_cast<size_t>(maxPackBytes), data)) {
+        reason = error.message();
+        return CopyOutcome::failed;
+    }
+    if (data.size() > static_cast<size_t>(maxPackBytes)) return CopyOutcome::tooLarge;
+    const QString destination = folder + QLatin1Char('/') + name;
+    const auto error =
+        AtomicFile::create(QFile::encodeName(destination).toStdString(), data, sourceStat.st_mode & 0777);
+    if (!error) return CopyOutcome::copied;
+    if (error == std::errc::file_exists) return CopyOutcome::alreadyThere;
+    reason = error.message();
     return CopyOutcome::failed;
 }
 
@@ -414,6 +278,8 @@ RangeLibraryStore::RangeLibraryStore(QSettings* settings, QObject* parent) : QOb
     packName_ = StrictSettings::readString(*settings_, packKey).value_or(defaultPackName);
     if (const auto stored = StrictSettings::readString(*settings_, actionKey))
         if (const auto action = fromRawValue<SpotAction>(*stored)) setAction(*action);
+    // What writers killed before they finished left in the folder goes first.
+    AtomicFile::removeLeftovers(nativeFolder());
     copyOldFolder();
     reload();
 }
@@ -625,6 +491,8 @@ QString RangeLibraryStore::packPath(const std::string& pack) const {
     return folder_ + QLatin1Char('/') + QString::fromStdString(pack) + QStringLiteral(".txt");
 }
 
+std::string RangeLibraryStore::nativeFolder() const { return QFile::encodeName(folder_).toStdString(); }
+
 std::string RangeLibraryStore::targetPack(const std::string& pack) const {
     return isUserPack(pack) ? pack : RangeLibrary::cleanPackName(pack);
 }
@@ -657,7 +525,7 @@ std::optional<std::string> RangeLibraryStore::saveRefusal(const std::string& nam
         return target + " is a starter pack, which does not change. Save the range into a pack of your own.";
     if (!isUserPack(target)) {
         // A new pack's file and its lock file stay within the file system's limit.
-        const long limit = nameLimit(folder_) - static_cast<long>(std::string_view(".txt").size() + lockSuffix.size());
+        const long limit = nameLimit(folder_) - static_cast<long>(std::string_view(".txt").size() + PackLock::suffix.size());
         if (static_cast<long>(target.size()) > limit)
             return "The pack name is too long for a file name. Use at most " + numberText(std::max(limit, 0L)) +
                    " characters.";
@@ -672,13 +540,17 @@ bool RangeLibraryStore::save(const std::string& name, const std::vector<std::str
         reload();
         return false;
     };
-    if (const auto refusal = saveRefusal(name, pack)) return fail(*refusal);
     // An existing user pack is written under its own file name; only a new pack's name
     // is cleaned into a file name.
     const std::string target = targetPack(pack);
     const std::string written = lineName(target, name);
+    // No pack to write into, or no name for the line: nothing changes and nothing is
+    // reported (the save sheet never gets this far with such names).
+    if (target.empty() || StarterPacks::pack(target) || written.empty()) return false;
+    if (const auto refusal = saveRefusal(name, pack)) return fail(*refusal);
     const bool asRead = written != RangeLibrary::cleanName(name);
     if (const auto reason = makeFolder(folder_)) return fail(*reason);
+    AtomicFile::removeLeftovers(nativeFolder());
 
     const QString path = packPath(target);
     {
@@ -714,6 +586,7 @@ bool RangeLibraryStore::delete_(const SavedRange& saved) {
     if (saved.origin() != RangeOrigin::mine || StarterPacks::pack(saved.pack())) return false;
     if (!isFileNameComponent(saved.pack())) return false;
     const QString path = packPath(saved.pack());
+    AtomicFile::removeLeftovers(nativeFolder());
     std::optional<std::string> reason;
     {
         const PackLock lock(folder_, QFileInfo(path).fileName());

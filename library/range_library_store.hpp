@@ -76,14 +76,19 @@ public:
     // that very line, whatever cleaning would make of the name; any other name is
     // cleaned. A pack name of a user pack is its file's name; any other is cleaned into
     // a new pack's file name. A save that would take the pack file past the bounds of a
-    // pack is refused and leaves the file as it was.
+    // pack is refused and leaves the file as it was, and so does a write the system
+    // refuses (a full disk, a file-size limit), whose reason error() then gives.
+    //
+    // A pack name that cleans to nothing or names a starter pack, or a range name that
+    // cleans to nothing, changes nothing and reports nothing.
     bool save(const std::string& name, const std::vector<std::string>& tags, const HandRange& range,
               const std::string& pack, const std::optional<std::string>& basedOn);
     // Why save() with that range name and pack name would be refused before it reads
     // the pack file, as the sentence that error() then reads after "Could not save: ";
-    // none when it would go ahead. save() refuses on exactly these grounds first: a pack
-    // name without letters or digits, a starter pack, a new pack name too long for a
-    // file name, a range name that is empty or a word of the pack settings once cleaned.
+    // none when it would go ahead. The grounds: a pack name without letters or digits,
+    // a starter pack, a new pack name too long for a file name, a range name that is
+    // empty or a word of the pack settings once cleaned. save() stops silently on the
+    // first two and an empty range name, and refuses on the others with this sentence.
     std::optional<std::string> saveRefusal(const std::string& name, const std::string& pack) const;
     // Removes a user range's lines from its pack file, then reloads. True when the file
     // was written.
@@ -116,6 +121,8 @@ private:
     // The exact name of a pack read from a file of the folder.
     bool isUserPack(const std::string& name) const;
     QString packPath(const std::string& pack) const;
+    // The folder as the file system names it.
+    std::string nativeFolder() const;
     // The pack a save writes into: a user pack by its own name, else the cleaned name.
     std::string targetPack(const std::string& pack) const;
     // The name the range's line gets: the name as the pack's reader gave it, for a

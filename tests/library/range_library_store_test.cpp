@@ -318,9 +318,10 @@ TEST(RangeLibraryStore, SavesANewPackBasedOnTheStarterPack) {
     EXPECT_EQ(readFile(scene.pack("Old.txt")), "# mine\nX: AA\nY: KK\n");
 }
 
-// What save() refuses before it touches the folder, in the sentence saveRefusal()
-// gives beforehand.
-TEST(RangeLibraryStore, RefusesBuiltInPacksAndEmptyNamesWithASentence) {
+// No pack to write into (a name without letters or digits, a starter pack) or no name
+// for the range: save() changes nothing and reports nothing. saveRefusal() gives the
+// sheet its sentence beforehand, so that it never gets this far.
+TEST(RangeLibraryStore, SavingIntoAStarterPackOrUnderNoNameDoesNothing) {
     struct Case {
         std::string name, pack, sentence;
     };
@@ -332,21 +333,39 @@ TEST(RangeLibraryStore, RefusesBuiltInPacksAndEmptyNamesWithASentence) {
         {"BTN open", "ßü", noPackName},
         {":#[]", "Mine", "Give the range a name."},
         {" \n ", "Mine", "Give the range a name."},
-        {"Based  On", "Mine", "Based On is a word that pack files use for their settings. Choose another name for the range."},
     };
+    for (const bool earlierError : {false, true}) {
+        LibraryScene scene;
+        const auto store = openStore(scene);
+        if (earlierError) {
+            store->save("positions", {}, parsed("AA"), "Mine", std::nullopt);
+            ASSERT_NE(store->error(), std::nullopt);
+        }
+        const auto error = store->error();
+        Notifications n;
+        watch(*store, n);
+        for (const auto& c : cases) {
+            EXPECT_EQ(store->saveRefusal(c.name, c.pack), c.sentence) << c.pack;
+            EXPECT_FALSE(store->save(c.name, {}, parsed("AA"), c.pack, std::nullopt)) << c.pack;
+            EXPECT_EQ(store->error(), error) << c.pack;
+        }
+        EXPECT_FALSE(fs::exists(scene.pack("Mine.txt")));
+        EXPECT_EQ(n.packs + n.packName + n.error + n.fileNote, 0);
+        EXPECT_EQ(store->packName(), "8max-100bb");
+        EXPECT_EQ(scene.stored("libraryPack"), std::nullopt);
+    }
+}
+
+// What save() refuses with a sentence, which saveRefusal() gives beforehand.
+TEST(RangeLibraryStore, RefusesNamesThatCannotBeWrittenWithASentence) {
     LibraryScene scene;
     const auto store = openStore(scene);
-    Notifications n;
-    watch(*store, n);
-    for (const auto& c : cases) {
-        EXPECT_EQ(store->saveRefusal(c.name, c.pack), c.sentence) << c.pack;
-        EXPECT_FALSE(store->save(c.name, {}, parsed("AA"), c.pack, std::nullopt)) << c.pack;
-        EXPECT_EQ(store->error(), "Could not save: " + c.sentence) << c.pack;
-    }
+    const std::string sentence =
+        "Based On is a word that pack files use for their settings. Choose another name for the range.";
+    EXPECT_EQ(store->saveRefusal("Based  On", "Mine"), sentence);
+    EXPECT_FALSE(store->save("Based  On", {}, parsed("AA"), "Mine", std::nullopt));
+    EXPECT_EQ(store->error(), "Could not save: " + sentence);
     EXPECT_FALSE(fs::exists(scene.packs()));
-    EXPECT_EQ(n.packs + n.packName, 0);
-    EXPECT_EQ(store->packName(), "8max-100bb");
-    EXPECT_EQ(scene.stored("libraryPack"), std::nullopt);
 
     EXPECT_EQ(store->saveRefusal("BTN open", "Mine"), std::nullopt);
     EXPECT_TRUE(store->save("BTN open", {}, parsed("AA"), "Mine", std::nullopt));
@@ -584,7 +603,7 @@ TEST(RangeLibraryStore, CopiesTheOlderFoldersMissingPacksOnce) {
     EXPECT_EQ(readFile(scene.pack("c.txt")), "C: JJ\n");  // the linked file's content, as a file of its own
     EXPECT_FALSE(fs::is_symlink(scene.pack("c.txt")));
     const auto files = snapshot(scene.packs());
-    EXPECT_EQ(files.size(), 4u);  // a, b, c and the old leftover; no notes.md, no broken link
+    EXPECT_EQ(files.size(), 3u);  // a, b and c; no notes.md, no broken link, and the leftover is gone
     EXPECT_FALSE(fs::exists(fs::symlink_status(scene.pack("d.txt"))));
     EXPECT_FALSE(fs::exists(scene.pack("sub.txt")));
     EXPECT_EQ(scene.stored("rangesFolder"), std::nullopt);
@@ -686,9 +705,10 @@ TEST(RangeLibraryStore, APackFileTooLargeIsLeftOutWithANote) {
     for (int i = 0; i < 1'400'000; ++i) lines += "x: AA\n";
     scene.writePack("Many.txt", lines);
     scene.writePack("Wide.txt", "# " + std::string(16 * 1024 * 1024, 'x') + "\nBTN open: AA\n");
-    std::string most;  // 50,000 lines, the last one empty: still read
-    for (int i = 0; i < 49'999; ++i) most += i == 0 ? "BTN open: AA\n" : "#\n";
+    std::string most;  // 50,000 lines, each ended by a line break: still read
+    for (int i = 0; i < 50'000; ++i) most += i == 0 ? "BTN open: AA\n" : "#\n";
     scene.writePack("Most.txt", most);
+    scene.writePack("Over.txt", most + "#");  // 50,001 lines, the last without a break
     const auto before = snapshot(scene.packs());
 
     const auto store = openStore(scene);
@@ -698,7 +718,7 @@ TEST(RangeLibraryStore, APackFileTooLargeIsLeftOutWithANote) {
               "Split it into smaller packs.");
 
     // Never written either.
-    for (const char* pack : {"Many", "Wide"}) {
+    for (const char* pack : {"Many", "Over", "Wide"}) {
         EXPECT_FALSE(store->save("CO open", {}, parsed("KK"), pack, std::nullopt));
         EXPECT_EQ(store->error(), "Could not save: " + std::string(pack) +
                                       ".txt is too large for a range pack (more than 16 MB or 50,000 lines), so "
@@ -715,9 +735,11 @@ TEST(RangeLibraryStore, APackFileTooLargeIsLeftOutWithANote) {
 // disappear at the next read: it is refused, and the file stays as it was.
 TEST(RangeLibraryStore, ASaveIntoAFullPackIsRefusedAndChangesNothing) {
     LibraryScene scene;
-    std::string lines = "BTN open: AA\n";  // 49,999 lines and the empty one after the last break
-    for (int i = 1; i < 49'999; ++i) lines += "#\n";
+    std::string lines = "BTN open: AA\n";  // 50,000 lines, each ended by a line break
+    for (int i = 1; i < 50'000; ++i) lines += "#\n";
     scene.writePack("Lines.txt", lines);
+    const std::string room = lines.substr(lines.find('\n') + 1);  // 49,999 lines: room for one more
+    scene.writePack("Room.txt", room);
     const std::string filler(16 * 1024 * 1024 - 20, 'x');  // 4 bytes below the bound
     scene.writePack("Bytes.txt", "BTN open: AA\n# " + filler + "\n");
     const auto before = snapshot(scene.packs());
@@ -743,6 +765,14 @@ TEST(RangeLibraryStore, ASaveIntoAFullPackIsRefusedAndChangesNothing) {
         EXPECT_EQ(packNamed(*store, pack)->rangeNamed("BTN open")->range(), parsed("KK")) << pack;
     }
     EXPECT_TRUE(readFile(scene.pack("Lines.txt")).starts_with("BTN open: KK\n#\n"));
+
+    // The 50,000th line fits; the 50,001st does not.
+    EXPECT_TRUE(store->save("CO open", {}, parsed("KK"), "Room", std::nullopt));
+    EXPECT_EQ(readFile(scene.pack("Room.txt")), room + "CO open: KK\n");
+    EXPECT_FALSE(store->save("HJ open", {}, parsed("KK"), "Room", std::nullopt));
+    EXPECT_EQ(store->error(), "Could not save: Room.txt is full: a range pack holds at most 16 MB and 50,000 lines. "
+                              "Save the range into another pack.");
+    EXPECT_EQ(readFile(scene.pack("Room.txt")), room + "CO open: KK\n");
 }
 
 // A range read from a hand-written line whose name cleaning would change: saving it
@@ -866,8 +896,9 @@ TEST(RangeLibraryStore, LongPackNamesStayWithinTheFileNameLimit) {
 
 // ---- what a failure says ----
 
-// A write cut short by the system (a full disk, a file size limit) says so in the
-// system's own words, and the pack stays as it was.
+// A write cut short by the file-size limit says so in the system's own words, and the
+// pack stays as it was. The program ignores the limit's signal from its start (the
+// program-start tests run it so); here the test does what the program does.
 TEST(RangeLibraryStore, AWriteTheSystemCutsShortIsToldInItsWords) {
     LibraryScene scene;
     scene.writePack("Mine.txt", "# " + std::string(6000, 'x') + "\nBTN open: AA\n");

@@ -153,11 +153,22 @@ TEST(RangeLibraryParse, EveryLineBreakEndsALine) {
     EXPECT_EQ(crlf.errors, std::vector<std::string>{"Line 5: HJ open has no range."});
 }
 
-TEST(RangeLibraryParse, CountsLinesAsTheReaderCutsThem) {
-    EXPECT_EQ(RangeLibrary::lineCount(""), 1u);
-    EXPECT_EQ(RangeLibrary::lineCount("X: AA"), 1u);
-    EXPECT_EQ(RangeLibrary::lineCount("X: AA\n"), 2u);
-    EXPECT_EQ(RangeLibrary::lineCount("a\r\nb\u2028c\u0085d\u2029e\v\f"), 8u);
+// As `wc -l` counts a file ending in a line break, and as an editor counts one that
+// does not.
+TEST(RangeLibraryParse, CountsLinesAsTheirUserDoes) {
+    const std::vector<std::pair<std::string, size_t>> cases = {
+        {"", 0},
+        {"X: AA", 1},
+        {"X: AA\n", 1},
+        {"X: AA\nY: KK", 2},
+        {"\n", 1},
+        {"\n\n", 2},
+        {"X: AA\r\nY: KK\r\n", 2},
+        {"X: AA\r\rY: KK", 3},
+        {"a\r\nb\u2028c\u0085d\u2029e\v\f", 6},
+        {"a\u2028", 1},
+    };
+    for (const auto& [text, lines] : cases) EXPECT_EQ(RangeLibrary::lineCount(text), lines) << text;
 }
 
 // A file of many lines that are not ranges costs memory only for what it holds.

@@ -1,0 +1,185 @@
+#include "library/atomic_file.hpp"
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace brindmoor::AtomicFile {
+
+namespace {
+
+constexpr std::string_view savePrefix = ".brindmoor-save-";
+constexpr std::string_view copyPrefix = ".brindmoor-copy-";
+
+std::error_code systemError(int error) { return {error, std::generic_category()}; }
+std::error_code lastError() { return systemError(errno); }
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string randomTag() {
+    std::random_device device;
+    const std::uint64_t n = (std::uint64_t{device()} << 32) | device();
+    std::array<char, 16> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), n, 16).ptr;
+    return std::string(digits.data(), end);
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// A temporary file being written: its descriptor, which holds the flock, and its
+// name. It is removed when it goes, unless it took the target's name.
+class Temporary {
+public:
+    Temporary() = default;
+    Temporary(const Temporary&) = delete;
+    Temporary& operator=(const Temporary&) = delete;
+    ~Temporary() {
+        if (!path_.empty()) ::unlink(path_.c_str());
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+    // Makes a new file in the folder under a name nothing else has, and holds it.
+    std::error_code make(const std::string& folder, std::string_view prefix) {
+        for (int attempt = 0; attempt < 64; ++attempt) {
+            std::string path = folder + "/" + std::string(prefix) + randomTag();
+            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0 && errno == EEXIST) continue;
+            if (fd < 0) return lastError();
+            // A file system without flock leaves the file unheld; removeLeftovers()
+            // then cannot hold it either and leaves it alone.
+            if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+                // removeLeftovers() took it in the moment before: it goes.
+                ::close(fd);
+                continue;
+            }
+            // Still the file made above, under its name: else removeLeftovers()
+            // removed it in that moment, and another name is tried.
+            struct stat held {}, named {};
+            if (::fstat(fd, &held) != 0 || ::lstat(path.c_str(), &named) != 0 || !sameFile(held, named)) {
+                ::close(fd);
+                continue;
+            }
+            fd_ = fd;
+            path_ = std::move(path);
+            return {};
+        }
+        return systemError(EEXIST);
+    }
+
+    // Gives the file its mode and the bytes, and syncs them.
+    std::error_code fill(std::string_view bytes, std::optional<mode_t> mode) {
+        if (mode && ::fchmod(fd_, *mode & 07777) != 0) return lastError();
+        for (size_t done = 0; done < bytes.size();) {
+            const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return lastError();
+            done += static_cast<size_t>(n);
+        }
+        // On disk before it takes the target's name, so that a crash cannot leave a
+        // short file under it.
+        if (::fsync(fd_) != 0) return lastError();
+        return {};
+    }
+
+    // The file takes the name `target`: replacing what is there, or only where
+    // nothing is.
+    std::error_code rename(const std::string& target, bool replaceExisting) {
+        if (replaceExisting) {
+            if (::rename(path_.c_str(), target.c_str()) != 0) return lastError();
+        } else if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+            if (errno != EINVAL && errno != ENOSYS) return lastError();
+            // A file system without that kind of rename: a second link, which never
+            // replaces an existing entry, then the temporary name goes.
+            if (::link(path_.c_str(), target.c_str()) != 0) return lastError();
+            ::unlink(path_.c_str());
+        }
+        path_.clear();
+        // The bytes were synced above, so closing has nothing left to report.
+        ::close(fd_);
+        fd_ = -1;
+        return {};
+    }
+
+private:
+    int fd_ = -1;
+    std::string path_;
+};
+
+// Syncs the folder's entries, so that a rename in it survives a power cut. A file
+// system that cannot sync a folder (EINVAL) keeps its names by its own rules.
+std::error_code syncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return lastError();
+    const int synced = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    if (synced != 0 && error != EINVAL) return systemError(error);
+    return {};
+}
+
+std::error_code write(const std::string& path, std::string_view bytes, std::optional<mode_t> mode,
+                      bool replaceExisting) {
+    const std::string folder = folderOf(path);
+    Temporary temp;
+    if (auto error = temp.make(folder, replaceExisting ? savePrefix : copyPrefix)) return error;
+    if (auto error = temp.fill(bytes, mode)) return error;
+    if (auto error = temp.rename(path, replaceExisting)) return error;
+    return syncFolder(folder);
+}
+
+}  // namespace
+
+std::error_code replace(const std::string& path, std::string_view bytes, std::optional<mode_t> mode) {
+    return write(path, bytes, mode, true);
+}
+
+std::error_code create(const std::string& path, std::string_view bytes, std::optional<mode_t> mode) {
+    return write(path, bytes, mode, false);
+}
+
+std::error_code probe(const std::string& folder, size_t size) {
+    Temporary temp;
+    if (auto error = temp.make(folder, savePrefix)) return error;
+    return temp.fill(std::string(size, '\n'), std::nullopt);
+}
+
+bool isTemporaryName(std::string_view name) {
+    return (name.starts_with(savePrefix) && name.size() > savePrefix.size()) ||
+           (name.starts_with(copyPrefix) && name.size() > copyPrefix.size());
+}
+
+void removeLeftovers(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::directory_iterator it(fs::path(folder), ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().native();
+        if (!isTemporaryName(name)) continue;
+        const std::string path = folder + "/" + name;
+        struct stat named {};
+        if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) continue;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        // Held by no one: its writer is gone. Removed while held here, so that a
+        // writer that made it this very moment sees it go and takes another name.
+        struct stat held {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+            sameFile(held, named))
+            ::unlink(path.c_str());
+        ::close(fd);
+    }
+}
+
+}  // namespace brindmoor::AtomicFile

@@ -1,0 +1,48 @@
+#pragma once
+// Files written whole or not at all. The bytes go to a temporary file beside the
+// target (a hidden name: ".brindmoor-save-" or ".brindmoor-copy-" and a random tag),
+// which is synced, then takes the target's name; then the folder is synced, so that a
+// write reported as done survives a power cut.
+//
+// A writer holds an flock on its temporary file from before the file has its name
+// until it has the target's name; a writer that died holds none. That is how
+// removeLeftovers() tells the file of a killed writer, which it removes, from one
+// that a running copy of the program is still writing, which it never touches.
+//
+// Every failure is the error of the system call that failed (a full disk, a file-size
+// limit, a read-only file system ...); the target is then as it was and the temporary
+// file is gone. The process must not be ended by the file-size limit's signal: the
+// program ignores it at start, so that such a write fails with EFBIG instead.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include <sys/types.h>
+
+namespace brindmoor::AtomicFile {
+
+enum class Purpose { save, copy };
+
+// Writes the file at `path`, replacing what is there. `mode` gives the new file's
+// permission bits; without one it gets those of a new file (0666 less the umask).
+std::error_code replace(const std::string& path, std::string_view bytes, std::optional<mode_t> mode);
+
+// Writes the file at `path` only where nothing exists yet: EEXIST when something
+// does, which stays as it is.
+std::error_code create(const std::string& path, std::string_view bytes, std::optional<mode_t> mode);
+
+// Whether a new file of `size` bytes can be made and written in `folder`: the
+// system's error when not. It leaves nothing behind.
+std::error_code probe(const std::string& folder, size_t size);
+
+// Removes the temporary files that writers killed before they finished left in
+// `folder`: a file of this kind that no writer holds. Nothing else is touched, and a
+// leftover that cannot be removed is tried again next time.
+void removeLeftovers(const std::string& folder);
+
+// Whether a file name is the name of a temporary file of this kind.
+bool isTemporaryName(std::string_view name);
+
+}  // namespace brindmoor::AtomicFile

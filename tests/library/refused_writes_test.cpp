@@ -1,0 +1,198 @@
+// Writes the system refuses, on a real file system that is full or read-only, and the
+// temporary files that writers killed before they finished leave behind.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "library/range_library_store.hpp"
+#include "child_report.hpp"
+#include "library_fixtures.hpp"
+
+using namespace brindmoor;
+using fixtures::LibraryScene;
+using fixtures::parsed;
+using fixtures::readFile;
+using fixtures::snapshot;
+using fixtures::writeFile;
+namespace fs = std::filesystem;
+
+namespace {
+
+using brindmoor::testing::ChildOutcome;
+using brindmoor::testing::Report;
+
+constexpr int cannotMount = 77;
+
+// Runs `body` in a child process that has a small file system of its own (tmpfs of
+// `kilobytes`, in a mount namespace of its own) mounted over `folder`. None when this
+// machine gives the test no mount namespace.
+std::optional<ChildOutcome> withSmallFileSystem(const std::string& folder, int kilobytes,
+                                                const std::function<void(Report&)>& body) {
+    ChildOutcome outcome = brindmoor::testing::inChild([&](Report& report) {
+        const std::string options = "size=" + std::to_string(kilobytes) + "k";
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) != 0)
+            std::_Exit(cannotMount);
+        body(report);
+    });
+    if (outcome.exitedWith(cannotMount)) return std::nullopt;
+    EXPECT_TRUE(outcome.exitedWith(0)) << "the child ended with status " << outcome.status;
+    return outcome;
+}
+
+// Fills the file system of `folder` up to the last byte with one file.
+void fill(const std::string& folder) {
+    std::ofstream filler(folder + "/filler", std::ios::binary);
+    const std::string block(4096, 'f');
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) filler.flush();
+}
+
+// The names of a folder's files that a save or copy may leave: temporary files and
+// lock files.
+std::string leftovers(const std::string& folder) {
+    std::string names;
+    for (const auto& [name, bytes] : snapshot(folder))
+        if (name.starts_with(".brindmoor") || name.ends_with(".lock")) names += name + " ";
+    return names;
+}
+
+std::string packText() {
+    std::string text;
+    for (int i = 0; i < 12'000; ++i) {
+        text += 'r';
+        text += std::to_string(i);
+        text += ": AA\n";
+    }
+    return text;  // 120 KB
+}
+
+// A full disk is named as such from every step of a save, a delete and the copy of
+// the older folder, and the pack stays byte for byte.
+TEST(RefusedWrites, AFullOrReadOnlyFileSystemIsNamedAtEveryStep) {
+    LibraryScene scene;
+    scene.makePackFolder();
+    const std::string old = scene.root("old");
+    fs::create_directory(old);
+    const std::string text = packText();
+    writeFile(old + "/Old.txt", text);
+
+    const auto report = withSmallFileSystem(scene.packs(), 256, [&](Report& out) {
+        writeFile(scene.pack("Big.txt"), text);
+        auto store = std::make_unique<RangeLibraryStore>(&scene.settings());
+        const SavedRange first = *store->pack("Big")->rangeNamed("r0");
+        fill(scene.packs());
+        // Not even the lock fits.
+        store->save("CO open", {}, parsed("KK"), "Big", std::nullopt);
+        out["save, no room for the lock"] = store->error().value_or("saved");
+        store->delete_(first);
+        out["delete, no room for the lock"] = store->error().value_or("deleted");
+        // The lock fits, the new pack does not.
+        fs::resize_file(scene.pack("filler"), fs::file_size(scene.pack("filler")) - 8192);
+        store->save("CO open", {}, parsed("KK"), "Big", std::nullopt);
+        out["save, room for the lock only"] = store->error().value_or("saved");
+        store->delete_(first);
+        out["delete, room for the lock only"] = store->error().value_or("deleted");
+        out["pack after the saves"] = readFile(scene.pack("Big.txt")) == text ? "unchanged" : "changed";
+        out["left after the saves"] = leftovers(scene.packs());
+
+        // The copy of an older folder's packs at start.
+        scene.writeSettingsFile("[General]\nrangesFolder=" + old + "\n");
+        store = std::make_unique<RangeLibraryStore>(&scene.settings());
+        out["copy"] = store->error().value_or("copied");
+        out["left after the copy"] = leftovers(scene.packs());
+
+        // A file system mounted read-only: the lock cannot even be made.
+        fs::remove(scene.pack("filler"));
+        ::mount(nullptr, scene.packs().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr);
+        store->save("CO open", {}, parsed("KK"), "Big", std::nullopt);
+        out["save, read-only"] = store->error().value_or("saved");
+        store->delete_(first);
+        out["delete, read-only"] = store->error().value_or("deleted");
+        out["pack at the end"] = readFile(scene.pack("Big.txt")) == text ? "unchanged" : "changed";
+    });
+    if (!report) GTEST_SKIP() << "this machine gives the test no mount namespace of its own";
+
+    const std::string full = "No space left on device";
+    const Report expected = {
+        {"save, no room for the lock", "Could not save: " + full},
+        {"delete, no room for the lock", "Could not delete: " + full},
+        {"save, room for the lock only", "Could not save: " + full},
+        {"delete, room for the lock only", "Could not delete: " + full},
+        {"pack after the saves", "unchanged"},
+        {"left after the saves", ""},
+        {"copy", "Could not copy the range packs: " + full},
+        {"left after the copy", ""},
+        {"save, read-only", "Could not save: Read-only file system"},
+        {"delete, read-only", "Could not delete: Read-only file system"},
+        {"pack at the end", "unchanged"},
+    };
+    for (const auto& [step, outcome] : expected) EXPECT_EQ(report->told(step), outcome) << step;
+    EXPECT_EQ(scene.stored("rangesFolder"), QString::fromStdString(old));
+}
+
+// A temporary file whose writer was killed goes at the next start or save; one that a
+// living writer holds stays, and so does everything that is no such file.
+TEST(RefusedWrites, TemporaryFilesOfKilledWritersGoAndThoseOfLivingOnesStay) {
+    LibraryScene scene;
+    scene.writePack("Mine.txt", "BTN open: AA\n");
+    const std::vector<std::string> dead = {".brindmoor-save-1f2e3d4c5b6a7988", ".brindmoor-copy-Ab12Cd"};
+    for (const auto& name : dead) writeFile(scene.pack(name), "BTN open: AA\nCO open: K");
+    const std::vector<std::string> others = {".brindmoor-save-", "x.brindmoor-save-1", "brindmoor-copy-1", "notes.md"};
+    for (const auto& name : others) writeFile(scene.pack(name), "mine\n");
+    fs::create_directory(scene.pack(".brindmoor-save-folder"));
+    writeFile(scene.root("target"), "kept\n");
+    fs::create_symlink(scene.root("target"), scene.pack(".brindmoor-copy-link"));
+
+    // A writer still at work: another process that holds its temporary file.
+    const std::string living = scene.pack(".brindmoor-save-00aa11bb22cc33dd");
+    writeFile(living, "BTN open: ");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        const int fd = ::open(living.c_str(), O_WRONLY);
+        const char held = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+        if (::write(ready[1], &held, 1) != 1) std::_Exit(1);
+        ::pause();
+        std::_Exit(0);
+    }
+    char held = 0;
+    ASSERT_EQ(::read(ready[0], &held, 1), 1);
+    ASSERT_EQ(held, 'y');
+
+    auto store = std::make_unique<RangeLibraryStore>(&scene.settings());
+    for (const auto& name : dead) EXPECT_FALSE(fs::exists(scene.pack(name))) << name;
+    EXPECT_TRUE(fs::exists(living));
+    EXPECT_TRUE(store->save("CO open", {}, parsed("KK"), "Mine", std::nullopt));
+    EXPECT_TRUE(fs::exists(living));
+
+    // Killed: its file goes with the next save.
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, nullptr, 0);
+    EXPECT_TRUE(store->save("HJ open", {}, parsed("QQ"), "Mine", std::nullopt));
+    EXPECT_FALSE(fs::exists(living));
+    EXPECT_EQ(readFile(scene.pack("Mine.txt")), "BTN open: AA\nCO open: KK\nHJ open: QQ\n");
+
+    for (const auto& name : others) EXPECT_EQ(readFile(scene.pack(name)), "mine\n") << name;
+    EXPECT_TRUE(fs::is_directory(scene.pack(".brindmoor-save-folder")));
+    EXPECT_TRUE(fs::is_symlink(scene.pack(".brindmoor-copy-link")));
+    EXPECT_EQ(readFile(scene.root("target")), "kept\n");
+    ::close(ready[0]);
+    ::close(ready[1]);
+}
+
+}  // namespace
