@@ -273,6 +273,9 @@ LibraryView::LibraryView(AppModel& model, QWidget* parent)
 
     errorFooter_ = new ClampedText(Theme::font(11), Theme::error, 2, this);
     noteFooter_ = new ClampedText(Theme::font(11), Theme::faded(Theme::orange, 0.9), 2, this);
+    // A sentence cut after its two lines can still be read whole.
+    errorFooter_->setFullTextTip(true);
+    noteFooter_->setFullTextTip(true);
     column_->addWidget(errorFooter_);
     column_->addWidget(noteFooter_);
 

@@ -368,6 +368,45 @@ TEST_F(LibraryViewTest, SavingOverTheStarterPackOpensTheSheet) {
 
 // A write that fails shows the store's error in red and leaves the player's source
 // as it was, from the confirmation and from the sheet.
+// A footer sentence cut after its two lines can be read whole in its tooltip; one
+// that fits has none.
+TEST_F(LibraryViewTest, AFooterCutAfterItsTwoLinesCanBeReadWhole) {
+    std::string lines;
+    for (int i = 0; i < 50'001; ++i) lines += "#\n";
+    writePack("Big", lines);
+    writePack("Mine", "BTN open: AA\nbad line\n");
+    open();
+    show();
+    const std::string note =
+        "Big.txt is too large for a range pack (more than 16 MB or 50,000 lines), so Brindmoor does not read it. "
+        "Split it into smaller packs.";
+    ASSERT_EQ(store().fileNote(), note);
+    ClampedText* footer = view->footerText();
+    ASSERT_NE(footer, nullptr);
+    EXPECT_TRUE(footer->isCut());
+    EXPECT_EQ(footer->toolTip().toStdString(), note);
+
+    store().save("CO open", {}, RangeText::parse("KK").value(), "Big", std::nullopt);
+    settle();
+    const std::string error = "Could not save: Big.txt is too large for a range pack (more than 16 MB or 50,000 "
+                              "lines), so Brindmoor does not change it. Split it into smaller packs.";
+    ASSERT_EQ(store().error(), error);
+    footer = view->footerText();
+    ASSERT_NE(footer, nullptr);
+    EXPECT_TRUE(footer->isCut());
+    EXPECT_EQ(footer->toolTip().toStdString(), error);
+
+    writePack("Big", "# split\n");
+    store().save("CO open", {}, RangeText::parse("KK").value(), "Big", std::nullopt);
+    store().setPackName("Mine");
+    settle();
+    footer = view->footerText();
+    ASSERT_NE(footer, nullptr);
+    EXPECT_EQ(footer->text(), "Mine.txt \u00B7 Line 2: bad line has no range.");
+    EXPECT_FALSE(footer->isCut());
+    EXPECT_EQ(footer->toolTip(), "");
+}
+
 TEST_F(LibraryViewTest, AFailedWriteShowsTheErrorAndKeepsTheSource) {
     writePack("Mine", "BTN open: AA\nCO open: KK\n");
     open();
