@@ -10,6 +10,7 @@
 
 #include "app/library/range_thumb.hpp"
 #include "app/model/app_model.hpp"
+#include "app/theme/sheet.hpp"
 #include "app/theme/theme.hpp"
 #include "app/views/clamped_text.hpp"
 #include "app/views/segmented_picker.hpp"
@@ -83,7 +84,6 @@ SaveRangeSheet::SaveRangeSheet(AppModel& model, SaveRequest request, QWidget* pa
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(14);
-    column->setSizeConstraint(QLayout::SetFixedSize);
 
     const PlayerState& player = model_.selectedPlayer();
     auto* title = wrapped(Theme::font(15, QFont::DemiBold), Theme::text, this);
@@ -156,6 +156,7 @@ SaveRangeSheet::SaveRangeSheet(AppModel& model, SaveRequest request, QWidget* pa
     buttons->addWidget(save_);
     column->addLayout(buttons);
     setFixedWidth(sheetWidth);
+    Sheet::followContent(this, column);
 
     connect(pack_, &QComboBox::activated, this, [this](int i) {
         choices_.setPack(pack_->itemData(i).toString().toStdString());

@@ -1,5 +1,6 @@
 #include "app/theme/sheet.hpp"
 
+#include <QBoxLayout>
 #include <QDialog>
 #include <QEvent>
 #include <QPointer>
@@ -9,8 +10,10 @@ namespace brindmoor::Sheet {
 namespace {
 
 constexpr const char* centringName = "sheetCentring";
+constexpr const char* contentHeightName = "sheetContentHeight";
 
-// Keeps the sheet centred over its window while it is shown.
+// Keeps the sheet centred over its window: when it is shown, and when the window
+// moves or is resized while it is shown.
 class Centring final : public QObject {
 public:
     Centring(QDialog* sheet, QWidget* window) : QObject(sheet), sheet_(sheet), window_(window) {
@@ -29,7 +32,7 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const auto type = event->type();
         const bool windowMoved = watched == window_ && (type == QEvent::Move || type == QEvent::Resize);
-        const bool sheetShown = watched == sheet_ && (type == QEvent::Show || type == QEvent::Resize);
+        const bool sheetShown = watched == sheet_ && type == QEvent::Show;
         if ((windowMoved && sheet_->isVisible()) || sheetShown) centre();
         return false;
     }
@@ -37,6 +40,37 @@ public:
 private:
     QDialog* sheet_;
     QPointer<QWidget> window_;
+};
+
+// Sets the sheet's height to what its content needs at its width each time the
+// content asks for a new layout. The layout has handled that request before this
+// filter sees it, so a shrinking content already stands at the top of the old height.
+class ContentHeight final : public QObject {
+public:
+    ContentHeight(QDialog* sheet, QBoxLayout* column) : QObject(sheet), sheet_(sheet), column_(column) {
+        setObjectName(contentHeightName);
+        sheet->installEventFilter(this);
+    }
+
+    void fit() {
+        const int width = sheet_->width();
+        const int wanted = column_->hasHeightForWidth() ? column_->totalHeightForWidth(width)
+                                                        : column_->totalSizeHint().height();
+        if (wanted == sheet_->height() && sheet_->minimumHeight() == wanted) return;
+        // The space below the content is blank; drawn now, the window shows no old
+        // picture there while the window manager has not yet applied the smaller size.
+        if (wanted < sheet_->height() && sheet_->isVisible()) sheet_->repaint();
+        sheet_->setFixedHeight(wanted);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == sheet_ && event->type() == QEvent::LayoutRequest) fit();
+        return false;
+    }
+
+private:
+    QDialog* sheet_;
+    QBoxLayout* column_;
 };
 
 }  // namespace
@@ -49,10 +83,25 @@ void open(QDialog* sheet) {
         // A sheet opened again keeps its first centring.
         auto* centring = static_cast<Centring*>(sheet->findChild<QObject*>(centringName, Qt::FindDirectChildrenOnly));
         if (!centring) centring = new Centring(sheet, window);
-        sheet->adjustSize();
+        // A sheet that follows its content has the height it needs; any other gets
+        // its size hint.
+        if (auto* height = static_cast<ContentHeight*>(
+                sheet->findChild<QObject*>(contentHeightName, Qt::FindDirectChildrenOnly)))
+            height->fit();
+        else
+            sheet->adjustSize();
         centring->centre();
     }
     sheet->open();
+}
+
+void followContent(QDialog* sheet, QBoxLayout* column) {
+    // The sheet's height is set below, never by the layout; extra height, while the
+    // sheet shrinks, goes below the content.
+    column->setSizeConstraint(QLayout::SetNoConstraint);
+    column->addStretch(1);
+    auto* height = new ContentHeight(sheet, column);
+    height->fit();
 }
 
 }  // namespace brindmoor::Sheet

@@ -1,17 +1,26 @@
 #pragma once
 // A sheet: a dialog that belongs to one window. It blocks that window only, has only
 // the frame a dialog needs (a title bar with a close button, no minimise or maximise),
-// and stands centred over its window, also when the window is moved or resized while
-// the sheet is open (a window manager often places the window after the sheet opened).
+// and is centred over its window when it opens and when the window is moved or
+// resized while it is open (a window manager often places the window after the sheet
+// opened). A change of its own size never moves it, so that it never moves under the
+// pointer between a press and a release.
 //
 //     auto* sheet = new MySheet(window);
 //     Sheet::open(sheet);
 
+class QBoxLayout;
 class QDialog;
 
 namespace brindmoor::Sheet {
 
 // Opens `sheet` over its parent's window with QDialog::open().
 void open(QDialog* sheet);
+
+// Makes the height of `sheet`, whose width is fixed, follow its content, the items of
+// `column` (its layout). It grows at once. It shrinks once the height it gives up has
+// been painted blank, so that where a window manager applies the smaller size late,
+// the window shows nothing stale meanwhile. The content stays at the top throughout.
+void followContent(QDialog* sheet, QBoxLayout* column);
 
 }  // namespace brindmoor::Sheet

@@ -18,6 +18,7 @@
 #include "app/library/save_range_sheet.hpp"
 #include "app/views/clamped_text.hpp"
 #include "app/views/segmented_picker.hpp"
+#include "library/range_library.hpp"
 #include "library_fixture.hpp"
 
 using namespace brindmoor;
@@ -203,4 +204,97 @@ TEST_F(SaveSheetTest, SavingAHandWrittenRangeAgainReplacesItsLine) {
     EXPECT_TRUE(after.starts_with(expected));
     EXPECT_EQ(QString::fromStdString(after.substr(std::min(expected.size(), after.size()))).trimmed(), "Bar: TT");
     EXPECT_EQ(model->selectedPlayer().source->id(), "Mine/Bar");
+}
+
+// The sheet grows and shrinks with its notes, never moves for it, and never shows
+// what it drew before: a shrinking sheet first draws its content at the top of its
+// old height, blank below, and only then takes its new height. A press and release
+// on Save after all that saves.
+TEST_F(SaveSheetTest, TheSheetFollowsItsContentInPlaceAndSaveActsAtOnce) {
+    open();
+    setRange(*model, "JJ+,AK");
+    show();
+    view->move(300, 200);  // the sheet wholly on the screen
+    settle();
+    SaveRangeSheet& sheet = openSheet();
+    ASSERT_TRUE(sheet.rowShown(sheet.newPackField()));
+    ASSERT_EQ(sheet.packBox()->currentText(), "New pack based on 8max-100bb\u2026");
+
+    // Each paint of the sheet and each change of its height, in order.
+    struct Step {
+        QEvent::Type type;
+        int height;  // the sheet's, after a resize
+        int saveTop;
+    };
+    std::vector<Step> steps;
+    struct Recorder : QObject {
+        SaveRangeSheet& sheet;
+        std::vector<Step>& steps;
+        Recorder(SaveRangeSheet& s, std::vector<Step>& st) : sheet(s), steps(st) {}
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (watched == &sheet && (event->type() == QEvent::Paint || event->type() == QEvent::Resize))
+                steps.push_back({event->type(), sheet.height(), sheet.saveButton()->y()});
+            return false;
+        }
+    } recorder(sheet, steps);
+    sheet.installEventFilter(&recorder);
+
+    const QPoint at = sheet.pos();
+    const int opened = sheet.height();
+    // The content ends at the bottom margin: nothing is cut, nothing blank is left.
+    const auto fitsItsContent = [&] { return sheet.saveButton()->geometry().bottom() + 1 + 20 == sheet.height(); };
+    ASSERT_TRUE(fitsItsContent());
+    const auto retype = [&](const QString& text) {
+        QTest::keyClick(sheet.newPackField(), Qt::Key_A, Qt::ControlModifier);
+        for (const QChar c : text) {
+            const auto key = c.isLetter() ? Qt::Key(Qt::Key_A + (c.toUpper().unicode() - 'A')) : Qt::Key_unknown;
+            QTest::sendKeyEvent(QTest::Click, sheet.newPackField(), c.unicode() < 128 ? key : Qt::Key_unknown,
+                                QString(c), Qt::NoModifier);
+        }
+        settle();
+    };
+
+    retype(QString(300, 'x'));
+    EXPECT_TRUE(sheet.refusalLabel()->isVisible());
+    EXPECT_GT(sheet.height(), opened);
+    EXPECT_TRUE(fitsItsContent());
+    EXPECT_EQ(sheet.pos(), at);
+    const int tallest = sheet.height();
+
+    retype(QString(50, QChar(0xE9)));  // é, which a pack name cannot hold
+    EXPECT_TRUE(sheet.refusalLabel()->isVisible());
+    EXPECT_LT(sheet.height(), tallest);
+    EXPECT_TRUE(fitsItsContent());
+    EXPECT_EQ(sheet.pos(), at);
+
+    steps.clear();
+    const int before = sheet.height();
+    retype("Mine");
+    EXPECT_FALSE(sheet.refusalLabel()->isVisible());
+    EXPECT_EQ(sheet.height(), opened);
+    EXPECT_TRUE(fitsItsContent());
+    EXPECT_EQ(sheet.pos(), at);
+    // The shrink: a paint at the old height with Save already in its new place came
+    // before it.
+    const auto shrink = std::find_if(steps.begin(), steps.end(),
+                                     [&](const Step& s) { return s.type == QEvent::Resize && s.height == opened; });
+    ASSERT_NE(shrink, steps.end());
+    const bool paintedFirst = std::any_of(steps.begin(), shrink, [&](const Step& s) {
+        return s.type == QEvent::Paint && s.height == before && s.saveTop == sheet.saveButton()->y();
+    });
+    EXPECT_TRUE(paintedFirst);
+
+    ASSERT_TRUE(sheet.saveButton()->isEnabled());
+    const QPointer<SaveRangeSheet> shown(&sheet);
+    const QPoint middle = sheet.saveButton()->rect().center();
+    QTest::mousePress(sheet.saveButton(), Qt::LeftButton, {}, middle);
+    settle();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(sheet.pos(), at);
+    sheet.removeEventFilter(&recorder);
+    QTest::mouseRelease(sheet.saveButton(), Qt::LeftButton, {}, middle);
+    settle();
+    EXPECT_EQ(view->saveSheet(), nullptr);
+    EXPECT_EQ(store().error(), std::nullopt);
+    EXPECT_EQ(readPack("Mine"), std::string(RangeLibrary::header) + "based on: 8max-100bb\nUTG open: JJ+,AK\n");
 }
