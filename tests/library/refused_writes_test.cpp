@@ -170,6 +170,13 @@ TEST(RefusedWrites, TemporaryFilesOfKilledWritersGoAndThoseOfLivingOnesStay) {
         ::pause();
         std::_Exit(0);
     }
+    // The writer never outlives the test, whatever stops it.
+    struct Reaper {
+        pid_t pid;
+        ~Reaper() {
+            if (pid > 0 && ::kill(pid, SIGKILL) == 0) ::waitpid(pid, nullptr, 0);
+        }
+    } reaper{writer};
     char held = 0;
     ASSERT_EQ(::read(ready[0], &held, 1), 1);
     ASSERT_EQ(held, 'y');
@@ -183,6 +190,7 @@ TEST(RefusedWrites, TemporaryFilesOfKilledWritersGoAndThoseOfLivingOnesStay) {
     // Killed: its file goes with the next save.
     ::kill(writer, SIGKILL);
     ::waitpid(writer, nullptr, 0);
+    reaper.pid = -1;
     EXPECT_TRUE(store->save("HJ open", {}, parsed("QQ"), "Mine", std::nullopt));
     EXPECT_FALSE(fs::exists(living));
     EXPECT_EQ(readFile(scene.pack("Mine.txt")), "BTN open: AA\nCO open: KK\nHJ open: QQ\n");
