@@ -36,6 +36,12 @@ std::string randomTag() {
     return std::string(digits.data(), end);
 }
 
+// Whether a file name is the name of a temporary file of this kind.
+bool isTemporaryName(std::string_view name) {
+    return (name.starts_with(savePrefix) && name.size() > savePrefix.size()) ||
+           (name.starts_with(copyPrefix) && name.size() > copyPrefix.size());
+}
+
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // A temporary file being written: its descriptor, which holds the flock, and its
@@ -153,11 +159,6 @@ std::error_code probe(const std::string& folder, size_t size) {
     Temporary temp;
     if (auto error = temp.make(folder, savePrefix)) return error;
     return temp.fill(std::string(size, '\n'), std::nullopt);
-}
-
-bool isTemporaryName(std::string_view name) {
-    return (name.starts_with(savePrefix) && name.size() > savePrefix.size()) ||
-           (name.starts_with(copyPrefix) && name.size() > copyPrefix.size());
 }
 
 void removeLeftovers(const std::string& folder) {

@@ -42,7 +42,4 @@ std::error_code probe(const std::string& folder, size_t size);
 // leftover that cannot be removed is tried again next time.
 void removeLeftovers(const std::string& folder);
 
-// Whether a file name is the name of a temporary file of this kind.
-bool isTemporaryName(std::string_view name);
-
 }  // namespace brindmoor::AtomicFile

@@ -23,8 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path nativePath(const QString& path) { return fs::path(QFile::encodeName(path).toStdString()); }
-
 // Whether the bytes are a lock file as QLockFile writes it: three or five lines, the
 // first a process number.
 bool isLockText(std::string_view text) {
@@ -71,7 +69,7 @@ constexpr size_t lockTextSize = 256;
 }  // namespace
 
 long nameLimit(const QString& folder) {
-    fs::path at = nativePath(folder);
+    fs::path at(QFile::encodeName(folder).toStdString());
     while (true) {
         const long limit = ::pathconf(at.c_str(), _PC_NAME_MAX);
         if (limit > 0) return limit;

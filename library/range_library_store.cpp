@@ -279,7 +279,7 @@ RangeLibraryStore::RangeLibraryStore(QSettings* settings, QObject* parent) : QOb
     if (const auto stored = StrictSettings::readString(*settings_, actionKey))
         if (const auto action = fromRawValue<SpotAction>(*stored)) setAction(*action);
     // What writers killed before they finished left in the folder goes first.
-    AtomicFile::removeLeftovers(nativeFolder());
+    AtomicFile::removeLeftovers(nativePath(folder_).native());
     copyOldFolder();
     reload();
 }
@@ -491,8 +491,6 @@ QString RangeLibraryStore::packPath(const std::string& pack) const {
     return folder_ + QLatin1Char('/') + QString::fromStdString(pack) + QStringLiteral(".txt");
 }
 
-std::string RangeLibraryStore::nativeFolder() const { return QFile::encodeName(folder_).toStdString(); }
-
 std::string RangeLibraryStore::targetPack(const std::string& pack) const {
     return isUserPack(pack) ? pack : RangeLibrary::cleanPackName(pack);
 }
@@ -550,7 +548,7 @@ bool RangeLibraryStore::save(const std::string& name, const std::vector<std::str
     if (const auto refusal = saveRefusal(name, pack)) return fail(*refusal);
     const bool asRead = written != RangeLibrary::cleanName(name);
     if (const auto reason = makeFolder(folder_)) return fail(*reason);
-    AtomicFile::removeLeftovers(nativeFolder());
+    AtomicFile::removeLeftovers(nativePath(folder_).native());
 
     const QString path = packPath(target);
     {
@@ -586,7 +584,7 @@ bool RangeLibraryStore::delete_(const SavedRange& saved) {
     if (saved.origin() != RangeOrigin::mine || StarterPacks::pack(saved.pack())) return false;
     if (!isFileNameComponent(saved.pack())) return false;
     const QString path = packPath(saved.pack());
-    AtomicFile::removeLeftovers(nativeFolder());
+    AtomicFile::removeLeftovers(nativePath(folder_).native());
     std::optional<std::string> reason;
     {
         const PackLock lock(folder_, QFileInfo(path).fileName());

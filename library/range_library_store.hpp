@@ -121,8 +121,6 @@ private:
     // The exact name of a pack read from a file of the folder.
     bool isUserPack(const std::string& name) const;
     QString packPath(const std::string& pack) const;
-    // The folder as the file system names it.
-    std::string nativeFolder() const;
     // The pack a save writes into: a user pack by its own name, else the cleaned name.
     std::string targetPack(const std::string& pack) const;
     // The name the range's line gets: the name as the pack's reader gave it, for a
