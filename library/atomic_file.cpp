@@ -28,18 +28,28 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string randomTag() {
-    std::random_device device;
-    const std::uint64_t n = (std::uint64_t{device()} << 32) | device();
+std::string tagOf(std::uint64_t n) {
     std::array<char, 16> digits{};
     const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), n, 16).ptr;
     return std::string(digits.data(), end);
 }
 
-// Whether a file name is the name of a temporary file of this kind.
+std::string randomTag() {
+    std::random_device device;
+    return tagOf((std::uint64_t{device()} << 32) | device());
+}
+
+// Whether a file name is one that a writer makes: a prefix and then a tag exactly as
+// randomTag() writes it (a number in lower-case hexadecimal, without leading zeros).
+// Any other name, however close, is a user's file.
 bool isTemporaryName(std::string_view name) {
-    return (name.starts_with(savePrefix) && name.size() > savePrefix.size()) ||
-           (name.starts_with(copyPrefix) && name.size() > copyPrefix.size());
+    std::string_view tag;
+    if (name.starts_with(savePrefix)) tag = name.substr(savePrefix.size());
+    else if (name.starts_with(copyPrefix)) tag = name.substr(copyPrefix.size());
+    else return false;
+    std::uint64_t n = 0;
+    const auto parsed = std::from_chars(tag.data(), tag.data() + tag.size(), n, 16);
+    return !tag.empty() && parsed.ec == std::errc() && parsed.ptr == tag.data() + tag.size() && tagOf(n) == tag;
 }
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
@@ -123,26 +133,48 @@ private:
     std::string path_;
 };
 
-// Syncs the folder's entries, so that a rename in it survives a power cut. A file
-// system that cannot sync a folder (EINVAL) keeps its names by its own rules.
-std::error_code syncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return lastError();
-    const int synced = ::fsync(fd);
-    const int error = errno;
-    ::close(fd);
-    if (synced != 0 && error != EINVAL) return systemError(error);
-    return {};
-}
+// The folder a file is written in, held open from before the write until its entries
+// are synced. Opened first, so that a folder that cannot be opened refuses the write
+// before anything in it changes.
+class Folder {
+public:
+    Folder() = default;
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    ~Folder() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+    std::error_code open(const std::string& path) {
+        fd_ = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        return fd_ < 0 ? lastError() : std::error_code();
+    }
+
+    // Syncs the folder's entries, so that a rename in it survives a power cut. A file
+    // system that cannot sync a folder (EINVAL) keeps its names by its own rules.
+    std::error_code sync() const {
+        if (::fsync(fd_) != 0 && errno != EINVAL) return lastError();
+        return {};
+    }
+
+private:
+    int fd_ = -1;
+};
 
 std::error_code write(const std::string& path, std::string_view bytes, std::optional<mode_t> mode,
                       bool replaceExisting) {
-    const std::string folder = folderOf(path);
+    const std::string folderPath = folderOf(path);
+    Folder folder;
+    if (auto error = folder.open(folderPath)) return error;
     Temporary temp;
-    if (auto error = temp.make(folder, replaceExisting ? savePrefix : copyPrefix)) return error;
+    if (auto error = temp.make(folderPath, replaceExisting ? savePrefix : copyPrefix)) return error;
     if (auto error = temp.fill(bytes, mode)) return error;
     if (auto error = temp.rename(path, replaceExisting)) return error;
-    return syncFolder(folder);
+    // The file has the target's name: the write is done, whatever the sync below
+    // gives. A failure to sync the folder is no failure of the write, which is on the
+    // disk, but it may not survive a power cut. The folder stays as it is either way.
+    (void)folder.sync();
+    return {};
 }
 
 }  // namespace

@@ -10,9 +10,13 @@
 // that a running copy of the program is still writing, which it never touches.
 //
 // Every failure is the error of the system call that failed (a full disk, a file-size
-// limit, a read-only file system ...); the target is then as it was and the temporary
-// file is gone. The process must not be ended by the file-size limit's signal: the
-// program ignores it at start, so that such a write fails with EFBIG instead.
+// limit, a read-only file system, a folder that cannot be opened for its sync ...); the
+// target is then as it was and the temporary file is gone. The folder is opened before
+// anything is made in it. Once the new file has the target's name the write is done and
+// reported as such: a failure to sync the folder after that changes nothing on the disk
+// (the target holds the new bytes), but the new name may then not survive a power cut.
+// The process must not be ended by the file-size limit's signal: the program ignores it
+// at start, so that such a write fails with EFBIG instead.
 
 #include <optional>
 #include <string>

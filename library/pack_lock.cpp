@@ -6,8 +6,10 @@
 #include <chrono>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,14 +54,51 @@ std::optional<std::string> inTheWay(const QString& path, const QString& name, co
     ::close(fd);
     if (n < 0) return std::nullopt;
     text.resize(static_cast<size_t>(n));
-    if (text.empty()) {
-        // Another copy may be writing its lock this very moment; an empty file older
-        // than a stale lock is no such lock.
-        const auto age = std::chrono::system_clock::now() -
-                         std::chrono::system_clock::time_point(std::chrono::seconds(entry.st_mtim.tv_sec));
-        return age < std::chrono::milliseconds(PackLock::staleMs) ? std::nullopt : std::optional(foreign);
-    }
-    return isLockText(text) ? std::nullopt : std::optional(foreign);
+    // An empty file is a lock whose first line was never written (or never reached the
+    // disk): QLockFile or takeOverEmpty() deals with it.
+    return text.empty() || isLockText(text) ? std::nullopt : std::optional(foreign);
+}
+
+// How long a copy may take from making its lock file to holding it: a file that is
+// still empty and held by no one this long after it was made was left by a copy that
+// died before it wrote its lock.
+constexpr auto makingTime = std::chrono::seconds(1);
+
+// Removes an empty lock file that no living copy holds, once it is older than
+// makingTime, as a dead copy's lock is taken over: held here while it goes, so that
+// no copy can take it in the same moment. A lock a living copy is making or holds is
+// never touched. The system's reason when the file cannot be removed.
+std::optional<std::string> takeOverEmpty(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    // Never held here while it may still be in the making, so that the copy making it
+    // gets its flock.
+    const auto leftEmpty = [](const struct stat& s) {
+        const auto made = std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::seconds(s.st_mtim.tv_sec) + std::chrono::nanoseconds(s.st_mtim.tv_nsec)));
+        return S_ISREG(s.st_mode) && s.st_size == 0 && std::chrono::abs(std::chrono::system_clock::now() - made) >= makingTime;
+    };
+    struct stat named {};
+    if (::lstat(native.constData(), &named) != 0 || !leftEmpty(named)) return std::nullopt;
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    std::optional<std::string> failure;
+    struct stat held {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && leftEmpty(held) &&
+        ::lstat(native.constData(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino &&
+        ::unlink(native.constData()) != 0 && errno != ENOENT)
+        failure = std::generic_category().message(errno);
+    ::close(fd);
+    return failure;
+}
+
+// Whether a living copy holds the lock file: it holds an flock on it for as long as
+// it lives. When that cannot be told, a living copy is assumed.
+bool heldByLivingCopy(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return errno != ENOENT;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
 }
 
 // At least as long as what QLockFile writes into a lock file: a process number, the
@@ -88,20 +127,36 @@ QString PackLock::fileName(const QString& folder, const QString& packFile) {
 PackLock::PackLock(const QString& folder, const QString& packFile) {
     const QString name = fileName(folder, packFile);
     const QString path = folder + QLatin1Char('/') + name;
-    failure_ = inTheWay(path, name, packFile);
-    if (failure_) return;
     lock_ = std::make_unique<QLockFile>(path);
     lock_->setStaleLockTime(staleMs);
-    if (lock_->tryLock(waitMs)) return;
-    if (lock_->error() == QLockFile::LockFailedError) {
-        failure_ = "another copy of Brindmoor is writing " + packFile.toStdString() + ". Try again when it has finished.";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    while (true) {
+        // The last try starts after the wait, whatever the machine's load made of it.
+        const bool last = std::chrono::steady_clock::now() >= deadline;
+        failure_ = inTheWay(path, name, packFile);
+        if (!failure_) failure_ = takeOverEmpty(path);
+        if (failure_) return;
+        // Takes over the lock of a copy that is gone (by its process number, or by its
+        // age when that cannot be told) as well.
+        if (lock_->tryLock(0)) return;
+        if (lock_->error() != QLockFile::LockFailedError || last) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const std::string busy = "another copy of Brindmoor is writing " + packFile.toStdString() +
+                             ". Try again when it has finished.";
+    if (lock_->error() == QLockFile::LockFailedError && heldByLivingCopy(path)) {
+        failure_ = busy;
         return;
     }
-    // QLockFile keeps the system's reason to itself: a file of the lock's size made
-    // in the same folder meets the same refusal (a full disk, a file-size limit, a
-    // read-only file system, a folder the user may not write).
+    // No living copy is in the way: the lock could not be made, or a dead copy's lock
+    // could not be taken over, which needs room for a file beside it. QLockFile keeps
+    // the system's reason to itself: a file of the lock's size made in the same folder
+    // meets the same refusal (a full disk, a file-size limit, a read-only file system,
+    // a folder the user may not write).
     if (const auto error = AtomicFile::probe(QFile::encodeName(folder).toStdString(), lockTextSize)) {
         failure_ = error.message();
+    } else if (lock_->error() == QLockFile::LockFailedError) {
+        failure_ = busy;  // a copy that let go of the lock this very moment
     } else if (lock_->error() == QLockFile::PermissionError) {
         failure_ = std::generic_category().message(EACCES);
     } else {

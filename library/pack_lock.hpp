@@ -1,9 +1,12 @@
 #pragma once
 // The lock held around every read, change and write of one pack file: a lock file
-// beside it, which other copies of the program respect. A copy that died leaves a
-// lock that the next one takes over at once; a lock that a living copy holds too long
-// goes stale. Only a lock file of this kind is ever taken over: anything else under
-// its name stays, and the pack is not written while it is there.
+// beside it, which other copies of the program respect. A living copy holds an flock
+// on its lock file and its lock is never taken from it. A copy that died leaves a lock
+// that the next one takes over at once: one with its process number, or an empty one
+// (it died before it wrote its lock). Only a lock file of this kind is ever taken
+// over: anything else under its name stays, and the pack is not written while it is
+// there. When the lock cannot be taken for any reason but a living copy holding it,
+// the failure is the system's reason (a full disk, a read-only file system ...).
 
 #include <memory>
 #include <optional>

@@ -363,8 +363,16 @@ void RangeLibraryStore::copyOldFolder() {
         for (const QString& name : *entries) {
             if (!isPackFile(name) || existsAsEntry(folder_ + QLatin1Char('/') + name)) continue;
             const QString source = QDir(oldFolder).filePath(name);
+            // A pack that exists but cannot be looked at (a link into a folder the user
+            // may not enter, an I/O error) is a failed copy; a link to nothing (or
+            // round in a loop), a folder or anything else that is no file is passed over.
             std::error_code ec;
-            if (fs::status(nativePath(source), ec).type() != fs::file_type::regular) continue;
+            const fs::file_type type = fs::status(nativePath(source), ec).type();
+            if (ec && type != fs::file_type::not_found && ec != std::errc::too_many_symbolic_link_levels) {
+                setError("Could not copy the range packs: " + ec.message());
+                return;
+            }
+            if (type != fs::file_type::regular) continue;
             std::string reason;
             const CopyOutcome outcome = copyInto(source, folder_, name, reason);
             if (outcome == CopyOutcome::tooLarge) tooLarge = tooLargeText(source, "does not copy it");

@@ -1,5 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -484,20 +486,35 @@ TEST(RangeLibraryStore, AFailedSaveWritesNothingAndSaysWhy) {
     EXPECT_EQ(store->error(), std::nullopt);
 }
 
+// A folder that may not be written, or that may be written but not listed (so that it
+// cannot be opened to sync the new name), refuses a save and a delete before anything
+// in it changes: "Could not" is only ever said of a pack that is as it was.
 TEST(RangeLibraryStore, AFolderThatCannotBeWrittenLeavesThePacksAlone) {
-    LibraryScene scene;
-    scene.writePack("Keep.txt", "# keep\nBTN open: AA\n");
-    const auto before = snapshot(scene.packs());
-    const auto store = openStore(scene);
-    fs::permissions(scene.packs(), fs::perms::owner_read | fs::perms::owner_exec);
-    for (const char* pack : {"Keep", "New"}) {
-        PermissionsObeyed obeyed;
-        store->save("CO open", {}, parsed("KK"), pack, std::nullopt);
-        EXPECT_EQ(store->error(), "Could not save: Permission denied") << pack;
+    const std::vector<std::pair<const char*, fs::perms>> modes = {
+        {"r-x", fs::perms::owner_read | fs::perms::owner_exec},
+        {"-wx", fs::perms::owner_write | fs::perms::owner_exec},
+    };
+    for (const auto& [what, mode] : modes) {
+        LibraryScene scene;
+        scene.writePack("Keep.txt", "# keep\nBTN open: AA\n");
+        const auto before = snapshot(scene.packs());
+        const auto store = openStore(scene);
+        const SavedRange open = *packNamed(*store, "Keep")->rangeNamed("BTN open");
+        fs::permissions(scene.packs(), mode);
+        for (const char* pack : {"Keep", "New"}) {
+            PermissionsObeyed obeyed;
+            EXPECT_FALSE(store->save("CO open", {}, parsed("KK"), pack, std::nullopt)) << what << pack;
+            EXPECT_EQ(store->error(), "Could not save: Permission denied") << what << pack;
+        }
+        {
+            PermissionsObeyed obeyed;
+            EXPECT_FALSE(store->delete_(open)) << what;
+            EXPECT_EQ(store->error(), "Could not delete: Permission denied") << what;
+        }
+        fs::permissions(scene.packs(), fs::perms::owner_all);
+        EXPECT_EQ(snapshot(scene.packs()), before) << what;  // no new pack, no lock, no temporary file
+        EXPECT_EQ(store->packName(), "8max-100bb") << what;
     }
-    fs::permissions(scene.packs(), fs::perms::owner_all);
-    EXPECT_EQ(snapshot(scene.packs()), before);
-    EXPECT_EQ(store->packName(), "8max-100bb");
 }
 
 TEST(RangeLibraryStore, AFolderPathThroughAFileLeavesTheFileAlone) {
@@ -588,13 +605,17 @@ TEST(RangeLibraryStore, AFailedDeleteSaysWhyAndChangesNothing) {
 
 TEST(RangeLibraryStore, CopiesTheOlderFoldersMissingPacksOnce) {
     LibraryScene scene;
-    const std::string old = olderFolder(scene, {{"a.txt", "A: AA\n"}, {"b.txt", "B: KK\n"}, {"notes.md", "no pack\n"}});
+    // A user's pack whose name looks like a writer's temporary file is a pack like any other.
+    const std::string old = olderFolder(scene, {{"a.txt", "A: AA\n"},
+                                                {"b.txt", "B: KK\n"},
+                                                {"notes.md", "no pack\n"},
+                                                {".brindmoor-save-mine.txt", "M: 22\n"}});
     fs::create_directory(old + "/sub.txt");
     writeFile(scene.root("elsewhere.md"), "C: JJ\n");
     fs::create_symlink(scene.root("elsewhere.md"), old + "/c.txt");
     fs::create_symlink(scene.root("gone.md"), old + "/d.txt");
     scene.writePack("a.txt", "Mine: QQ\n");
-    scene.writePack(".brindmoor-copy-x1y2z3", "B: K");  // left by a copy that was cut off
+    scene.writePack(".brindmoor-copy-3f9a0c", "B: K");  // left by a copy that was cut off
 
     const auto store = openStore(scene);
     EXPECT_EQ(store->error(), std::nullopt);
@@ -603,11 +624,15 @@ TEST(RangeLibraryStore, CopiesTheOlderFoldersMissingPacksOnce) {
     EXPECT_EQ(readFile(scene.pack("c.txt")), "C: JJ\n");  // the linked file's content, as a file of its own
     EXPECT_FALSE(fs::is_symlink(scene.pack("c.txt")));
     const auto files = snapshot(scene.packs());
-    EXPECT_EQ(files.size(), 3u);  // a, b and c; no notes.md, no broken link, and the leftover is gone
+    EXPECT_EQ(files.size(), 4u);  // a, b, c and the look-alike; no notes.md, no broken link, and the leftover is gone
     EXPECT_FALSE(fs::exists(fs::symlink_status(scene.pack("d.txt"))));
     EXPECT_FALSE(fs::exists(scene.pack("sub.txt")));
     EXPECT_EQ(scene.stored("rangesFolder"), std::nullopt);
-    EXPECT_EQ(packNamesOf(*store), (std::vector<std::string>{"8max-100bb", "a", "b", "c"}));
+    EXPECT_EQ(packNamesOf(*store), (std::vector<std::string>{"8max-100bb", ".brindmoor-save-mine", "a", "b", "c"}));
+
+    // It stays at the next start.
+    openStore(scene);
+    EXPECT_EQ(readFile(scene.pack(".brindmoor-save-mine.txt")), "M: 22\n");
 }
 
 TEST(RangeLibraryStore, OlderFolderSettingWithoutAnythingToCopy) {
@@ -670,6 +695,35 @@ TEST(RangeLibraryStore, AFailedCopyKeepsTheSettingAndWhatWasCopied) {
     const auto store = openStore(scene);
     EXPECT_EQ(store->error(), std::nullopt);
     EXPECT_EQ(readFile(scene.pack("b.txt")), "B: KK\n");
+    EXPECT_EQ(scene.stored("rangesFolder"), std::nullopt);
+}
+
+// A pack of the older folder that exists but cannot be looked at (here a link into a
+// folder the user may not enter) is a failed copy, not a file to pass over.
+TEST(RangeLibraryStore, AnOlderPackThatCannotBeReachedIsAFailedCopy) {
+    LibraryScene scene;
+    const std::string old = olderFolder(scene, {{"a.txt", "A: AA\n"}});
+    const std::string locked = scene.root("locked");
+    fs::create_directory(locked);
+    writeFile(locked + "/pack.txt", "L: KK\n");
+    fs::create_symlink(locked + "/pack.txt", old + "/Linked.txt");
+    fs::permissions(locked, fs::perms::none);
+    {
+        PermissionsObeyed obeyed;
+        const auto store = openStore(scene);
+        EXPECT_EQ(store->error(), "Could not copy the range packs: Permission denied");
+    }
+    EXPECT_EQ(scene.stored("rangesFolder"), QString::fromStdString(old));
+    for (const auto& [name, bytes] : snapshot(scene.packs())) {
+        EXPECT_EQ(name, "a.txt");  // what was copied before it stays, whatever the listing order
+        EXPECT_EQ(bytes, "A: AA\n");
+    }
+
+    fs::permissions(locked, fs::perms::owner_all);
+    const auto store = openStore(scene);
+    EXPECT_EQ(store->error(), std::nullopt);
+    EXPECT_EQ(readFile(scene.pack("Linked.txt")), "L: KK\n");
+    EXPECT_EQ(readFile(scene.pack("a.txt")), "A: AA\n");
     EXPECT_EQ(scene.stored("rangesFolder"), std::nullopt);
 }
 
@@ -941,12 +995,6 @@ TEST(RangeLibraryStore, WhatIsInTheLocksWayIsLeftAloneAndNamed) {
              old(lock);
          },
          otherThere},
-        {"an empty file",
-         [&](const std::string& lock) {
-             writeFile(lock, "");
-             old(lock);
-         },
-         otherThere},
         {"a number and a line",
          [&](const std::string& lock) {
              writeFile(lock, "12\nnotes\n");
@@ -969,15 +1017,69 @@ TEST(RangeLibraryStore, WhatIsInTheLocksWayIsLeftAloneAndNamed) {
         EXPECT_TRUE(fs::exists(fs::symlink_status(scene.pack("Mine.txt.lock")))) << c.what;
     }
 
-    // A lock left by a copy that is gone is taken over.
+    // A lock left by a copy that is gone is taken over: one with the copy's process
+    // number, or an empty one (the copy died before it wrote its lock), however old.
+    const std::vector<std::pair<const char*, std::function<void(const std::string& lock)>>> dead = {
+        {"a gone copy's lock",
+         [&](const std::string& lock) {
+             writeFile(lock, "999999999\nbrindmoor\nnowhere\n\n\n");
+             old(lock);
+         }},
+        {"an empty lock of a minute ago",
+         [](const std::string& lock) {
+             writeFile(lock, "");
+             fs::last_write_time(lock, fs::file_time_type::clock::now() - std::chrono::minutes(1));
+         }},
+        {"an empty lock of an hour ago",
+         [&](const std::string& lock) {
+             writeFile(lock, "");
+             old(lock);
+         }},
+        // Made just now and held by no one: taken over once a copy making it would
+        // long have held it, within the wait for the lock.
+        {"an empty lock made just now", [](const std::string& lock) { writeFile(lock, ""); }},
+    };
+    for (const auto& [what, make] : dead) {
+        LibraryScene scene;
+        scene.writePack("Mine.txt", "BTN open: AA\nCO open: QQ\n");
+        const auto store = openStore(scene);
+        make(scene.pack("Mine.txt.lock"));
+        EXPECT_TRUE(store->save("HJ open", {}, parsed("KK"), "Mine", std::nullopt)) << what;
+        EXPECT_EQ(store->error(), std::nullopt) << what;
+        make(scene.pack("Mine.txt.lock"));
+        EXPECT_TRUE(store->delete_(*packNamed(*store, "Mine")->rangeNamed("CO open"))) << what;
+        EXPECT_EQ(store->error(), std::nullopt) << what;
+        EXPECT_EQ(readFile(scene.pack("Mine.txt")), "BTN open: AA\nHJ open: KK\n") << what;
+        EXPECT_FALSE(fs::exists(scene.pack("Mine.txt.lock"))) << what;
+    }
+}
+
+// An empty lock file that a living copy holds (it is making its lock, or wrote it
+// and the bytes have not reached the disk) is waited for and never taken, however old.
+TEST(RangeLibraryStore, AnEmptyLockThatALivingCopyHoldsIsNotTaken) {
     LibraryScene scene;
     scene.writePack("Mine.txt", "BTN open: AA\n");
     const auto store = openStore(scene);
-    writeFile(scene.pack("Mine.txt.lock"), "999999999\nbrindmoor\nnowhere\n\n\n");
-    old(scene.pack("Mine.txt.lock"));
+    const std::string lock = scene.pack("Mine.txt.lock");
+    writeFile(lock, "");
+    fs::last_write_time(lock, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    // An flock of its own, as the other copy's would be.
+    const int held = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+    EXPECT_FALSE(store->save("CO open", {}, parsed("KK"), "Mine", std::nullopt));
+    EXPECT_EQ(store->error(),
+              "Could not save: another copy of Brindmoor is writing Mine.txt. Try again when it has finished.");
+    EXPECT_EQ(readFile(scene.pack("Mine.txt")), "BTN open: AA\n");
+    EXPECT_TRUE(fs::exists(lock));
+    EXPECT_EQ(fs::file_size(lock), 0u);
+
+    // The copy is gone: its lock goes with the next save.
+    ::close(held);
     EXPECT_TRUE(store->save("CO open", {}, parsed("KK"), "Mine", std::nullopt));
     EXPECT_EQ(readFile(scene.pack("Mine.txt")), "BTN open: AA\nCO open: KK\n");
-    EXPECT_FALSE(fs::exists(scene.pack("Mine.txt.lock")));
+    EXPECT_FALSE(fs::exists(lock));
 }
 
 TEST(RangeLibraryStore, APackFolderThatIsABrokenLinkIsNamed) {

@@ -5,6 +5,7 @@
 #include <sched.h>
 #include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -144,21 +145,84 @@ TEST(RefusedWrites, AFullOrReadOnlyFileSystemIsNamedAtEveryStep) {
     EXPECT_EQ(scene.stored("rangesFolder"), QString::fromStdString(old));
 }
 
+// The lock of a copy that is gone, as it was when the copy was killed: its process
+// number, the program's name and this machine's name.
+void writeDeadCopysLock(const std::string& path) {
+    const pid_t gone = ::fork();
+    if (gone == 0) std::_Exit(0);
+    ::waitpid(gone, nullptr, 0);
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    writeFile(path, std::to_string(gone) + "\nbrindmoor\n" + host + "\n");
+}
+
+// A dead copy's lock that cannot be taken over, since that needs room for a file
+// beside it, is no living copy at work: the sentence is the system's reason.
+TEST(RefusedWrites, ADeadCopysLockThatCannotBeTakenOverNamesTheSystemsReason) {
+    LibraryScene scene;
+    scene.makePackFolder();
+    const std::string text = packText();
+
+    const auto report = withSmallFileSystem(scene.packs(), 256, [&](Report& out) {
+        writeFile(scene.pack("Big.txt"), text);
+        const auto store = std::make_unique<RangeLibraryStore>(&scene.settings());
+        const SavedRange first = *store->pack("Big")->rangeNamed("r0");
+        writeDeadCopysLock(scene.pack("Big.txt.lock"));
+        const std::string lock = readFile(scene.pack("Big.txt.lock"));
+        fill(scene.packs());
+        store->save("CO open", {}, parsed("KK"), "Big", std::nullopt);
+        out["save, full"] = store->error().value_or("saved");
+        store->delete_(first);
+        out["delete, full"] = store->error().value_or("deleted");
+
+        fs::remove(scene.pack("filler"));
+        ::mount(nullptr, scene.packs().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr);
+        store->save("CO open", {}, parsed("KK"), "Big", std::nullopt);
+        out["save, read-only"] = store->error().value_or("saved");
+        ::mount(nullptr, scene.packs().c_str(), nullptr, MS_REMOUNT, nullptr);
+
+        // A file-size limit below what a lock file holds (the program ignores its signal).
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64, 64};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        store->save("CO open", {}, parsed("KK"), "Big", std::nullopt);
+        out["save, size limit"] = store->error().value_or("saved");
+
+        out["pack"] = readFile(scene.pack("Big.txt")) == text ? "unchanged" : "changed";
+        out["lock"] = readFile(scene.pack("Big.txt.lock")) == lock ? "unchanged" : "changed";
+    });
+    if (!report) GTEST_SKIP() << "this machine gives the test no mount namespace of its own";
+
+    const Report expected = {
+        {"save, full", "Could not save: No space left on device"},
+        {"delete, full", "Could not delete: No space left on device"},
+        {"save, read-only", "Could not save: Read-only file system"},
+        {"save, size limit", "Could not save: File too large"},
+        {"pack", "unchanged"},
+        {"lock", "unchanged"},
+    };
+    for (const auto& [step, outcome] : expected) EXPECT_EQ(report->told(step), outcome) << step;
+}
+
 // A temporary file whose writer was killed goes at the next start or save; one that a
 // living writer holds stays, and so does everything that is no such file.
 TEST(RefusedWrites, TemporaryFilesOfKilledWritersGoAndThoseOfLivingOnesStay) {
     LibraryScene scene;
     scene.writePack("Mine.txt", "BTN open: AA\n");
-    const std::vector<std::string> dead = {".brindmoor-save-1f2e3d4c5b6a7988", ".brindmoor-copy-Ab12Cd"};
+    const std::vector<std::string> dead = {".brindmoor-save-1f2e3d4c5b6a7988", ".brindmoor-copy-ab12cd", ".brindmoor-save-0"};
     for (const auto& name : dead) writeFile(scene.pack(name), "BTN open: AA\nCO open: K");
-    const std::vector<std::string> others = {".brindmoor-save-", "x.brindmoor-save-1", "brindmoor-copy-1", "notes.md"};
+    // Names a writer never makes: the user's own files, however close.
+    const std::vector<std::string> others = {
+        ".brindmoor-save-",        ".brindmoor-save-mine.txt",  ".brindmoor-copy-old.txt", ".brindmoor-copy-Ab12Cd",
+        ".brindmoor-save-00ab",    ".brindmoor-save-1f.txt",    ".brindmoor-save-+1f",     ".brindmoor-save-11112222333344445",
+        "x.brindmoor-save-1",      "brindmoor-copy-1",          "notes.md"};
     for (const auto& name : others) writeFile(scene.pack(name), "mine\n");
     fs::create_directory(scene.pack(".brindmoor-save-folder"));
     writeFile(scene.root("target"), "kept\n");
     fs::create_symlink(scene.root("target"), scene.pack(".brindmoor-copy-link"));
 
     // A writer still at work: another process that holds its temporary file.
-    const std::string living = scene.pack(".brindmoor-save-00aa11bb22cc33dd");
+    const std::string living = scene.pack(".brindmoor-save-aa11bb22cc33dd");
     writeFile(living, "BTN open: ");
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
