@@ -8,7 +8,6 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -261,7 +260,7 @@ LibraryView::LibraryView(AppModel& model, QWidget* parent)
     auto* listColumn = new QVBoxLayout(listPage_);
     listColumn->setContentsMargins(0, 0, 0, 0);
     listColumn->setSpacing(6);
-    listHeader_ = Theme::label({}, Theme::font(11), Theme::textDim, listPage_);
+    listHeader_ = new ClampedText(Theme::font(11), Theme::textDim, ClampedText::noLineLimit, listPage_);
     listColumn->addWidget(listHeader_);
     list_ = new RangeList({[this](const SavedRange& s) { load(s); }, [this](const SavedRange& s) { saveOver(s); },
                            [this](const SavedRange& s) { askToDelete(s); }},
@@ -369,6 +368,8 @@ void LibraryView::refresh() {
     } else {
         setRows(nullptr, {}, false);
     }
+    // Read out as the text of a label is.
+    listHeader_->setAccessibleName(listHeader_->text());
     static_cast<SpotPage*>(spotPage_)->setRows(pageRows(store_.action(), pack.positions.size()));
     refreshMatrix(pack);
     refreshCaption();

@@ -23,7 +23,6 @@
 #include "library/range_pack.hpp"
 
 class QBoxLayout;
-class QLabel;
 class QLineEdit;
 class QMessageBox;
 class QPushButton;
@@ -95,7 +94,7 @@ public:
     QWidget* spotPage() const { return spotPage_; }
     ClampedText* captionText() const { return caption_; }
     QWidget* listPage() const { return listPage_; }
-    QLabel* listHeader() const { return listHeader_; }
+    ClampedText* listHeader() const { return listHeader_; }
     RangeList* rangeList() const { return list_; }
     // The footer line shown, if any.
     ClampedText* footerText() const;
@@ -142,7 +141,7 @@ private:
     SpotMatrix* matrix_;
     ClampedText* caption_;
     QWidget* listPage_;
-    QLabel* listHeader_;
+    ClampedText* listHeader_;  // as many lines as it needs: a long pack name is read whole
     RangeList* list_;
     ClampedText* errorFooter_;
     ClampedText* noteFooter_;

@@ -51,7 +51,7 @@ void ClampedText::relayout() {
         QTextLine line = layout.createLine();
         if (!line.isValid()) break;
         line.setLineWidth(w);
-        if (lines_.size() == maxLines_ - 1) {
+        if (maxLines_ != noLineLimit && lines_.size() == maxLines_ - 1) {
             // The last line holds the rest, cut with an ellipsis when it is too long.
             const QString rest = text_.mid(line.textStart());
             lines_ << QFontMetricsF(font()).elidedText(rest, Qt::ElideRight, w);

@@ -1,7 +1,7 @@
 #pragma once
 // A text that wraps onto at most a given number of lines (anywhere, when a long word
 // has no break) and ends with an ellipsis when it needs more; it can then show the
-// whole text as its tooltip.
+// whole text as its tooltip. Without a limit it takes every line the text needs.
 
 #include <QColor>
 #include <QStringList>
@@ -11,6 +11,9 @@ namespace brindmoor {
 
 class ClampedText : public QWidget {
 public:
+    // The maxLines of a text that is never cut: its height grows with its lines.
+    static constexpr int noLineLimit = 0;
+
     ClampedText(const QFont& font, const QColor& color, int maxLines, QWidget* parent = nullptr);
 
     void setText(const QString& text);

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -117,6 +118,63 @@ TEST_F(LibraryViewTest, OtherThenCallShowsTheCallPage) {
     EXPECT_EQ(settings->value("libraryAction").toString(), "call");
     EXPECT_EQ(view->matrix()->rowCount(), 7);
     EXPECT_EQ(view->pagePicker()->current(), 1);
+}
+
+// The header over the list of the page Other wraps a long pack name onto as many lines
+// as it needs, between words or, for a word longer than a line, inside it; at the side
+// panel's width and narrower, and the list starts under it.
+TEST_F(LibraryViewTest, TheListHeaderShowsALongPackNameWhole) {
+    const struct {
+        std::string pack;
+        QString header;
+    } cases[] = {
+        {"A pack with a long name to show the header of the Other page",
+         "Ranges of A pack with a long name to show the header of the Other page that are not spots \u00B7 1"},
+        {"Apacknamedwithonewordthatislongerthananylineoftheheaderoverthelist",
+         "Ranges of Apacknamedwithonewordthatislongerthananylineoftheheaderoverthelist that are not spots \u00B7 1"},
+    };
+    for (const auto& c : cases) writePack(c.pack, "Mine: AA\n");
+    open();
+    show();
+    ClampedText* header = view->listHeader();
+    const QFontMetricsF metrics(header->font());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pack);
+        QAction* item = nullptr;
+        for (QAction* action : view->packButton()->menu()->actions())
+            if (action->text() == QString::fromStdString(c.pack)) item = action;
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+        settle();
+        click(view->pagePicker()->segment(4));
+        settle();
+        ASSERT_TRUE(view->listPage()->isVisible());
+        ASSERT_EQ(list()->count(), 1);
+        EXPECT_EQ(header->text().toStdString(), c.header.toStdString());
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(header)->text(QAccessible::Name).toStdString(),
+                  c.header.toStdString());
+
+        // The side panel's width, and the narrowest the view takes.
+        for (int width : {332, view->minimumSizeHint().width()}) {
+            SCOPED_TRACE(width);
+            view->resize(width, 580);
+            settle();
+            const QStringList lines = header->shownLines();
+            EXPECT_EQ(lines.join(QString()).toStdString(), c.header.toStdString());
+            EXPECT_GT(lines.size(), 1);
+            EXPECT_FALSE(header->isCut());
+            // Every line is drawn inside the header, which keeps to the view's width.
+            EXPECT_LE(header->width(), width);
+            for (const QString& line : lines) EXPECT_LE(metrics.horizontalAdvance(line.trimmed()), header->width());
+            EXPECT_GE(header->height(), static_cast<int>(lines.size() * metrics.lineSpacing()));
+            // The list starts under the header's last line, and still shows its row.
+            const int headerBottom = header->mapTo(view.get(), QPoint(0, header->height())).y();
+            EXPECT_GE(list()->mapTo(view.get(), QPoint(0, 0)).y(), headerBottom);
+            EXPECT_TRUE(list()->viewport()->rect().contains(rowPoint(*list(), 0)));
+        }
+        view->resize(332, 580);
+        settle();
+    }
 }
 
 TEST_F(LibraryViewTest, TheCaptionFollowsThePointer) {
