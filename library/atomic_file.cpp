@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <random>
 
 #include <fcntl.h>
@@ -150,12 +151,9 @@ public:
         return fd_ < 0 ? lastError() : std::error_code();
     }
 
-    // Syncs the folder's entries, so that a rename in it survives a power cut. A file
-    // system that cannot sync a folder (EINVAL) keeps its names by its own rules.
-    std::error_code sync() const {
-        if (::fsync(fd_) != 0 && errno != EINVAL) return lastError();
-        return {};
-    }
+    // Syncs the folder's entries, so that a rename in it survives a power cut. Its
+    // failure is not the write's (see write()).
+    void sync() const { ::fsync(fd_); }
 
 private:
     int fd_ = -1;
@@ -171,9 +169,9 @@ std::error_code write(const std::string& path, std::string_view bytes, std::opti
     if (auto error = temp.fill(bytes, mode)) return error;
     if (auto error = temp.rename(path, replaceExisting)) return error;
     // The file has the target's name: the write is done, whatever the sync below
-    // gives. A failure to sync the folder is no failure of the write, which is on the
-    // disk, but it may not survive a power cut. The folder stays as it is either way.
-    (void)folder.sync();
+    // gives. A failure to sync the folder (or a file system that cannot sync one)
+    // changes nothing on the disk; only the new name may then not survive a power cut.
+    folder.sync();
     return {};
 }
 
@@ -193,25 +191,33 @@ std::error_code probe(const std::string& folder, size_t size) {
     return temp.fill(std::string(size, '\n'), std::nullopt);
 }
 
+std::error_code removeUnheld(const std::string& path, const std::function<bool(const struct stat&)>& removable) {
+    // Looked at before it is held, so that a file still in the making is never held
+    // here and its maker gets its flock.
+    struct stat named {};
+    if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || !removable(named)) return {};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {};
+    // Removed while held here and still the file looked at, so that a process that
+    // made it this very moment sees it go and takes another.
+    std::error_code error;
+    struct stat held {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && removable(held) &&
+        ::lstat(path.c_str(), &named) == 0 && sameFile(held, named) && ::unlink(path.c_str()) != 0 && errno != ENOENT)
+        error = lastError();
+    ::close(fd);
+    return error;
+}
+
 void removeLeftovers(const std::string& folder) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::directory_iterator it(fs::path(folder), ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
         const std::string name = it->path().filename().native();
-        if (!isTemporaryName(name)) continue;
-        const std::string path = folder + "/" + name;
-        struct stat named {};
-        if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) continue;
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) continue;
-        // Held by no one: its writer is gone. Removed while held here, so that a
-        // writer that made it this very moment sees it go and takes another name.
-        struct stat held {};
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 &&
-            sameFile(held, named))
-            ::unlink(path.c_str());
-        ::close(fd);
+        // Held by no one: its writer is gone. One that cannot be removed is tried
+        // again next time.
+        if (isTemporaryName(name)) (void)removeUnheld(folder + "/" + name, [](const struct stat&) { return true; });
     }
 }
 

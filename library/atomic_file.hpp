@@ -18,11 +18,13 @@
 // The process must not be ended by the file-size limit's signal: the program ignores it
 // at start, so that such a write fails with EFBIG instead.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace brindmoor::AtomicFile {
@@ -40,6 +42,12 @@ std::error_code create(const std::string& path, std::string_view bytes, std::opt
 // Whether a new file of `size` bytes can be made and written in `folder`: the
 // system's error when not. It leaves nothing behind.
 std::error_code probe(const std::string& folder, size_t size);
+
+// Removes the regular file at `path` (never through a link) when no process holds an
+// flock on it and `removable` says yes of it, both before it is held here and while it
+// is: a file a running process holds, or is still making, is never touched. The
+// system's error when the removal is refused; none when the file stays or is gone.
+std::error_code removeUnheld(const std::string& path, const std::function<bool(const struct stat&)>& removable);
 
 // Removes the temporary files that writers killed before they finished left in
 // `folder`: a file of this kind that no writer holds. Nothing else is touched, and a

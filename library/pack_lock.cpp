@@ -65,30 +65,17 @@ std::optional<std::string> inTheWay(const QString& path, const QString& name, co
 constexpr auto makingTime = std::chrono::seconds(1);
 
 // Removes an empty lock file that no living copy holds, once it is older than
-// makingTime, as a dead copy's lock is taken over: held here while it goes, so that
-// no copy can take it in the same moment. A lock a living copy is making or holds is
-// never touched. The system's reason when the file cannot be removed.
+// makingTime, as a dead copy's lock is taken over. A lock a living copy is making or
+// holds is never touched. The system's reason when the file cannot be removed.
 std::optional<std::string> takeOverEmpty(const QString& path) {
-    const QByteArray native = QFile::encodeName(path);
-    // Never held here while it may still be in the making, so that the copy making it
-    // gets its flock.
     const auto leftEmpty = [](const struct stat& s) {
         const auto made = std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
             std::chrono::seconds(s.st_mtim.tv_sec) + std::chrono::nanoseconds(s.st_mtim.tv_nsec)));
-        return S_ISREG(s.st_mode) && s.st_size == 0 && std::chrono::abs(std::chrono::system_clock::now() - made) >= makingTime;
+        return s.st_size == 0 && std::chrono::abs(std::chrono::system_clock::now() - made) >= makingTime;
     };
-    struct stat named {};
-    if (::lstat(native.constData(), &named) != 0 || !leftEmpty(named)) return std::nullopt;
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) return std::nullopt;
-    std::optional<std::string> failure;
-    struct stat held {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && leftEmpty(held) &&
-        ::lstat(native.constData(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino &&
-        ::unlink(native.constData()) != 0 && errno != ENOENT)
-        failure = std::generic_category().message(errno);
-    ::close(fd);
-    return failure;
+    if (const auto error = AtomicFile::removeUnheld(QFile::encodeName(path).toStdString(), leftEmpty))
+        return error.message();
+    return std::nullopt;
 }
 
 // Whether a living copy holds the lock file: it holds an flock on it for as long as
