@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <random>
 
 #include <fcntl.h>
@@ -69,6 +68,7 @@ public:
 
     // Makes a new file in the folder under a name nothing else has, and holds it.
     std::error_code make(const std::string& folder, std::string_view prefix) {
+        std::error_code refused = systemError(EEXIST);
         for (int attempt = 0; attempt < 64; ++attempt) {
             std::string path = folder + "/" + std::string(prefix) + randomTag();
             const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -84,7 +84,16 @@ public:
             // Still the file made above, under its name: else removeLeftovers()
             // removed it in that moment, and another name is tried.
             struct stat held {}, named {};
-            if (::fstat(fd, &held) != 0 || ::lstat(path.c_str(), &named) != 0 || !sameFile(held, named)) {
+            const bool looked = ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0;
+            if (!looked && errno != ENOENT) {
+                // The system would not say what the file is. It is held here, so no
+                // one else removes it: it goes before another name is tried.
+                refused = lastError();
+                ::unlink(path.c_str());
+                ::close(fd);
+                continue;
+            }
+            if (!looked || !sameFile(held, named)) {
                 ::close(fd);
                 continue;
             }
@@ -92,7 +101,7 @@ public:
             path_ = std::move(path);
             return {};
         }
-        return systemError(EEXIST);
+        return refused;
     }
 
     // Gives the file its mode and the bytes, and syncs them.
@@ -159,6 +168,22 @@ private:
     int fd_ = -1;
 };
 
+// Removes the regular file at `path` (never through a link) when no process holds an
+// flock on it: a file a running writer holds is never touched. Removed while held here
+// and still the file opened, so that a writer that made it this very moment sees it go
+// and takes another name.
+void removeUnheld(const std::string& path) {
+    struct stat named {};
+    if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat held {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+        ::lstat(path.c_str(), &named) == 0 && sameFile(held, named))
+        ::unlink(path.c_str());
+    ::close(fd);
+}
+
 std::error_code write(const std::string& path, std::string_view bytes, std::optional<mode_t> mode,
                       bool replaceExisting) {
     const std::string folderPath = folderOf(path);
@@ -185,30 +210,6 @@ std::error_code create(const std::string& path, std::string_view bytes, std::opt
     return write(path, bytes, mode, false);
 }
 
-std::error_code probe(const std::string& folder, size_t size) {
-    Temporary temp;
-    if (auto error = temp.make(folder, savePrefix)) return error;
-    return temp.fill(std::string(size, '\n'), std::nullopt);
-}
-
-std::error_code removeUnheld(const std::string& path, const std::function<bool(const struct stat&)>& removable) {
-    // Looked at before it is held, so that a file still in the making is never held
-    // here and its maker gets its flock.
-    struct stat named {};
-    if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || !removable(named)) return {};
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return {};
-    // Removed while held here and still the file looked at, so that a process that
-    // made it this very moment sees it go and takes another.
-    std::error_code error;
-    struct stat held {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && removable(held) &&
-        ::lstat(path.c_str(), &named) == 0 && sameFile(held, named) && ::unlink(path.c_str()) != 0 && errno != ENOENT)
-        error = lastError();
-    ::close(fd);
-    return error;
-}
-
 void removeLeftovers(const std::string& folder) {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -217,7 +218,7 @@ void removeLeftovers(const std::string& folder) {
         const std::string name = it->path().filename().native();
         // Held by no one: its writer is gone. One that cannot be removed is tried
         // again next time.
-        if (isTemporaryName(name)) (void)removeUnheld(folder + "/" + name, [](const struct stat&) { return true; });
+        if (isTemporaryName(name)) removeUnheld(folder + "/" + name);
     }
 }
 

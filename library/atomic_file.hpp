@@ -18,7 +18,6 @@
 // The process must not be ended by the file-size limit's signal: the program ignores it
 // at start, so that such a write fails with EFBIG instead.
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,8 +28,6 @@
 
 namespace brindmoor::AtomicFile {
 
-enum class Purpose { save, copy };
-
 // Writes the file at `path`, replacing what is there. `mode` gives the new file's
 // permission bits; without one it gets those of a new file (0666 less the umask).
 std::error_code replace(const std::string& path, std::string_view bytes, std::optional<mode_t> mode);
@@ -38,16 +35,6 @@ std::error_code replace(const std::string& path, std::string_view bytes, std::op
 // Writes the file at `path` only where nothing exists yet: EEXIST when something
 // does, which stays as it is.
 std::error_code create(const std::string& path, std::string_view bytes, std::optional<mode_t> mode);
-
-// Whether a new file of `size` bytes can be made and written in `folder`: the
-// system's error when not. It leaves nothing behind.
-std::error_code probe(const std::string& folder, size_t size);
-
-// Removes the regular file at `path` (never through a link) when no process holds an
-// flock on it and `removable` says yes of it, both before it is held here and while it
-// is: a file a running process holds, or is still making, is never touched. The
-// system's error when the removal is refused; none when the file stays or is gone.
-std::error_code removeUnheld(const std::string& path, const std::function<bool(const struct stat&)>& removable);
 
 // Removes the temporary files that writers killed before they finished left in
 // `folder`: a file of this kind that no writer holds. Nothing else is touched, and a

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -15,9 +16,6 @@
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QLockFile>
-
-#include "library/atomic_file.hpp"
 
 namespace brindmoor {
 
@@ -25,8 +23,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Whether the bytes are a lock file as QLockFile writes it: three or five lines, the
-// first a process number.
+std::string systemMessage(int error) { return std::generic_category().message(error); }
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// The most a lock file holds; a larger file is someone else's.
+constexpr off_t lockTextLimit = 4096;
+
+// Whether the bytes are what a lock file holds: three or five lines, the first a
+// process number (what this program writes, and what its earlier versions wrote).
 bool isLockText(std::string_view text) {
     if (text.empty() || text.back() != '\n') return false;
     const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
@@ -36,61 +41,142 @@ bool isLockText(std::string_view text) {
     return (lines == 3 || lines == 5) && parsed.ec == std::errc() && parsed.ptr == pid.data() + pid.size() && n > 0;
 }
 
-// Why something at the lock's path is not a lock to wait for or take over.
-std::optional<std::string> inTheWay(const QString& path, const QString& name, const QString& packFile) {
-    const QByteArray native = QFile::encodeName(path);
-    struct stat entry {};
-    if (::lstat(native.constData(), &entry) != 0) return std::nullopt;  // free, or the lock says why not
-    const std::string lead = "Brindmoor keeps the lock of " + packFile.toStdString() + " in " + name.toStdString() + ", but ";
-    if (S_ISDIR(entry.st_mode)) return lead + "that is a folder. Move or rename it.";
-    const std::string foreign = lead + "that is not one of its lock files. Move or rename it.";
-    if (!S_ISREG(entry.st_mode) || entry.st_size > 4096) return foreign;
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) return std::nullopt;
-    std::string text(4097, '\0');
-    ssize_t n = 0;
-    do n = ::read(fd, text.data(), text.size());
-    while (n < 0 && errno == EINTR);
-    ::close(fd);
-    if (n < 0) return std::nullopt;
-    text.resize(static_cast<size_t>(n));
-    // An empty file is a lock whose first line was never written (or never reached the
-    // disk): QLockFile or takeOverEmpty() deals with it.
-    return text.empty() || isLockText(text) ? std::nullopt : std::optional(foreign);
+// What the holder writes into its lock file, for a person who looks: its process
+// number, the program's name and the machine's.
+std::string lockText() {
+    char pid[24];
+    const auto end = std::to_chars(pid, pid + sizeof pid, static_cast<long long>(::getpid())).ptr;
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    std::string machine(host);
+    std::erase(machine, '\n');
+    return std::string(pid, end) + "\nBrindmoor\n" + machine + "\n";
 }
 
-// How long a copy may take from making its lock file to holding it: a file that is
-// still empty and held by no one this long after it was made was left by a copy that
-// died before it wrote its lock.
-constexpr auto makingTime = std::chrono::seconds(1);
-
-// Removes an empty lock file that no living copy holds, once it is older than
-// makingTime, as a dead copy's lock is taken over. A lock a living copy is making or
-// holds is never touched. The system's reason when the file cannot be removed.
-std::optional<std::string> takeOverEmpty(const QString& path) {
-    const auto leftEmpty = [](const struct stat& s) {
-        const auto made = std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
-            std::chrono::seconds(s.st_mtim.tv_sec) + std::chrono::nanoseconds(s.st_mtim.tv_nsec)));
-        return s.st_size == 0 && std::chrono::abs(std::chrono::system_clock::now() - made) >= makingTime;
+// What one attempt at the lock came to.
+struct Attempt {
+    enum class Outcome {
+        held,    // the flock is held on the file the name names: `fd`
+        busy,    // another copy holds it
+        moved,   // the file opened lost the name before it was held: try again at once
+        failed,  // `failure` says why
     };
-    if (const auto error = AtomicFile::removeUnheld(QFile::encodeName(path).toStdString(), leftEmpty))
-        return error.message();
-    return std::nullopt;
+    Outcome outcome = Outcome::failed;
+    int fd = -1;
+    std::string failure;
+};
+
+// Holds an open file and lets it go when it goes, removing its name when this
+// attempt made it: a lock file this attempt made and then could not hold is left to
+// no one.
+class Opened {
+public:
+    Opened(int fd, const std::string& path, bool made) : fd_(fd), path_(path), made_(made) {}
+    Opened(const Opened&) = delete;
+    Opened& operator=(const Opened&) = delete;
+    ~Opened() {
+        if (fd_ < 0) return;
+        if (made_) ::unlink(path_.c_str());
+        ::close(fd_);
+    }
+    int fd() const { return fd_; }
+    // The file stays open and is the caller's now.
+    int release() { return std::exchange(fd_, -1); }
+    // Closes the file and leaves its name: it is not this attempt's to remove (another
+    // copy holds it, or it lost the name).
+    void keepName() { made_ = false; }
+
+private:
+    int fd_;
+    const std::string& path_;
+    bool made_;
+};
+
+// Opens the lock file, making it when nothing has its name; `made` tells which.
+// A lock file this user may read but not write (another user's, say) is opened to be
+// read: it can be held all the same.
+int openLockFile(const std::string& path, bool& made) {
+    constexpr int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    while (true) {
+        made = false;
+        int fd = ::open(path.c_str(), O_RDWR | flags);
+        if (fd < 0 && errno == EACCES) {
+            fd = ::open(path.c_str(), O_RDONLY | flags);
+            if (fd < 0) errno = EACCES;
+        }
+        if (fd >= 0 || errno != ENOENT) return fd;
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | flags, 0666);
+        if (fd >= 0) made = true;
+        if (fd >= 0 || errno != EEXIST) return fd;
+        // Made by another copy this very moment: opened as it is.
+    }
 }
 
-// Whether a living copy holds the lock file: it holds an flock on it for as long as
-// it lives. When that cannot be told, a living copy is assumed.
-bool heldByLivingCopy(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) return errno != ENOENT;
-    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-    ::close(fd);
-    return held;
-}
+// One attempt at the lock at `path`: open the lock file, take its flock without
+// waiting, and check that the name still names the file held. `lead` begins the
+// sentence about something in the lock's way.
+Attempt attempt(const std::string& path, const std::string& lead) {
+    using Outcome = Attempt::Outcome;
+    const auto failed = [](std::string why) { return Attempt{Outcome::failed, -1, std::move(why)}; };
+    const std::string isFolder = lead + "that is a folder. Move or rename it.";
+    const std::string isOther = lead + "that is not one of its lock files. Move or rename it.";
 
-// At least as long as what QLockFile writes into a lock file: a process number, the
-// program's and the machine's names and two ids, a line each.
-constexpr size_t lockTextSize = 256;
+    // Something that is no lock file is never opened: a folder, a link, a device ...
+    struct stat named {};
+    if (::lstat(path.c_str(), &named) == 0) {
+        if (S_ISDIR(named.st_mode)) return failed(isFolder);
+        if (!S_ISREG(named.st_mode) || named.st_size > lockTextLimit) return failed(isOther);
+    }
+    bool made = false;
+    const int fd = openLockFile(path, made);
+    if (fd < 0) {
+        // Put there between the look above and the opening.
+        if (errno == ELOOP) return failed(isOther);
+        if (errno == EISDIR) return failed(isFolder);
+        return failed(systemMessage(errno));
+    }
+    Opened file(fd, path, made);
+    int locked = 0;
+    do locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+        const int error = errno;
+        if (error == EWOULDBLOCK) {
+            file.keepName();
+            return {Outcome::busy, -1, {}};
+        }
+        return failed(systemMessage(error));
+    }
+    struct stat held {};
+    if (::fstat(fd, &held) != 0) return failed(systemMessage(errno));
+    // Its holder let go of it (and removed its name) between the opening and the
+    // flock: it is no lock any more.
+    if (::lstat(path.c_str(), &named) != 0 || !sameFile(held, named)) {
+        file.keepName();
+        return {Outcome::moved, -1, {}};
+    }
+    if (!S_ISREG(held.st_mode) || held.st_size > lockTextLimit) {
+        file.keepName();
+        return failed(isOther);
+    }
+    std::string text(static_cast<size_t>(lockTextLimit) + 1, '\0');
+    ssize_t n = 0;
+    do n = ::pread(fd, text.data(), text.size(), 0);
+    while (n < 0 && errno == EINTR);
+    if (n < 0) return failed(systemMessage(errno));
+    text.resize(static_cast<size_t>(n));
+    if (!text.empty() && !isLockText(text)) {
+        file.keepName();
+        return failed(isOther);
+    }
+    // What the file holds is only for a person who looks: when it cannot be written (a
+    // full disk, a file-size limit), the lock is held all the same, and the file is
+    // left empty rather than cut.
+    const std::string mine = lockText();
+    if (::ftruncate(fd, 0) == 0 && ::pwrite(fd, mine.data(), mine.size(), 0) != static_cast<ssize_t>(mine.size()))
+        (void)::ftruncate(fd, 0);
+    return {Outcome::held, file.release(), {}};
+}
 
 }  // namespace
 
@@ -113,44 +199,43 @@ QString PackLock::fileName(const QString& folder, const QString& packFile) {
 
 PackLock::PackLock(const QString& folder, const QString& packFile) {
     const QString name = fileName(folder, packFile);
-    const QString path = folder + QLatin1Char('/') + name;
-    lock_ = std::make_unique<QLockFile>(path);
-    lock_->setStaleLockTime(staleMs);
+    path_ = QFile::encodeName(folder + QLatin1Char('/') + name).toStdString();
+    const std::string lead = "Brindmoor keeps the lock of " + packFile.toStdString() + " in " + name.toStdString() + ", but ";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     while (true) {
         // The last try starts after the wait, whatever the machine's load made of it.
         const bool last = std::chrono::steady_clock::now() >= deadline;
-        failure_ = inTheWay(path, name, packFile);
-        if (!failure_) failure_ = takeOverEmpty(path);
-        if (failure_) return;
-        // Takes over the lock of a copy that is gone (by its process number, or by its
-        // age when that cannot be told) as well.
-        if (lock_->tryLock(0)) return;
-        if (lock_->error() != QLockFile::LockFailedError || last) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    const std::string busy = "another copy of Brindmoor is writing " + packFile.toStdString() +
-                             ". Try again when it has finished.";
-    if (lock_->error() == QLockFile::LockFailedError && heldByLivingCopy(path)) {
-        failure_ = busy;
+        const Attempt taken = attempt(path_, lead);
+        switch (taken.outcome) {
+        case Attempt::Outcome::held:
+            fd_ = taken.fd;
+            return;
+        case Attempt::Outcome::failed:
+            failure_ = taken.failure;
+            return;
+        case Attempt::Outcome::moved:
+            if (!last) continue;
+            break;
+        case Attempt::Outcome::busy:
+            if (!last) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                continue;
+            }
+            break;
+        }
+        failure_ = "another copy of Brindmoor is writing " + packFile.toStdString() + ". Try again when it has finished.";
         return;
-    }
-    // No living copy is in the way: the lock could not be made, or a dead copy's lock
-    // could not be taken over, which needs room for a file beside it. QLockFile keeps
-    // the system's reason to itself: a file of the lock's size made in the same folder
-    // meets the same refusal (a full disk, a file-size limit, a read-only file system,
-    // a folder the user may not write).
-    if (const auto error = AtomicFile::probe(QFile::encodeName(folder).toStdString(), lockTextSize)) {
-        failure_ = error.message();
-    } else if (lock_->error() == QLockFile::LockFailedError) {
-        failure_ = busy;  // a copy that let go of the lock this very moment
-    } else if (lock_->error() == QLockFile::PermissionError) {
-        failure_ = std::generic_category().message(EACCES);
-    } else {
-        failure_ = "Brindmoor could not make the lock file " + name.toStdString() + ".";
     }
 }
 
-PackLock::~PackLock() = default;
+PackLock::~PackLock() {
+    if (fd_ < 0) return;
+    // The name goes while the flock is still held: a copy that opened the file and
+    // waits for it then finds that the name no longer names it, and starts again.
+    struct stat held {}, named {};
+    if (::fstat(fd_, &held) == 0 && ::lstat(path_.c_str(), &named) == 0 && sameFile(held, named))
+        ::unlink(path_.c_str());
+    ::close(fd_);
+}
 
 }  // namespace brindmoor

@@ -1,21 +1,22 @@
 #pragma once
 // The lock held around every read, change and write of one pack file: a lock file
-// beside it, which other copies of the program respect. A living copy holds an flock
-// on its lock file and its lock is never taken from it. A copy that died leaves a lock
-// that the next one takes over at once: one with its process number, or an empty one
-// (it died before it wrote its lock). Only a lock file of this kind is ever taken
-// over: anything else under its name stays, and the pack is not written while it is
-// there. When the lock cannot be taken for any reason but a living copy holding it,
-// the failure is the system's reason (a full disk, a read-only file system ...).
+// beside it. A copy of the program holds the lock exactly while it holds an flock on
+// the file that the lock's name names. It takes the lock by opening that file
+// (making it when it is missing), taking the flock and checking that the name still
+// names the file it holds; it lets go by removing the name while it still holds the
+// flock. So the kernel alone says who holds a lock: a copy that dies lets go with its
+// last breath, and there is never a stale lock to judge or take over.
+//
+// What the file holds (the holder's process number, program and machine name) is for
+// a person who looks. Something under the lock's name that is no lock file (a folder,
+// a link, a file with other content) stays as it is, and the pack is not written while
+// it is there.
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include <QString>
-
-class QLockFile;
 
 namespace brindmoor {
 
@@ -25,8 +26,8 @@ long nameLimit(const QString& folder);
 
 class PackLock {
 public:
+    // How long a lock that another copy holds is waited for.
     static constexpr int waitMs = 2000;
-    static constexpr int staleMs = 30000;
     // What a pack file's name gets for its lock, where that stays within the limit.
     static constexpr std::string_view suffix = ".lock";
 
@@ -36,8 +37,8 @@ public:
     PackLock(const PackLock&) = delete;
     PackLock& operator=(const PackLock&) = delete;
 
-    // None when the lock is held; otherwise why it could not be taken, as a sentence
-    // or in the system's own words.
+    // None when the lock is held; otherwise why it could not be taken: a sentence, or
+    // the system's reason from the call that failed.
     const std::optional<std::string>& failure() const { return failure_; }
 
     // The lock file's name: the pack file's name and ".lock", or, where that would
@@ -45,7 +46,8 @@ public:
     static QString fileName(const QString& folder, const QString& packFile);
 
 private:
-    std::unique_ptr<QLockFile> lock_;
+    std::string path_;  // the lock file's, as the system spells it
+    int fd_ = -1;       // the held lock file; -1 when the lock is not held
     std::optional<std::string> failure_;
 };
 

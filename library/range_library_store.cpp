@@ -22,6 +22,7 @@
 #include <QStandardPaths>
 
 #include "core/range_text.hpp"
+#include "core/result.hpp"
 #include "core/unicode.hpp"
 #include "library/atomic_file.hpp"
 #include "library/letter_case.hpp"
@@ -113,9 +114,22 @@ std::optional<std::string> makeFolder(const QString& folder) {
     return ec.message();
 }
 
+// Whether something has that name: anything, a link to nothing included. An error
+// other than "not found" (a folder that may not be entered, an I/O error) counts as
+// something there.
 bool existsAsEntry(const QString& path) {
     std::error_code ec;
     return fs::symlink_status(nativePath(path), ec).type() != fs::file_type::not_found;
+}
+
+// Whether nothing has that name (a link to nothing is something), or the error that
+// keeps the system from telling.
+Result<bool, std::error_code> isFree(const QString& path) {
+    std::error_code ec;
+    const fs::file_type type = fs::symlink_status(nativePath(path), ec).type();
+    if (type == fs::file_type::not_found) return true;
+    if (ec) return fail(ec);
+    return false;
 }
 
 // What one pack file may cost: a file above either bound is never read or written,
@@ -361,7 +375,15 @@ void RangeLibraryStore::copyOldFolder() {
         // setting stays, so that it is copied once it has been split.
         std::optional<std::string> tooLarge;
         for (const QString& name : *entries) {
-            if (!isPackFile(name) || existsAsEntry(folder_ + QLatin1Char('/') + name)) continue;
+            if (!isPackFile(name)) continue;
+            // A pack folder that cannot be looked at is a failed copy, never a folder
+            // that holds every pack already.
+            const auto free = isFree(folder_ + QLatin1Char('/') + name);
+            if (!free) {
+                setError("Could not copy the range packs: " + free.error().message());
+                return;
+            }
+            if (!*free) continue;
             const QString source = QDir(oldFolder).filePath(name);
             // A pack that exists but cannot be looked at (a link into a folder the user
             // may not enter, an I/O error) is a failed copy; a link to nothing (or

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 #include <linux/capability.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -45,13 +47,29 @@ inline void writeFile(const std::string& path, std::string_view bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// Every regular file below a folder with its bytes, by path relative to the folder.
+// Every file of a folder with its bytes, by name (a pipe, which is never read, as
+// "(a pipe)").
 inline std::map<std::string, std::string> snapshot(const std::string& folder) {
     std::map<std::string, std::string> out;
     QDir dir(QString::fromStdString(folder));
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
-        out[name.toStdString()] = readFile(dir.filePath(name).toStdString());
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        const std::string path = dir.filePath(name).toStdString();
+        struct stat entry {};
+        const bool pipe = ::lstat(path.c_str(), &entry) == 0 && S_ISFIFO(entry.st_mode);
+        out[name.toStdString()] = pipe ? "(a pipe)" : readFile(path);
+    }
     return out;
+}
+
+// The lock file of a copy of the program that is gone, as it was when the copy was
+// killed: its process number, the program's name and this machine's name.
+inline void writeDeadCopysLock(const std::string& path) {
+    const pid_t gone = ::fork();
+    if (gone == 0) std::_Exit(0);
+    ::waitpid(gone, nullptr, 0);
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    writeFile(path, std::to_string(gone) + "\nBrindmoor\n" + host + "\n");
 }
 
 // A temporary folder for one test, with a settings file in INI form beside the pack

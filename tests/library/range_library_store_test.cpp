@@ -1,10 +1,6 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -17,7 +13,6 @@
 #include <vector>
 
 #include <QDir>
-#include <QLockFile>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -727,6 +722,30 @@ TEST(RangeLibraryStore, AnOlderPackThatCannotBeReachedIsAFailedCopy) {
     EXPECT_EQ(scene.stored("rangesFolder"), std::nullopt);
 }
 
+// A pack folder whose entries cannot be looked at (here one the user may list but not
+// enter) cannot tell whether a pack is there already: the copy fails and is made at
+// the next start that can look.
+TEST(RangeLibraryStore, APackFolderThatCannotBeLookedIntoFailsTheCopy) {
+    LibraryScene scene;
+    const std::string old = olderFolder(scene, {{"a.txt", "A: AA\n"}, {"b.txt", "B: KK\n"}});
+    scene.makePackFolder();
+    fs::permissions(scene.packs(), fs::perms::owner_read | fs::perms::owner_write);
+    {
+        PermissionsObeyed obeyed;
+        const auto store = openStore(scene);
+        EXPECT_EQ(store->error(), "Could not copy the range packs: Permission denied");
+    }
+    EXPECT_EQ(scene.stored("rangesFolder"), QString::fromStdString(old));
+
+    fs::permissions(scene.packs(), fs::perms::owner_all);
+    EXPECT_TRUE(snapshot(scene.packs()).empty());
+    const auto store = openStore(scene);
+    EXPECT_EQ(store->error(), std::nullopt);
+    EXPECT_EQ(readFile(scene.pack("a.txt")), "A: AA\n");
+    EXPECT_EQ(readFile(scene.pack("b.txt")), "B: KK\n");
+    EXPECT_EQ(scene.stored("rangesFolder"), std::nullopt);
+}
+
 TEST(RangeLibraryStore, APackFolderThatCannotBeMadeStopsTheCopy) {
     LibraryScene scene;
     const std::string old = olderFolder(scene, {{"a.txt", "A: AA\n"}});
@@ -972,116 +991,6 @@ TEST(RangeLibraryStore, AWriteTheSystemCutsShortIsToldInItsWords) {
     EXPECT_EQ(snapshot(scene.packs()), before);
 }
 
-// Only a lock file of the program's own kind is waited for or taken over: anything
-// else under the lock's name stays as it is, and the sentence says what is there.
-TEST(RangeLibraryStore, WhatIsInTheLocksWayIsLeftAloneAndNamed) {
-    const std::string folderThere = "Brindmoor keeps the lock of Mine.txt in Mine.txt.lock, but that is a folder. "
-                                    "Move or rename it.";
-    const std::string otherThere = "Brindmoor keeps the lock of Mine.txt in Mine.txt.lock, but that is not one of its "
-                                   "lock files. Move or rename it.";
-    struct Case {
-        const char* what;
-        std::function<void(const std::string& lock)> make;
-        std::string sentence;
-    };
-    const auto old = [](const std::string& path) {
-        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
-    };
-    const std::vector<Case> cases = {
-        {"a folder", [](const std::string& lock) { fs::create_directory(lock); }, folderThere},
-        {"notes of the user",
-         [&](const std::string& lock) {
-             writeFile(lock, "my notes\n");
-             old(lock);
-         },
-         otherThere},
-        {"a number and a line",
-         [&](const std::string& lock) {
-             writeFile(lock, "12\nnotes\n");
-             old(lock);
-         },
-         otherThere},
-        {"a link", [](const std::string& lock) { fs::create_symlink("Mine.txt", lock); }, otherThere},
-    };
-    for (const auto& c : cases) {
-        LibraryScene scene;
-        scene.writePack("Mine.txt", "BTN open: AA\n");
-        const auto store = openStore(scene);
-        c.make(scene.pack("Mine.txt.lock"));
-        const auto before = snapshot(scene.packs());
-        EXPECT_FALSE(store->save("CO open", {}, parsed("KK"), "Mine", std::nullopt)) << c.what;
-        EXPECT_EQ(store->error(), "Could not save: " + c.sentence) << c.what;
-        EXPECT_FALSE(store->delete_(*packNamed(*store, "Mine")->rangeNamed("BTN open"))) << c.what;
-        EXPECT_EQ(store->error(), "Could not delete: " + c.sentence) << c.what;
-        EXPECT_EQ(snapshot(scene.packs()), before) << c.what;
-        EXPECT_TRUE(fs::exists(fs::symlink_status(scene.pack("Mine.txt.lock")))) << c.what;
-    }
-
-    // A lock left by a copy that is gone is taken over: one with the copy's process
-    // number, or an empty one (the copy died before it wrote its lock), however old.
-    const std::vector<std::pair<const char*, std::function<void(const std::string& lock)>>> dead = {
-        {"a gone copy's lock",
-         [&](const std::string& lock) {
-             writeFile(lock, "999999999\nbrindmoor\nnowhere\n\n\n");
-             old(lock);
-         }},
-        {"an empty lock of a minute ago",
-         [](const std::string& lock) {
-             writeFile(lock, "");
-             fs::last_write_time(lock, fs::file_time_type::clock::now() - std::chrono::minutes(1));
-         }},
-        {"an empty lock of an hour ago",
-         [&](const std::string& lock) {
-             writeFile(lock, "");
-             old(lock);
-         }},
-        // Made just now and held by no one: taken over once a copy making it would
-        // long have held it, within the wait for the lock.
-        {"an empty lock made just now", [](const std::string& lock) { writeFile(lock, ""); }},
-    };
-    for (const auto& [what, make] : dead) {
-        LibraryScene scene;
-        scene.writePack("Mine.txt", "BTN open: AA\nCO open: QQ\n");
-        const auto store = openStore(scene);
-        make(scene.pack("Mine.txt.lock"));
-        EXPECT_TRUE(store->save("HJ open", {}, parsed("KK"), "Mine", std::nullopt)) << what;
-        EXPECT_EQ(store->error(), std::nullopt) << what;
-        make(scene.pack("Mine.txt.lock"));
-        EXPECT_TRUE(store->delete_(*packNamed(*store, "Mine")->rangeNamed("CO open"))) << what;
-        EXPECT_EQ(store->error(), std::nullopt) << what;
-        EXPECT_EQ(readFile(scene.pack("Mine.txt")), "BTN open: AA\nHJ open: KK\n") << what;
-        EXPECT_FALSE(fs::exists(scene.pack("Mine.txt.lock"))) << what;
-    }
-}
-
-// An empty lock file that a living copy holds (it is making its lock, or wrote it
-// and the bytes have not reached the disk) is waited for and never taken, however old.
-TEST(RangeLibraryStore, AnEmptyLockThatALivingCopyHoldsIsNotTaken) {
-    LibraryScene scene;
-    scene.writePack("Mine.txt", "BTN open: AA\n");
-    const auto store = openStore(scene);
-    const std::string lock = scene.pack("Mine.txt.lock");
-    writeFile(lock, "");
-    fs::last_write_time(lock, fs::file_time_type::clock::now() - std::chrono::hours(1));
-    // An flock of its own, as the other copy's would be.
-    const int held = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
-
-    EXPECT_FALSE(store->save("CO open", {}, parsed("KK"), "Mine", std::nullopt));
-    EXPECT_EQ(store->error(),
-              "Could not save: another copy of Brindmoor is writing Mine.txt. Try again when it has finished.");
-    EXPECT_EQ(readFile(scene.pack("Mine.txt")), "BTN open: AA\n");
-    EXPECT_TRUE(fs::exists(lock));
-    EXPECT_EQ(fs::file_size(lock), 0u);
-
-    // The copy is gone: its lock goes with the next save.
-    ::close(held);
-    EXPECT_TRUE(store->save("CO open", {}, parsed("KK"), "Mine", std::nullopt));
-    EXPECT_EQ(readFile(scene.pack("Mine.txt")), "BTN open: AA\nCO open: KK\n");
-    EXPECT_FALSE(fs::exists(lock));
-}
-
 TEST(RangeLibraryStore, APackFolderThatIsABrokenLinkIsNamed) {
     LibraryScene scene;
     fs::create_symlink(scene.root("gone"), scene.packs());
@@ -1171,88 +1080,6 @@ TEST(RangeLibraryStore, TheOlderFoldersCopyLeavesOutFilesTooLargeForAPack) {
     EXPECT_EQ(fs::file_size(old + "/Big.txt"), 17u * 1024 * 1024);
     EXPECT_EQ(scene.stored("rangesFolder"), QString::fromStdString(old));
     EXPECT_EQ(packNamesOf(*store), (std::vector<std::string>{"8max-100bb", "a"}));
-}
-
-// ---- two copies of the program ----
-
-// Another copy of the program holding a pack's lock: nothing is written, and the
-// sentence says why.
-TEST(RangeLibraryStore, APackLockedByAnotherCopyIsNotWritten) {
-    LibraryScene scene;
-    scene.writePack("Mine.txt", "BTN open: AA\n");
-    const auto store = openStore(scene);
-    const SavedRange open = *packNamed(*store, "Mine")->rangeNamed("BTN open");
-    QLockFile other(QString::fromStdString(scene.pack("Mine.txt.lock")));
-    ASSERT_TRUE(other.tryLock());
-
-    EXPECT_FALSE(store->save("CO open", {}, parsed("KK"), "Mine", std::nullopt));
-    const std::string busy = "another copy of Brindmoor is writing Mine.txt. Try again when it has finished.";
-    EXPECT_EQ(store->error(), "Could not save: " + busy);
-    EXPECT_FALSE(store->delete_(open));
-    EXPECT_EQ(store->error(), "Could not delete: " + busy);
-    EXPECT_EQ(readFile(scene.pack("Mine.txt")), "BTN open: AA\n");
-
-    other.unlock();
-    EXPECT_TRUE(store->save("CO open", {}, parsed("KK"), "Mine", std::nullopt));
-    EXPECT_EQ(readFile(scene.pack("Mine.txt")), "BTN open: AA\nCO open: KK\n");
-    EXPECT_FALSE(fs::exists(scene.pack("Mine.txt.lock")));
-}
-
-constexpr int savesPerWriter = 60;
-const char* const writerVariable = "BRINDMOOR_TEST_WRITER";
-
-// One of the two copies of the program below: it saves its ranges into the pack
-// "Shared" of the folder in BRINDMOOR_RANGES, trying again while the other holds the
-// pack. Runs only when started by that test.
-TEST(RangeLibraryStoreWriter, SavesItsRangesIntoTheSharedPack) {
-    const QByteArray writer = qgetenv(writerVariable);
-    if (writer.isEmpty()) GTEST_SKIP() << "started by TwoCopiesSavingIntoOnePackKeepEveryRange only";
-    QSettings settings(qEnvironmentVariable("BRINDMOOR_TEST_SETTINGS"), QSettings::IniFormat);
-    RangeLibraryStore store(&settings);
-    const std::string busy =
-        "Could not save: another copy of Brindmoor is writing Shared.txt. Try again when it has finished.";
-    for (int i = 0; i < savesPerWriter; ++i) {
-        const std::string name = writer.toStdString() + " " + std::to_string(i);
-        int tries = 0;
-        while (!store.save(name, {}, parsed("AA"), "Shared", std::nullopt)) {
-            ASSERT_EQ(store.error(), busy);
-            ASSERT_LT(++tries, 1000);
-        }
-    }
-}
-
-TEST(RangeLibraryStore, TwoCopiesSavingIntoOnePackKeepEveryRange) {
-    LibraryScene scene;
-    scene.makePackFolder();
-    std::vector<pid_t> children;
-    for (const char* writer : {"A", "B"}) {
-        const std::string filter = "--gtest_filter=RangeLibraryStoreWriter.*";
-        const std::string self = fs::read_symlink("/proc/self/exe");
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) env.emplace_back(*e);
-        env.push_back(std::string(writerVariable) + "=" + writer);
-        env.push_back("BRINDMOOR_TEST_SETTINGS=" + scene.root(std::string("settings-") + writer + ".ini"));
-        std::vector<char*> envp, argv{const_cast<char*>(self.c_str()), const_cast<char*>(filter.c_str()), nullptr};
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        pid_t pid = 0;
-        ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
-        children.push_back(pid);
-    }
-    for (pid_t pid : children) {
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer failed";
-    }
-
-    const auto store = openStore(scene);
-    const RangePack* shared = packNamed(*store, "Shared");
-    ASSERT_NE(shared, nullptr);
-    EXPECT_TRUE(shared->errors.empty());
-    EXPECT_EQ(shared->ranges.size(), 2u * savesPerWriter);
-    for (const char* writer : {"A", "B"})
-        for (int i = 0; i < savesPerWriter; ++i)
-            EXPECT_NE(shared->rangeNamed(std::string(writer) + " " + std::to_string(i)), nullptr) << writer << i;
 }
 
 }  // namespace

@@ -22,12 +22,14 @@
 #include "library/range_library_store.hpp"
 #include "child_report.hpp"
 #include "library_fixtures.hpp"
+#include "system_calls.hpp"
 
 using namespace brindmoor;
 using fixtures::LibraryScene;
 using fixtures::parsed;
 using fixtures::readFile;
 using fixtures::snapshot;
+using fixtures::writeDeadCopysLock;
 using fixtures::writeFile;
 namespace fs = std::filesystem;
 
@@ -35,6 +37,7 @@ namespace {
 
 using brindmoor::testing::ChildOutcome;
 using brindmoor::testing::Report;
+namespace SystemCalls = brindmoor::testing::SystemCalls;
 
 constexpr int cannotMount = 77;
 
@@ -145,20 +148,10 @@ TEST(RefusedWrites, AFullOrReadOnlyFileSystemIsNamedAtEveryStep) {
     EXPECT_EQ(scene.stored("rangesFolder"), QString::fromStdString(old));
 }
 
-// The lock of a copy that is gone, as it was when the copy was killed: its process
-// number, the program's name and this machine's name.
-void writeDeadCopysLock(const std::string& path) {
-    const pid_t gone = ::fork();
-    if (gone == 0) std::_Exit(0);
-    ::waitpid(gone, nullptr, 0);
-    char host[256] = {};
-    ::gethostname(host, sizeof host - 1);
-    writeFile(path, std::to_string(gone) + "\nbrindmoor\n" + host + "\n");
-}
-
-// A dead copy's lock that cannot be taken over, since that needs room for a file
-// beside it, is no living copy at work: the sentence is the system's reason.
-TEST(RefusedWrites, ADeadCopysLockThatCannotBeTakenOverNamesTheSystemsReason) {
+// A dead copy's lock is taken at once also where nothing can be written: the
+// sentence is the system's reason for the write that failed, the pack stays byte for
+// byte, and the lock is let go (it stays only where the disk cannot change).
+TEST(RefusedWrites, ADeadCopysLockIsTakenOnAFullReadOnlyOrLimitedDisk) {
     LibraryScene scene;
     scene.makePackFolder();
     const std::string text = packText();
@@ -167,39 +160,51 @@ TEST(RefusedWrites, ADeadCopysLockThatCannotBeTakenOverNamesTheSystemsReason) {
         writeFile(scene.pack("Big.txt"), text);
         const auto store = std::make_unique<RangeLibraryStore>(&scene.settings());
         const SavedRange first = *store->pack("Big")->rangeNamed("r0");
-        writeDeadCopysLock(scene.pack("Big.txt.lock"));
-        const std::string lock = readFile(scene.pack("Big.txt.lock"));
+        const auto deadLock = [&] {
+            fs::remove(scene.pack("filler"));
+            writeDeadCopysLock(scene.pack("Big.txt.lock"));
+        };
+        deadLock();
         fill(scene.packs());
         store->save("CO open", {}, parsed("KK"), "Big", std::nullopt);
         out["save, full"] = store->error().value_or("saved");
+        out["left, save, full"] = leftovers(scene.packs());
+        deadLock();
+        fill(scene.packs());
         store->delete_(first);
         out["delete, full"] = store->error().value_or("deleted");
+        out["left, delete, full"] = leftovers(scene.packs());
 
-        fs::remove(scene.pack("filler"));
+        deadLock();
         ::mount(nullptr, scene.packs().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr);
         store->save("CO open", {}, parsed("KK"), "Big", std::nullopt);
         out["save, read-only"] = store->error().value_or("saved");
+        out["left, read-only"] = leftovers(scene.packs());
         ::mount(nullptr, scene.packs().c_str(), nullptr, MS_REMOUNT, nullptr);
 
-        // A file-size limit below what a lock file holds (the program ignores its signal).
+        // A file-size limit below the pack's (the program ignores its signal).
+        deadLock();
         std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{64, 64};
+        const rlimit limit{4096, 4096};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         store->save("CO open", {}, parsed("KK"), "Big", std::nullopt);
         out["save, size limit"] = store->error().value_or("saved");
+        out["left, size limit"] = leftovers(scene.packs());
 
         out["pack"] = readFile(scene.pack("Big.txt")) == text ? "unchanged" : "changed";
-        out["lock"] = readFile(scene.pack("Big.txt.lock")) == lock ? "unchanged" : "changed";
     });
     if (!report) GTEST_SKIP() << "this machine gives the test no mount namespace of its own";
 
     const Report expected = {
         {"save, full", "Could not save: No space left on device"},
+        {"left, save, full", ""},
         {"delete, full", "Could not delete: No space left on device"},
+        {"left, delete, full", ""},
         {"save, read-only", "Could not save: Read-only file system"},
+        {"left, read-only", "Big.txt.lock "},
         {"save, size limit", "Could not save: File too large"},
+        {"left, size limit", ""},
         {"pack", "unchanged"},
-        {"lock", "unchanged"},
     };
     for (const auto& [step, outcome] : expected) EXPECT_EQ(report->told(step), outcome) << step;
 }
@@ -265,6 +270,18 @@ TEST(RefusedWrites, TemporaryFilesOfKilledWritersGoAndThoseOfLivingOnesStay) {
     EXPECT_EQ(readFile(scene.root("target")), "kept\n");
     ::close(ready[0]);
     ::close(ready[1]);
+}
+
+// A temporary file that the system would not describe right after it was made is
+// removed at once, and the save goes on under another name.
+TEST(RefusedWrites, ATemporaryFileTheSystemWouldNotDescribeIsRemoved) {
+    LibraryScene scene;
+    scene.writePack("Mine.txt", "BTN open: AA\n");
+    const auto store = std::make_unique<RangeLibraryStore>(&scene.settings());
+    SystemCalls::failNext(SystemCalls::Call::fstat, ".brindmoor-save-", EIO);
+    EXPECT_TRUE(store->save("CO open", {}, parsed("KK"), "Mine", std::nullopt));
+    SystemCalls::clear();
+    EXPECT_EQ(snapshot(scene.packs()), (std::map<std::string, std::string>{{"Mine.txt", "BTN open: AA\nCO open: KK\n"}}));
 }
 
 }  // namespace

@@ -1,0 +1,167 @@
+#include "system_calls.hpp"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <cstdarg>
+#include <cstdio>
+
+namespace brindmoor::testing::SystemCalls {
+
+namespace {
+
+// One fault: the text a path must hold, and either the error to fail with or the
+// pipe ends to stop on.
+struct Fault {
+    std::atomic<bool> set{false};
+    std::array<char, 512> fragment{};
+    size_t length = 0;
+    int error = 0;
+    int stopped = -1;
+    int resume = -1;
+};
+
+constexpr size_t callCount = 4;
+std::array<Fault, callCount> faults;
+std::atomic<long> sleepCount{0};
+
+void arm(Call call, std::string_view fragment, int error, int stopped, int resume) {
+    Fault& f = faults[static_cast<size_t>(call)];
+    f.set.store(false);
+    f.length = std::min(fragment.size(), f.fragment.size());
+    std::copy_n(fragment.begin(), f.length, f.fragment.begin());
+    f.error = error;
+    f.stopped = stopped;
+    f.resume = resume;
+    f.set.store(true, std::memory_order_release);
+}
+
+// Acts on a call whose fault is set and whose path holds the fault's text: stops it,
+// or tells it to fail (true, with errno set).
+bool strikes(Call call, std::string_view path) {
+    Fault& f = faults[static_cast<size_t>(call)];
+    if (!f.set.load(std::memory_order_acquire)) return false;
+    if (path.find(std::string_view(f.fragment.data(), f.length)) == std::string_view::npos) return false;
+    if (!f.set.exchange(false)) return false;
+    if (f.error != 0) {
+        errno = f.error;
+        return true;
+    }
+    const int saved = errno;
+    char byte = 's';
+    while (::write(f.stopped, &byte, 1) < 0 && errno == EINTR) {
+    }
+    while (::read(f.resume, &byte, 1) < 0 && errno == EINTR) {
+    }
+    errno = saved;
+    return false;
+}
+
+// The path of an open file, as the system shows it; empty when it will not say.
+struct FilePath {
+    std::array<char, 4096> bytes{};
+    size_t length = 0;
+    explicit FilePath(int fd) {
+        char link[64] = "/proc/self/fd/";
+        const size_t at = std::char_traits<char>::length(link);
+        *std::to_chars(link + at, link + sizeof link - 1, fd).ptr = '\0';
+        const ssize_t n = ::readlink(link, bytes.data(), bytes.size());
+        length = n > 0 ? static_cast<size_t>(n) : 0;
+    }
+    std::string_view view() const { return {bytes.data(), length}; }
+};
+
+bool strikesFile(Call call, int fd) {
+    if (!faults[static_cast<size_t>(call)].set.load(std::memory_order_acquire)) return false;
+    return strikes(call, FilePath(fd).view());
+}
+
+// The C library's own function of that name.
+template <class Function>
+Function next(const char* name) {
+    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
+}
+
+mode_t modeOf(int flags, va_list arguments) {
+    return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(arguments, mode_t) : 0;
+}
+
+}  // namespace
+
+void failNext(Call call, std::string_view fragment, int error) { arm(call, fragment, error, -1, -1); }
+
+void stopNext(Call call, std::string_view fragment, int stopped, int resume) { arm(call, fragment, 0, stopped, resume); }
+
+void clear() {
+    for (auto& f : faults) f.set.store(false);
+}
+
+long sleeps() { return sleepCount.load(); }
+
+}  // namespace brindmoor::testing::SystemCalls
+
+using brindmoor::testing::SystemCalls::Call;
+namespace calls = brindmoor::testing::SystemCalls;
+
+extern "C" {
+
+int open(const char* path, int flags, ...) {
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = calls::modeOf(flags, arguments);
+    va_end(arguments);
+    if (calls::strikes(Call::open, path)) return -1;
+    static const auto real = calls::next<int (*)(const char*, int, ...)>("open");
+    return real(path, flags, mode);
+}
+
+int open64(const char* path, int flags, ...) {
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = calls::modeOf(flags, arguments);
+    va_end(arguments);
+    if (calls::strikes(Call::open, path)) return -1;
+    static const auto real = calls::next<int (*)(const char*, int, ...)>("open64");
+    return real(path, flags, mode);
+}
+
+int flock(int fd, int operation) noexcept {
+    if (calls::strikesFile(Call::flock, fd)) return -1;
+    static const auto real = calls::next<int (*)(int, int)>("flock");
+    return real(fd, operation);
+}
+
+int fstat(int fd, struct stat* status) noexcept {
+    if (calls::strikesFile(Call::fstat, fd)) return -1;
+    static const auto real = calls::next<int (*)(int, struct stat*)>("fstat");
+    return real(fd, status);
+}
+
+int fstat64(int fd, struct stat64* status) noexcept {
+    if (calls::strikesFile(Call::fstat, fd)) return -1;
+    static const auto real = calls::next<int (*)(int, struct stat64*)>("fstat64");
+    return real(fd, status);
+}
+
+int rename(const char* from, const char* to) noexcept {
+    if (calls::strikes(Call::rename, from)) return -1;
+    static const auto real = calls::next<int (*)(const char*, const char*)>("rename");
+    return real(from, to);
+}
+
+int nanosleep(const struct timespec* length, struct timespec* left) {
+    calls::sleepCount.fetch_add(1);
+    static const auto real = calls::next<int (*)(const struct timespec*, struct timespec*)>("nanosleep");
+    return real(length, left);
+}
+
+}  // extern "C"
