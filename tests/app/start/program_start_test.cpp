@@ -141,9 +141,9 @@ TEST(ProgramStart, ASavePastTheFileSizeLimitIsRefusedInItsWords) {
     EXPECT_EQ(UserFolders::entries(user.path("packs")), "Big.txt Small.txt");
 }
 
-// A limit smaller than the settings file and the lock file: the settings are not
-// written, the save is refused at its lock in the system's words, and the program
-// goes on with nothing left behind.
+// A limit smaller than the settings file and what a lock file holds: the settings are
+// not written, the save is refused in the system's words, and the program goes on with
+// nothing left behind.
 TEST(ProgramStart, SettingsAndLocksPastTheFileSizeLimitAreRefused) {
     UserFolders user;
     const std::string settings = "[General]\nbrush=0.5\n";
