@@ -91,6 +91,13 @@ Function next(const char* name) {
     return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
 }
 
+using OpenFunction = int (*)(const char*, int, ...);
+
+int open(OpenFunction real, const char* path, int flags, mode_t mode) {
+    if (strikes(Call::open, path)) return -1;
+    return real(path, flags, mode);
+}
+
 mode_t modeOf(int flags, va_list arguments) {
     return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(arguments, mode_t) : 0;
 }
@@ -119,9 +126,8 @@ int open(const char* path, int flags, ...) {
     va_start(arguments, flags);
     const mode_t mode = calls::modeOf(flags, arguments);
     va_end(arguments);
-    if (calls::strikes(Call::open, path)) return -1;
-    static const auto real = calls::next<int (*)(const char*, int, ...)>("open");
-    return real(path, flags, mode);
+    static const auto real = calls::next<calls::OpenFunction>("open");
+    return calls::open(real, path, flags, mode);
 }
 
 int open64(const char* path, int flags, ...) {
@@ -129,9 +135,8 @@ int open64(const char* path, int flags, ...) {
     va_start(arguments, flags);
     const mode_t mode = calls::modeOf(flags, arguments);
     va_end(arguments);
-    if (calls::strikes(Call::open, path)) return -1;
-    static const auto real = calls::next<int (*)(const char*, int, ...)>("open64");
-    return real(path, flags, mode);
+    static const auto real = calls::next<calls::OpenFunction>("open64");
+    return calls::open(real, path, flags, mode);
 }
 
 int flock(int fd, int operation) noexcept {
