@@ -79,7 +79,6 @@ public:
         if (made_) ::unlink(path_.c_str());
         ::close(fd_);
     }
-    int fd() const { return fd_; }
     // The file stays open and is the caller's now.
     int release() { return std::exchange(fd_, -1); }
     // Closes the file and leaves its name: it is not this attempt's to remove (another
