@@ -6,10 +6,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QVBoxLayout>
 
 #include "app/library/range_thumb.hpp"
 #include "app/model/app_model.hpp"
+#include "app/theme/as_written.hpp"
 #include "app/theme/sheet.hpp"
 #include "app/theme/theme.hpp"
 #include "app/views/clamped_text.hpp"
@@ -63,13 +66,45 @@ ClampedText* note(const QFont& font, const QColor& color, int lines, QWidget* pa
     return text;
 }
 
-// A choice box as wide as the form gives it, whatever the length of its choices.
-QComboBox* choiceBox(QWidget* parent) {
-    auto* box = new QComboBox(parent);
-    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    box->setMinimumContentsLength(8);
-    return box;
-}
+// A choice box as wide as the form gives it, whatever the length of its choices: a
+// choice too long for the box is cut with "…", and read whole in the box's tooltip.
+class ChoiceBox : public QComboBox {
+public:
+    explicit ChoiceBox(QWidget* parent) : QComboBox(parent) {
+        setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        setMinimumContentsLength(8);
+        connect(this, &QComboBox::currentTextChanged, this, [this] { updateTip(); });
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        // As QComboBox draws itself, with the text cut to the box.
+        QStylePainter painter(this);
+        painter.setPen(palette().color(QPalette::Text));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        option.currentText = shownText(option);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QComboBox::resizeEvent(event);
+        updateTip();
+    }
+
+private:
+    // The current text as the box shows it: cut with "…" to its text field.
+    QString shownText(const QStyleOptionComboBox& option) const {
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        // The style draws the text 1 px in from each side of the field.
+        return fontMetrics().elidedText(option.currentText, Qt::ElideRight, field.width() - 2);
+    }
+    void updateTip() {
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        setToolTip(AsWritten::cutTextTip(currentText(), shownText(option) != option.currentText));
+    }
+};
 
 }  // namespace
 
@@ -111,12 +146,12 @@ SaveRangeSheet::SaveRangeSheet(AppModel& model, SaveRequest request, QWidget* pa
     form_->setVerticalSpacing(8);
     form_->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     form_->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    pack_ = choiceBox(this);
+    pack_ = new ChoiceBox(this);
     newPack_ = new QLineEdit(this);
     type_ = new SegmentedPicker({"Spot", "Other"}, this);
-    action_ = choiceBox(this);
-    hero_ = choiceBox(this);
-    villain_ = choiceBox(this);
+    action_ = new ChoiceBox(this);
+    hero_ = new ChoiceBox(this);
+    villain_ = new ChoiceBox(this);
     name_ = new QLineEdit(this);
     name_->setPlaceholderText("Nit 3-bet range");
     tags_ = new QLineEdit(this);

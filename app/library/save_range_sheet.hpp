@@ -7,7 +7,8 @@
 // disabled while the store would refuse. A window-modal dialog over the main window,
 // opened with open(); it closes after a save, also one that failed (the Library tab
 // then shows the store's error). It keeps its width whatever names it shows: a long line wraps
-// and is cut, with the whole text in its tooltip, and a long choice is cut in its box.
+// and is cut, with the whole text in its tooltip, and a long choice is cut with "…" in
+// its box, with the whole choice in the box's tooltip.
 
 #include <QDialog>
 

@@ -21,6 +21,7 @@
 #include "app/library/library_view.hpp"
 #include "app/library/save_range_sheet.hpp"
 #include "app/library/spot_matrix.hpp"
+#include "app/shown_text.hpp"
 #include "app/views/clamped_text.hpp"
 #include "app/views/segmented_picker.hpp"
 #include "app/views/side_panel.hpp"
@@ -231,7 +232,7 @@ TEST_F(LibraryViewTest, SaveNeedsAWeightAndNamesThePlayer) {
     settle();
     EXPECT_TRUE(view->saveButton()->isEnabled());
     EXPECT_EQ(view->saveButton()->text(), "Save Player 1's range\u2026");
-    EXPECT_EQ(view->saveButton()->toolTip(), "Save the range of Player 1 in a pack");
+    EXPECT_EQ(shownTip(view->saveButton()->toolTip()), "Save the range of Player 1 in a pack");
     model->loadSaved(starterRange("BTN open"));
     settle();
     EXPECT_EQ(view->saveButton()->text(), "Save as\u2026");
@@ -442,7 +443,7 @@ TEST_F(LibraryViewTest, AFooterCutAfterItsTwoLinesCanBeReadWhole) {
     ClampedText* footer = view->footerText();
     ASSERT_NE(footer, nullptr);
     EXPECT_TRUE(footer->isCut());
-    EXPECT_EQ(footer->toolTip().toStdString(), note);
+    EXPECT_EQ(shownTip(footer->toolTip()).toStdString(), note);
 
     store().save("CO open", {}, RangeText::parse("KK").value(), "Big", std::nullopt);
     settle();
@@ -452,7 +453,7 @@ TEST_F(LibraryViewTest, AFooterCutAfterItsTwoLinesCanBeReadWhole) {
     footer = view->footerText();
     ASSERT_NE(footer, nullptr);
     EXPECT_TRUE(footer->isCut());
-    EXPECT_EQ(footer->toolTip().toStdString(), error);
+    EXPECT_EQ(shownTip(footer->toolTip()).toStdString(), error);
 
     writePack("Big", "# split\n");
     store().save("CO open", {}, RangeText::parse("KK").value(), "Big", std::nullopt);
