@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -98,11 +99,14 @@ QMessageBox* confirmation(QWidget* window, QMessageBox::Icon icon, const std::st
     box->setWindowModality(Qt::WindowModal);
     box->setWindowTitle("Brindmoor");
     box->setIcon(icon);
+    // Names are shown as written, never read as markup. The box gives its format to
+    // its text only; the label of the informative text, which it makes on the first
+    // such text, is set here.
+    box->setTextFormat(Qt::PlainText);
     box->setText(q(title));
     box->setInformativeText(q(message));
-    // Names are shown as written, never read as markup; set after both texts, since
-    // the box gives its format to the informative text only once that exists.
-    box->setTextFormat(Qt::PlainText);
+    if (auto* informative = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        informative->setTextFormat(Qt::PlainText);
     return box;
 }
 

@@ -6,13 +6,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyleOptionComboBox>
-#include <QStylePainter>
 #include <QVBoxLayout>
 
 #include "app/library/range_thumb.hpp"
 #include "app/model/app_model.hpp"
-#include "app/theme/as_written.hpp"
 #include "app/theme/sheet.hpp"
 #include "app/theme/theme.hpp"
 #include "app/views/clamped_text.hpp"
@@ -65,46 +62,6 @@ ClampedText* note(const QFont& font, const QColor& color, int lines, QWidget* pa
     text->setFullTextTip(true);
     return text;
 }
-
-// A choice box as wide as the form gives it, whatever the length of its choices: a
-// choice too long for the box is cut with "…", and read whole in the box's tooltip.
-class ChoiceBox : public QComboBox {
-public:
-    explicit ChoiceBox(QWidget* parent) : QComboBox(parent) {
-        setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        setMinimumContentsLength(8);
-        connect(this, &QComboBox::currentTextChanged, this, [this] { updateTip(); });
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        // As QComboBox draws itself, with the text cut to the box.
-        QStylePainter painter(this);
-        painter.setPen(palette().color(QPalette::Text));
-        QStyleOptionComboBox option;
-        initStyleOption(&option);
-        painter.drawComplexControl(QStyle::CC_ComboBox, option);
-        option.currentText = shownText(option);
-        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
-    }
-    void resizeEvent(QResizeEvent* event) override {
-        QComboBox::resizeEvent(event);
-        updateTip();
-    }
-
-private:
-    // The current text as the box shows it: cut with "…" to its text field.
-    QString shownText(const QStyleOptionComboBox& option) const {
-        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
-        // The style draws the text 1 px in from each side of the field.
-        return fontMetrics().elidedText(option.currentText, Qt::ElideRight, field.width() - 2);
-    }
-    void updateTip() {
-        QStyleOptionComboBox option;
-        initStyleOption(&option);
-        setToolTip(AsWritten::cutTextTip(currentText(), shownText(option) != option.currentText));
-    }
-};
 
 }  // namespace
 

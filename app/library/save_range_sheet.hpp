@@ -13,8 +13,8 @@
 #include <QDialog>
 
 #include "app/library/save_range_choices.hpp"
+#include "app/views/choice_box.hpp"
 
-class QComboBox;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
@@ -34,12 +34,12 @@ public:
     SaveRangeChoices& choices() { return choices_; }
     const SaveRangeChoices& choices() const { return choices_; }
 
-    QComboBox* packBox() const { return pack_; }
+    ChoiceBox* packBox() const { return pack_; }
     QLineEdit* newPackField() const { return newPack_; }
     SegmentedPicker* typePicker() const { return type_; }
-    QComboBox* actionBox() const { return action_; }
-    QComboBox* heroBox() const { return hero_; }
-    QComboBox* villainBox() const { return villain_; }
+    ChoiceBox* actionBox() const { return action_; }
+    ChoiceBox* heroBox() const { return hero_; }
+    ChoiceBox* villainBox() const { return villain_; }
     QLineEdit* nameField() const { return name_; }
     QLineEdit* tagsField() const { return tags_; }
     ClampedText* locationLabel() const { return location_; }
@@ -59,12 +59,12 @@ private:
     SaveRangeChoices choices_;
     bool refreshing_ = false;
     QFormLayout* form_;
-    QComboBox* pack_;
+    ChoiceBox* pack_;
     QLineEdit* newPack_;
     SegmentedPicker* type_;
-    QComboBox* action_;
-    QComboBox* hero_;
-    QComboBox* villain_;
+    ChoiceBox* action_;
+    ChoiceBox* hero_;
+    ChoiceBox* villain_;
     QLineEdit* name_;
     QLineEdit* tags_;
     ClampedText* location_;
