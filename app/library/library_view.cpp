@@ -103,8 +103,9 @@ QMessageBox* confirmation(QWidget* window, QMessageBox::Icon icon, const std::st
     // its text only; the label of the informative text, which it makes on the first
     // such text, is set here.
     box->setTextFormat(Qt::PlainText);
-    box->setText(q(title));
-    box->setInformativeText(q(message));
+    // A long name without a break wraps within the box instead of running past its edge.
+    box->setText(AsWritten::breakable(q(title)));
+    box->setInformativeText(AsWritten::breakable(q(message)));
     if (auto* informative = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
         informative->setTextFormat(Qt::PlainText);
     return box;

@@ -8,9 +8,9 @@ namespace {
 
 constexpr QChar zeroWidthSpace(0x200B);
 
-// The text with a zero-width space between the characters (grapheme clusters, so an
-// accent stays on its letter) of every run between two line-break opportunities that
-// is longer than longestUnbrokenRun.
+}  // namespace
+
+// Between characters is between grapheme clusters: an accent stays on its letter.
 QString breakable(const QString& text) {
     QString out;
     out.reserve(text.size());
@@ -37,8 +37,6 @@ QString breakable(const QString& text) {
     }
     return out;
 }
-
-}  // namespace
 
 QString toolTip(const QString& text) {
     if (text.isEmpty()) return {};

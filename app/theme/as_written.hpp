@@ -13,10 +13,15 @@ namespace brindmoor::AsWritten {
 // between every two of its characters, so that it wraps within a tooltip's width.
 inline constexpr qsizetype longestUnbrokenRun = 40;
 
+// The text with a zero-width space (U+200B) between the characters of every run
+// without a break opportunity that is longer than longestUnbrokenRun, so that a label
+// that wraps at words can wrap it within its width. Time and memory follow the text's
+// length.
+QString breakable(const QString& text);
+
 // A tooltip that shows `text` as written, line breaks included, and wraps within the
-// screen: the text is escaped inside a paragraph that keeps its spaces, and a long
-// run without a break gets zero-width spaces (U+200B) between its characters. Time
-// and memory follow the text's length. An empty text gives no tooltip.
+// screen: the text, made breakable, is escaped inside a paragraph that keeps its
+// spaces. An empty text gives no tooltip.
 QString toolTip(const QString& text);
 
 // The tooltip of a text shown cut at the end ("…"): while `cut`, the whole text

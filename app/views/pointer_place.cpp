@@ -9,6 +9,9 @@ namespace brindmoor {
 
 std::optional<QPoint> pointerPlace(const QWidget& widget) {
     if (!widget.isVisible()) return std::nullopt;
+    // A modal box over the widget's window keeps the pointer from it.
+    if (const QWidget* modal = QApplication::activeModalWidget(); modal && !modal->isAncestorOf(&widget))
+        return std::nullopt;
     const QPoint global = QCursor::pos();
     const QPoint local = widget.mapFromGlobal(global);
     if (!widget.rect().contains(local)) return std::nullopt;

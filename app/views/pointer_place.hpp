@@ -15,8 +15,9 @@ class QWidget;
 
 namespace brindmoor {
 
-// The pointer's place in `widget` while the pointer is over it, in sight (no other
-// window or widget lies over that point); none otherwise.
+// The pointer's place in `widget` while the pointer is over it and can reach it: in
+// sight (no other window or widget lies over that point) and no modal box blocks the
+// widget's window; none otherwise.
 std::optional<QPoint> pointerPlace(const QWidget& widget);
 
 // For a widget's event handler: when a modal box blocks the widget's window, `hover`

@@ -12,16 +12,17 @@
 
 namespace brindmoor::testing {
 
-// The characters markup shows: the text of the document, line breaks as "\n", and no
-// zero-width break opportunities (they show nothing).
+// A text without its zero-width break opportunities, which show nothing.
+inline QString withoutBreakChances(QString text) { return text.remove(QChar(0x200B)); }
+
+// The characters markup shows: the text of the document, line breaks as "\n".
 inline QString shownMarkup(const QString& markup) {
     QTextDocument document;
     document.setHtml(markup);
     QString text = document.toRawText();
-    text.remove(QChar(0x200B));
     text.replace(QChar::LineSeparator, QLatin1Char('\n'));
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return text;
+    return withoutBreakChances(text);
 }
 
 // A tooltip as shown: markup when Qt takes it for markup, as a tooltip label does.
@@ -31,7 +32,7 @@ inline QString shownTip(const QString& tip) { return Qt::mightBeRichText(tip) ? 
 inline QString shownLabel(const QLabel& label) {
     const bool markup = label.textFormat() == Qt::RichText ||
                         (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
-    return markup ? shownMarkup(label.text()) : label.text();
+    return markup ? shownMarkup(label.text()) : withoutBreakChances(label.text());
 }
 
 // A menu item's or button's text as shown: "&&" is one "&", and a lone "&" marks the

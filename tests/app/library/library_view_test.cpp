@@ -890,6 +890,21 @@ TEST_F(LibraryViewTest, LongNamesAreCutWithAnEllipsisAndReadWholeOnHover) {
     ASSERT_EQ(list()->count(), 1);
     EXPECT_EQ(tipAt(list()->viewport(), rowPoint(*list(), 0)), longName + "\nClick to load into Player 1");
     EXPECT_TRUE(tipOnScreen());
+    closeTips();
+
+    // Its delete confirmation wraps the names within the box, which stays on the screen.
+    chooseFromMenu(list()->viewport(), rowPoint(*list(), 0), "Delete\u2026");
+    QMessageBox* box = view->deleteBox();
+    ASSERT_NE(box, nullptr);
+    const auto* title = box->findChild<QLabel*>("qt_msgbox_label");
+    const auto* message = box->findChild<QLabel*>("qt_msgbox_informativelabel");
+    ASSERT_TRUE(title && message);
+    EXPECT_EQ(shownLabel(*title), "Delete " + longName + "?");
+    EXPECT_EQ(shownLabel(*message), "This removes its line from " + longPack + ".txt.");
+    for (const QLabel* label : {title, message}) EXPECT_LE(label->minimumSizeHint().width(), label->width());
+    EXPECT_TRUE(screen.contains(box->geometry()));
+    buttonOf(box, "Cancel")->click();
+    settle();
 
     // Loaded: the range panel's and the player card's source lines.
     clickRow(0);

@@ -46,7 +46,7 @@ QString packOf(const QString& name) { return QString(name).remove('/'); }
 // Every label under a widget shows its text as written.
 void expectLabelsAsWritten(const QWidget& root) {
     for (const QLabel* label : root.findChildren<QLabel*>())
-        EXPECT_EQ(shownLabel(*label), label->text()) << label->text().toStdString();
+        EXPECT_EQ(shownLabel(*label), withoutBreakChances(label->text())) << label->text().toStdString();
 }
 
 // The texts of the menu that a right click at a point of `target` opens; the item of

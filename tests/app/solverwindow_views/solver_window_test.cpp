@@ -122,6 +122,16 @@ TEST_F(SolverViewTest, SizeLineFollowsTheSetup) {
     EXPECT_TRUE(estimates->empty());
     EXPECT_TRUE(setup->solveButton()->isEnabled());
 
+    // A long typed size is repeated as written and wraps within the panel.
+    const QString longSize = "<b>bold</b>" + QString(300, 'z');
+    setup->betField(0)->selectAll();
+    QTest::keyClicks(setup->betField(0), longSize);
+    EXPECT_EQ(shownLabel(*setup->sizeLine()), "Unknown bet size: " + longSize + ". Write sizes like 33,75,2.5x,a.");
+    EXPECT_LE(setup->sizeLine()->minimumSizeHint().width(), setup->sizeLine()->width());
+    setup->betField(0)->selectAll();
+    QTest::keyClicks(setup->betField(0), "33");
+    finishPreview();
+
     // The same player twice.
     setup->ipPicker()->setCurrentIndex(0);
     emit setup->ipPicker()->activated(0);
