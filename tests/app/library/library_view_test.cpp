@@ -822,12 +822,12 @@ TEST_F(LibraryViewTest, TheCaptionFollowsThePointerAcrossABox) {
 // edges: in the first and last rows and columns it is drawn whole, inside the matrix
 // and in sight.
 TEST_F(LibraryViewTest, EveryDotOfTheMatrixIsWhole) {
-    writePack("Mine", "BTN open: AA\nBB call vs SB: AA\nSB call vs BB 3-bet: AA\nUTG call vs UTG1 3-bet: AA\n");
+    writePack("Mine", "SB open: AA\nBB call vs SB: AA\nSB call vs BB 3-bet: AA\nUTG call vs UTG1 3-bet: AA\n");
     open();
     show();
     store().setPackName("Mine");
     const Spot spots[] = {
-        {SpotAction::open, "BTN", std::nullopt},          // the last column of the one row
+        {SpotAction::open, "SB", std::nullopt},           // the last column of the one row
         {SpotAction::call, "BB", "SB"},                   // the last row and column
         {SpotAction::vsThreeBet, "SB", "BB"},             // the last row and column
         {SpotAction::vsThreeBet, "UTG", "UTG1"},          // the first row and column
