@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -20,6 +21,7 @@
 #include "app/library/save_range_sheet.hpp"
 #include "app/library/spot_matrix.hpp"
 #include "app/model/app_model.hpp"
+#include "app/theme/as_written.hpp"
 #include "app/theme/sheet.hpp"
 #include "app/theme/theme.hpp"
 #include "app/views/clamped_text.hpp"
@@ -39,6 +41,10 @@ constexpr SpotAction pageActions[] = {SpotAction::open, SpotAction::call, SpotAc
 constexpr int otherTag = 4;
 // The pack menu's button is never wider than this; a longer name is cut.
 constexpr int packButtonWidth = 150;
+// Nor is an item of the pack menu, so that the menu stays within any screen; a cut
+// name is read whole in the item's tooltip.
+constexpr int packItemWidth = 480;
+QString packHelp() { return QStringLiteral("Range pack"); }
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -93,8 +99,15 @@ QMessageBox* confirmation(QWidget* window, QMessageBox::Icon icon, const std::st
     box->setWindowModality(Qt::WindowModal);
     box->setWindowTitle("Brindmoor");
     box->setIcon(icon);
-    box->setText(q(title));
-    box->setInformativeText(q(message));
+    // Names are shown as written, never read as markup. The box gives its format to
+    // its text only; the label of the informative text, which it makes on the first
+    // such text, is set here.
+    box->setTextFormat(Qt::PlainText);
+    // A long name without a break wraps within the box instead of running past its edge.
+    box->setText(AsWritten::breakable(q(title)));
+    box->setInformativeText(AsWritten::breakable(q(message)));
+    if (auto* informative = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        informative->setTextFormat(Qt::PlainText);
     return box;
 }
 
@@ -209,7 +222,7 @@ LibraryView::LibraryView(AppModel& model, QWidget* parent)
     pack_->setAutoRaise(true);
     pack_->setPopupMode(QToolButton::InstantPopup);
     pack_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    pack_->setToolTip("Range pack");
+    pack_->setToolTip(packHelp());
     // The menu's arrow follows the name instead of sitting in the button's corner.
     pack_->setStyleSheet("QToolButton::menu-indicator { image: none; width: 0px; }");
     pack_->setMenu(new QMenu(pack_));
@@ -341,8 +354,10 @@ void LibraryView::refresh() {
 
     if (search_->text() != q(store_.query())) search_->setText(q(store_.query()));
     const QString packLabel = q(store_.packName());
-    pack_->setText(QFontMetrics(pack_->font()).elidedText(packLabel, Qt::ElideRight, packButtonWidth) +
-                   QStringLiteral(" \u25BE"));
+    const QString shownLabel = QFontMetrics(pack_->font()).elidedText(packLabel, Qt::ElideRight, packButtonWidth);
+    pack_->setText(AsWritten::control(shownLabel) + QStringLiteral(" \u25BE"));
+    // A name cut on the button is read whole in its tooltip.
+    pack_->setToolTip(AsWritten::cutTextTip(packLabel, shownLabel != packLabel, packHelp()));
     rebuildMenu();
 
     const bool isSearching = searching(store_.query());
@@ -379,8 +394,8 @@ void LibraryView::refresh() {
     noteFooter_->setVisible(line && !line->error);
     if (line) (line->error ? errorFooter_ : noteFooter_)->setText(q(line->text));
 
-    save_->setText(q(saveButtonText(player)));
-    save_->setToolTip(q("Save the range of " + player.name + " in a pack"));
+    save_->setText(AsWritten::control(q(saveButtonText(player))));
+    save_->setToolTip(AsWritten::toolTip(q("Save the range of " + player.name + " in a pack")));
     save_->setEnabled(hasWeight(player.range));
     undo_->setEnabled(player.undo.has_value());
 }
@@ -399,9 +414,14 @@ void LibraryView::refreshCaption() {
 void LibraryView::rebuildMenu() {
     QMenu* menu = pack_->menu();
     menu->clear();
+    menu->setToolTipsVisible(true);
     menu->addSection("Range packs");
+    const QFontMetrics metrics(menu->font());
     for (const std::string& name : store_.packNames()) {
-        QAction* action = menu->addAction(q(StarterPacks::pack(name) ? name + " \u00B7 starter" : name));
+        const QString label = q(StarterPacks::pack(name) ? name + " \u00B7 starter" : name);
+        const QString shown = metrics.elidedText(label, Qt::ElideRight, packItemWidth);
+        QAction* action = menu->addAction(AsWritten::control(shown));
+        if (shown != label) action->setToolTip(AsWritten::toolTip(label));
         if (name == store_.packName()) {
             action->setCheckable(true);
             action->setChecked(true);

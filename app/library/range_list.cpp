@@ -5,15 +5,16 @@
 
 #include <QAbstractListModel>
 #include <QContextMenuEvent>
-#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 #include "app/library/range_row.hpp"
 #include "app/theme/theme.hpp"
+#include "app/views/pointer_place.hpp"
 
 namespace brindmoor {
 
@@ -24,7 +25,7 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     void set(std::shared_ptr<const std::vector<SavedRange>> ranges, std::vector<size_t> rows, const QColor& color,
-             bool showPack, const std::string& playerName) {
+             bool showPack) {
         if (!ranges) ranges = std::make_shared<const std::vector<SavedRange>>();
         const auto same = [&](size_t i) {
             const SavedRange& a = (*ranges)[rows[i]];
@@ -39,7 +40,6 @@ public:
             texts_.clear();
             color_ = color;
             showPack_ = showPack;
-            toolTip_ = QString::fromStdString("Click to load into " + playerName);
         };
         if (!sameRows) {
             beginResetModel();
@@ -61,7 +61,6 @@ public:
         if (!index.isValid() || index.row() >= rowCount()) return {};
         switch (role) {
         case Qt::DisplayRole: return texts(index.row()).name;
-        case Qt::ToolTipRole: return toolTip_;
         case Qt::AccessibleDescriptionRole: return texts(index.row()).subtitle + " \u00B7 " + texts(index.row()).share;
         default: return {};
         }
@@ -69,6 +68,7 @@ public:
 
     const SavedRange& saved(int row) const { return (*ranges_)[rows_[static_cast<size_t>(row)]]; }
     const QColor& color() const { return color_; }
+    bool showPack() const { return showPack_; }
 
     const RangeRow::Texts& texts(int row) const {
         auto found = texts_.find(row);
@@ -82,7 +82,6 @@ private:
     mutable std::unordered_map<int, RangeRow::Texts> texts_;  // of the rows drawn so far
     QColor color_;
     bool showPack_ = false;
-    QString toolTip_;
 };
 
 namespace {
@@ -134,7 +133,7 @@ RangeList::~RangeList() = default;
 void RangeList::set(std::shared_ptr<const std::vector<SavedRange>> ranges, std::vector<size_t> rows,
                     const QColor& color, bool showPack, const std::string& playerName) {
     playerName_ = playerName;
-    model_->set(std::move(ranges), std::move(rows), color, showPack, playerName);
+    model_->set(std::move(ranges), std::move(rows), color, showPack);
     rehover();
 }
 
@@ -166,6 +165,26 @@ void RangeList::mouseMoveEvent(QMouseEvent* event) {
 
 bool RangeList::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::Leave) hoverAt(std::nullopt);
+    // A box over the window hides the pointer from the rows: the row under it lights
+    // up again once the box has gone.
+    followPointerAcrossModal(*viewport(), *event, [this](std::optional<QPoint> at) { hoverAt(at); });
+    if (event->type() == QEvent::ToolTip) {
+        // Whom a click loads into, after the name and subtitle the row cuts, if any.
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        if (!index.isValid()) {
+            QToolTip::hideText();
+            return true;
+        }
+        const int row = index.row();
+        QRectF rect(rowRect(row));
+        rect.setHeight(RangeRow::height);
+        QToolTip::showText(help->globalPos(),
+                           RangeRow::toolTip(rect, saved(row), model_->texts(row), model_->showPack(),
+                                             QString::fromStdString("Click to load into " + playerName_)),
+                           viewport(), rowRect(row));
+        return true;
+    }
     return QListView::viewportEvent(event);
 }
 
@@ -184,7 +203,7 @@ void RangeList::contextMenuEvent(QContextMenuEvent* event) {
     SavedRangeMenu::exec(saved(index.row()), playerName_, actions_, at, this);
     if (!self) return;
     // The menu had the pointer: the row under it now lights up, if any.
-    hoverAt(viewport()->underMouse() ? std::optional(viewport()->mapFromGlobal(QCursor::pos())) : std::nullopt);
+    hoverAt(pointerPlace(*viewport()));
 }
 
 void RangeList::keyPressEvent(QKeyEvent* event) {

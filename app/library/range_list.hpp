@@ -4,7 +4,8 @@
 // thousands of ranges is filled, scrolled and painted as quickly as a short one. The
 // row under the pointer lights up; a click (or Return or Space on the current row)
 // loads the range into the selected player, a right click opens the range's menu,
-// and the tooltip says whom a click loads into.
+// and the tooltip says whom a click loads into, after the name and the subtitle
+// whole when the row cuts them.
 
 #include <memory>
 #include <optional>

@@ -7,8 +7,10 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStringList>
 
 #include "app/library/range_thumb.hpp"
+#include "app/theme/as_written.hpp"
 #include "app/theme/theme.hpp"
 #include "app/views/range_size_text.hpp"
 
@@ -17,6 +19,15 @@ namespace brindmoor {
 namespace {
 
 constexpr int margin = 4;
+
+QFont nameFont() { return Theme::font(12); }
+QFont subtitleFont() { return Theme::font(11); }
+QFont shareFont() { return Theme::font(11); }
+
+QRectF thumbRect(const QRectF& rect) {
+    return {rect.left() + margin, rect.top() + (rect.height() - RangeRow::thumbSize) / 2.0, RangeRow::thumbSize,
+            RangeRow::thumbSize};
+}
 
 // The length of the text cut to at most `limit` bytes, at the start of a UTF-8 character.
 size_t cutAt(std::string_view text, size_t limit) {
@@ -84,33 +95,49 @@ void RangeRow::paint(QPainter& painter, const QRectF& rect, const SavedRange& sa
         painter.setPen(QPen(Theme::white(0.35), 1));
         painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     }
-    const QRectF thumb(rect.left() + margin, rect.top() + (rect.height() - thumbSize) / 2.0, thumbSize, thumbSize);
+    const QRectF thumb = thumbRect(rect);
     RangeThumb::paint(painter, thumb, saved.cells(), color, saved.origin() == RangeOrigin::mine);
 
-    const QFont shareFont = Theme::font(11);
-    const QFontMetricsF shareMetrics(shareFont);
-    const double shareWidth = shareMetrics.horizontalAdvance(texts.share);
-    painter.setFont(shareFont);
+    const double shareWidth = QFontMetricsF(shareFont()).horizontalAdvance(texts.share);
+    painter.setFont(shareFont());
     painter.setPen(Theme::textDim);
     painter.drawText(QRectF(rect.right() - margin - shareWidth, rect.top(), shareWidth, rect.height()),
                      Qt::AlignVCenter | Qt::AlignRight, texts.share);
 
-    // The name and the subtitle, each on one line, stop 4 px before the share.
+    const Lines shownLines = lines(rect, texts);
+    const QFontMetricsF nameMetrics(nameFont()), subMetrics(subtitleFont());
     const double left = thumb.right() + 8;
-    const double textWidth = std::max(0.0, rect.right() - margin - shareWidth - 4 - left);
-    const QFont nameFont = Theme::font(12), subFont = Theme::font(11);
-    const QFontMetricsF nameMetrics(nameFont), subMetrics(subFont);
     const double block = nameMetrics.height() + 1 + subMetrics.height();
     const double top = rect.top() + (rect.height() - block) / 2;
-    painter.setFont(nameFont);
+    painter.setFont(nameFont());
     painter.setPen(Theme::text);
-    painter.drawText(QPointF(left, top + nameMetrics.ascent()),
-                     nameMetrics.elidedText(texts.name, Qt::ElideRight, textWidth));
-    painter.setFont(subFont);
+    painter.drawText(QPointF(left, top + nameMetrics.ascent()), shownLines.name);
+    painter.setFont(subtitleFont());
     painter.setPen(Theme::textDim);
-    painter.drawText(QPointF(left, top + nameMetrics.height() + 1 + subMetrics.ascent()),
-                     subMetrics.elidedText(texts.subtitle, Qt::ElideRight, textWidth));
+    painter.drawText(QPointF(left, top + nameMetrics.height() + 1 + subMetrics.ascent()), shownLines.subtitle);
     painter.restore();
+}
+
+RangeRow::Lines RangeRow::lines(const QRectF& rect, const Texts& texts) {
+    // The name and the subtitle, each on one line, stop 4 px before the share.
+    const double shareWidth = QFontMetricsF(shareFont()).horizontalAdvance(texts.share);
+    const double left = thumbRect(rect).right() + 8;
+    const double textWidth = std::max(0.0, rect.right() - margin - shareWidth - 4 - left);
+    return {QFontMetricsF(nameFont()).elidedText(texts.name, Qt::ElideRight, textWidth),
+            QFontMetricsF(subtitleFont()).elidedText(texts.subtitle, Qt::ElideRight, textWidth)};
+}
+
+QString RangeRow::toolTip(const QRectF& rect, const SavedRange& saved, const Texts& texts, bool showPack,
+                          const QString& help) {
+    const Lines shownLines = lines(rect, texts);
+    // The texts kept for drawing stop at longestShown characters: a longer one is cut.
+    const QString name = QString::fromStdString(saved.name());
+    const QString subtitleText = QString::fromStdString(subtitle(saved, showPack));
+    QStringList whole;
+    if (shownLines.name != name) whole << name;
+    if (shownLines.subtitle != subtitleText) whole << subtitleText;
+    if (whole.isEmpty()) return help;
+    return AsWritten::cutTextTip(whole.join(QLatin1Char('\n')), true, help);
 }
 
 }  // namespace brindmoor

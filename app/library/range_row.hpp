@@ -43,6 +43,18 @@ public:
     };
     static Texts texts(const SavedRange& saved, bool showPack);
 
+    // The name and the subtitle as a row in `rect` draws them, each cut with "…" to
+    // the room beside the thumbnail and the share.
+    struct Lines {
+        QString name;
+        QString subtitle;
+    };
+    static Lines lines(const QRectF& rect, const Texts& texts);
+    // The row's tooltip: the whole name and the whole subtitle, each only when the row
+    // in `rect` cuts it, then the help line.
+    static QString toolTip(const QRectF& rect, const SavedRange& saved, const Texts& texts, bool showPack,
+                           const QString& help);
+
     // Draws a row into `rect`: lit while `hovering`, framed while `focused`.
     static void paint(QPainter& painter, const QRectF& rect, const SavedRange& saved, const Texts& texts,
                       const QColor& color, bool hovering, bool focused);

@@ -41,6 +41,11 @@ double RangeThumb::barHeight(double weight, double pitch) {
 
 double RangeThumb::dotDiameter(double size) { return std::max(0.17 * size, 5.0); }
 
+QRectF RangeThumb::dotRect(const QRectF& square) {
+    const double d = dotDiameter(square.width());
+    return {square.right() - d + dotOverhang, square.top() - dotOverhang, d, d};
+}
+
 void RangeThumb::paint(QPainter& painter, const QRectF& square, std::span<const double> cells, const QColor& color,
                        bool mine) {
     const double size = square.width();
@@ -66,11 +71,9 @@ void RangeThumb::paint(QPainter& painter, const QRectF& square, std::span<const 
     if (mine) {
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
-        const double d = dotDiameter(size);
-        const QRectF dot(square.right() - d + dotOverhang, square.top() - dotOverhang, d, d);
         painter.setBrush(Qt::white);
         painter.setPen(QPen(Theme::background, 1));
-        painter.drawEllipse(dot.adjusted(0.5, 0.5, -0.5, -0.5));
+        painter.drawEllipse(dotRect(square).adjusted(0.5, 0.5, -0.5, -0.5));
         painter.restore();
     }
 }

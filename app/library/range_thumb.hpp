@@ -36,6 +36,8 @@ public:
     static double barHeight(double weight, double pitch);
     // The side of the dot of a picture of `size`.
     static double dotDiameter(double size);
+    // The square the dot of the picture at `square` is drawn in.
+    static QRectF dotRect(const QRectF& square);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

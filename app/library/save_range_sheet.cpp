@@ -63,14 +63,6 @@ ClampedText* note(const QFont& font, const QColor& color, int lines, QWidget* pa
     return text;
 }
 
-// A choice box as wide as the form gives it, whatever the length of its choices.
-QComboBox* choiceBox(QWidget* parent) {
-    auto* box = new QComboBox(parent);
-    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    box->setMinimumContentsLength(8);
-    return box;
-}
-
 }  // namespace
 
 SaveRangeSheet::SaveRangeSheet(AppModel& model, SaveRequest request, QWidget* parent)
@@ -111,12 +103,12 @@ SaveRangeSheet::SaveRangeSheet(AppModel& model, SaveRequest request, QWidget* pa
     form_->setVerticalSpacing(8);
     form_->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     form_->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    pack_ = choiceBox(this);
+    pack_ = new ChoiceBox(this);
     newPack_ = new QLineEdit(this);
     type_ = new SegmentedPicker({"Spot", "Other"}, this);
-    action_ = choiceBox(this);
-    hero_ = choiceBox(this);
-    villain_ = choiceBox(this);
+    action_ = new ChoiceBox(this);
+    hero_ = new ChoiceBox(this);
+    villain_ = new ChoiceBox(this);
     name_ = new QLineEdit(this);
     name_->setPlaceholderText("Nit 3-bet range");
     tags_ = new QLineEdit(this);

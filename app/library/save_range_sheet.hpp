@@ -7,13 +7,14 @@
 // disabled while the store would refuse. A window-modal dialog over the main window,
 // opened with open(); it closes after a save, also one that failed (the Library tab
 // then shows the store's error). It keeps its width whatever names it shows: a long line wraps
-// and is cut, with the whole text in its tooltip, and a long choice is cut in its box.
+// and is cut, with the whole text in its tooltip, and a long choice is cut with "…" in
+// its box, with the whole choice in the box's tooltip.
 
 #include <QDialog>
 
 #include "app/library/save_range_choices.hpp"
+#include "app/views/choice_box.hpp"
 
-class QComboBox;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
@@ -33,12 +34,12 @@ public:
     SaveRangeChoices& choices() { return choices_; }
     const SaveRangeChoices& choices() const { return choices_; }
 
-    QComboBox* packBox() const { return pack_; }
+    ChoiceBox* packBox() const { return pack_; }
     QLineEdit* newPackField() const { return newPack_; }
     SegmentedPicker* typePicker() const { return type_; }
-    QComboBox* actionBox() const { return action_; }
-    QComboBox* heroBox() const { return hero_; }
-    QComboBox* villainBox() const { return villain_; }
+    ChoiceBox* actionBox() const { return action_; }
+    ChoiceBox* heroBox() const { return hero_; }
+    ChoiceBox* villainBox() const { return villain_; }
     QLineEdit* nameField() const { return name_; }
     QLineEdit* tagsField() const { return tags_; }
     ClampedText* locationLabel() const { return location_; }
@@ -58,12 +59,12 @@ private:
     SaveRangeChoices choices_;
     bool refreshing_ = false;
     QFormLayout* form_;
-    QComboBox* pack_;
+    ChoiceBox* pack_;
     QLineEdit* newPack_;
     SegmentedPicker* type_;
-    QComboBox* action_;
-    QComboBox* hero_;
-    QComboBox* villain_;
+    ChoiceBox* action_;
+    ChoiceBox* hero_;
+    ChoiceBox* villain_;
     QLineEdit* name_;
     QLineEdit* tags_;
     ClampedText* location_;

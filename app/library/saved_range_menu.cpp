@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QMenu>
 
+#include "app/theme/as_written.hpp"
+
 namespace brindmoor {
 
 void SavedRangeMenu::Actions::operator()(Act act, const SavedRange& saved) const {
@@ -28,7 +30,8 @@ void SavedRangeMenu::fill(QMenu& menu, const std::vector<Item>& items, std::func
             menu.addSeparator();
             continue;
         }
-        QAction* action = menu.addAction(QString::fromStdString(item.text));
+        // A name in an item shows as written and gives no shortcut.
+        QAction* action = menu.addAction(AsWritten::control(QString::fromStdString(item.text)));
         action->setProperty("destructive", item.destructive);
         QObject::connect(action, &QAction::triggered, &menu, [act, a = *item.act] { act(a); });
     }

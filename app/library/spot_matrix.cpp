@@ -10,7 +10,6 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QContextMenuEvent>
-#include <QCursor>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QMouseEvent>
@@ -20,6 +19,7 @@
 
 #include "app/library/range_thumb.hpp"
 #include "app/theme/theme.hpp"
+#include "app/views/pointer_place.hpp"
 #include "app/views/range_size_text.hpp"
 
 namespace brindmoor {
@@ -341,7 +341,11 @@ void SpotMatrix::activate(int row, int column) {
 
 QSize SpotMatrix::sizeHint() const {
     const int pitch = side_ + static_cast<int>(spacing);
-    return {static_cast<int>(labelWidth_) + columnCount() * pitch, static_cast<int>(headerHeight) + rowCount() * pitch};
+    // The last column ends at its cells' right edge, beyond which the dot of a user's
+    // range reaches.
+    const int overhang = static_cast<int>(std::ceil(RangeThumb::dotOverhang));
+    return {static_cast<int>(labelWidth_) + columnCount() * pitch + overhang,
+            static_cast<int>(headerHeight) + rowCount() * pitch};
 }
 
 QSize SpotMatrix::minimumSizeHint() const { return sizeHint(); }
@@ -437,6 +441,21 @@ void SpotMatrix::hoverAt(std::optional<std::pair<int, int>> place) {
 
 void SpotMatrix::rehover() { hoverAt(pointer_ ? cellAt(*pointer_) : std::nullopt); }
 
+bool SpotMatrix::event(QEvent* event) {
+    // A box over the window hides the pointer from the matrix: the hover follows the
+    // pointer again once the box has gone.
+    followPointerAcrossModal(*this, *event, [this](std::optional<QPoint> at) {
+        pointer_ = at ? std::optional<QPointF>(*at) : std::nullopt;
+        rehover();
+    });
+    return QWidget::event(event);
+}
+
+void SpotMatrix::enterEvent(QEnterEvent* event) {
+    pointer_ = event->position();
+    rehover();
+}
+
 void SpotMatrix::mouseMoveEvent(QMouseEvent* event) {
     pointer_ = event->position();
     rehover();
@@ -470,8 +489,8 @@ void SpotMatrix::contextMenuEvent(QContextMenuEvent* event) {
     if (!self) return;
     // The menu had the pointer: the hover takes up the pointer where it is now, or
     // clears when it is no longer over the matrix.
-    pointer_.reset();
-    if (underMouse()) pointer_ = QPointF(mapFromGlobal(QCursor::pos()));
+    const auto at = pointerPlace(*this);
+    pointer_ = at ? std::optional<QPointF>(*at) : std::nullopt;
     rehover();
 }
 

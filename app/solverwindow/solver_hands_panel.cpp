@@ -15,6 +15,7 @@
 
 #include "app/solverwindow/action_colors.hpp"
 #include "app/solverwindow/solver_model.hpp"
+#include "app/theme/as_written.hpp"
 #include "app/theme/divider.hpp"
 #include "app/theme/theme.hpp"
 #include "app/solverwindow/solver_watch.hpp"
@@ -296,8 +297,8 @@ void SolverHandsPanel::refreshSend() {
         const auto index = model_.mainPlayer(side);
         const bool present = index && *index < static_cast<int>(players.size());
         send_[side]->setEnabled(present);
-        send_[side]->setToolTip(q(sendHelp(present ? std::optional(players[static_cast<size_t>(*index)].name)
-                                                   : std::nullopt)));
+        send_[side]->setToolTip(AsWritten::toolTip(q(
+            sendHelp(present ? std::optional(players[static_cast<size_t>(*index)].name) : std::nullopt))));
     }
     board_->setEnabled(model_.canSendBoard());
 }

@@ -12,6 +12,7 @@
 
 #include "app/shell/study_notice.hpp"
 #include "app/solverwindow/solver_model.hpp"
+#include "app/theme/as_written.hpp"
 #include "app/theme/card_face.hpp"
 #include "app/theme/divider.hpp"
 #include "app/theme/theme.hpp"
@@ -242,7 +243,8 @@ void SolverSetupPanel::refresh() {
 
     const std::string key = model_.setupKey();
     const bool current = model_.sizeKey() && *model_.sizeKey() == key;
-    setLine(size_, current ? q(model_.size().text) : QString("Counting the tree\u2026"));
+    // The preview may repeat a typed size, which wraps within the panel however long.
+    setLine(size_, current ? AsWritten::breakable(q(model_.size().text)) : QString("Counting the tree\u2026"));
     Theme::setTextColor(size_, current && !model_.size().ok ? Theme::orange : Theme::textDim);
 
     const bool running = model_.running();
@@ -263,7 +265,7 @@ void SolverSetupPanel::refresh() {
         stopLine_->setVisible(!running && model_.solver() && !stopped.empty());
     }
     error_->setVisible(model_.errorText().has_value());
-    if (model_.errorText()) setLine(error_, q(*model_.errorText()));
+    if (model_.errorText()) setLine(error_, AsWritten::breakable(q(*model_.errorText())));
     changed_->setVisible(model_.solver() && model_.solvedKey() != key);
 }
 

@@ -91,7 +91,11 @@ int fieldWidth(const QLineEdit* field, const QString& text) {
 }
 
 QLabel* label(const QString& text, const QFont& f, const QColor& color, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
+    auto* l = new QLabel(parent);
+    // Every label shows its text as written, never as markup: many hold a name or a
+    // sentence with text from a pack file or the user.
+    l->setTextFormat(Qt::PlainText);
+    l->setText(text);
     l->setFont(f);
     setTextColor(l, color);
     return l;

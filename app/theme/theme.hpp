@@ -77,7 +77,7 @@ void setTextColor(QWidget* widget, const QColor& color);
 // The width a text field needs to show `text` whole, in its font and style.
 int fieldWidth(const QLineEdit* field, const QString& text);
 
-// A plain label in the given font and colour.
+// A label in the given font and colour that shows its text as written (plain text).
 QLabel* label(const QString& text, const QFont& font, const QColor& color, QWidget* parent = nullptr);
 
 // The Fusion style with one dark palette and the base font for the whole application;

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/model/app_model.hpp"
+#include "app/theme/as_written.hpp"
 #include "app/theme/card_picker.hpp"
 #include "app/theme/popover.hpp"
 #include "app/theme/theme.hpp"
@@ -85,7 +86,7 @@ void BoardRow::refresh() {
     // Clear also takes away a typed text and its message when no card is on the board.
     clear_->setEnabled(!board.empty() || !model_.boardText().empty() || error.has_value());
     error_->setText(error ? QString::fromStdString(*error) : QString());
-    error_->setToolTip(error_->text());
+    error_->setToolTip(AsWritten::toolTip(error_->text()));
 }
 
 void BoardRow::open(int index) {

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include "app/theme/as_written.hpp"
+
 namespace brindmoor {
 
 ClampedText::ClampedText(const QFont& font, const QColor& color, int maxLines, QWidget* parent)
@@ -62,7 +64,7 @@ void ClampedText::relayout() {
     }
     layout.endLayout();
     if (lines_.isEmpty()) lines_ << QString();
-    if (fullTextTip_) setToolTip(cut_ ? text_ : QString());
+    if (fullTextTip_) setToolTip(AsWritten::cutTextTip(text_, cut_));
     const int h = static_cast<int>(std::ceil(QFontMetricsF(font()).lineSpacing() * lines_.size()));
     if (height() != h || minimumHeight() != h) setFixedHeight(h);
 }

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/model/app_model.hpp"
+#include "app/theme/as_written.hpp"
 #include "app/theme/title_symbol_button.hpp"
 #include "app/theme/theme.hpp"
 #include "app/views/equity_bar.hpp"
@@ -152,7 +153,7 @@ void EquityPanel::refresh() {
     state.running = running;
     const Footer f = footer(state);
     footer_->setText(q(f.text));
-    footer_->setToolTip(q(f.text));
+    footer_->setToolTip(AsWritten::toolTip(q(f.text)));
     footer_->setColor(f.error ? Theme::error : Theme::textDim);
 }
 

@@ -5,6 +5,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include "app/theme/as_written.hpp"
+
 namespace brindmoor {
 
 FittedLabel::FittedLabel(const QFont& font, const QColor& color, double minimumScale, QWidget* parent)
@@ -18,6 +20,7 @@ void FittedLabel::setText(const QString& text) {
     text_ = text;
     updateGeometry();
     update();
+    updateTip();
 }
 
 void FittedLabel::setColor(const QColor& color) {
@@ -45,6 +48,23 @@ QFont FittedLabel::shownFont() const {
 
 QString FittedLabel::shownText() const {
     return QFontMetricsF(shownFont()).elidedText(text_, Qt::ElideRight, width());
+}
+
+bool FittedLabel::isCut() const { return shownText() != text_; }
+
+void FittedLabel::setFullTextTip(bool on, const QString& help) {
+    fullTextTip_ = on;
+    help_ = help;
+    updateTip();
+}
+
+void FittedLabel::updateTip() {
+    if (fullTextTip_) setToolTip(AsWritten::cutTextTip(text_, isCut(), help_));
+}
+
+void FittedLabel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updateTip();
 }
 
 QSize FittedLabel::sizeHint() const {

@@ -1,6 +1,7 @@
 #pragma once
 // A one-line text that first shrinks, down to a smallest share of its font size, and
-// only then is cut at the end with an ellipsis.
+// only then is cut at the end with an ellipsis; it can then show the whole text as its
+// tooltip.
 
 #include <QColor>
 #include <QFont>
@@ -19,18 +20,28 @@ public:
     // The text as drawn at the current width: shrunk and, when still too wide, cut.
     QString shownText() const;
     QFont shownFont() const;
+    // Whether the text is cut at the current width.
+    bool isCut() const;
+    // While the text is cut, the tooltip is the whole text followed by the help line;
+    // otherwise it is the help line alone.
+    void setFullTextTip(bool on, const QString& help = {});
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void updateTip();
+
     QString text_;
     QColor color_;
     double minimumScale_;
     Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
+    bool fullTextTip_ = false;
+    QString help_;
 };
 
 }  // namespace brindmoor

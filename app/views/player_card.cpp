@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/model/app_model.hpp"
+#include "app/theme/as_written.hpp"
 #include "app/theme/card_face.hpp"
 #include "app/theme/symbol_button.hpp"
 #include "app/theme/theme.hpp"
@@ -55,6 +56,7 @@ PlayerCard::PlayerCard(AppModel& model, int index, const PlayerState& player, QW
     column->addLayout(header);
 
     source_ = new FittedLabel(Theme::font(11), Theme::players[0], 1.0, this);
+    source_->setFullTextTip(true);  // a long name is cut, and read whole on hover
     column->addWidget(source_);
     text_ = new ClampedText(Theme::font(11, QFont::Normal, Theme::Design::monospaced), Theme::textDim, 2, this);
     column->addWidget(text_);
@@ -89,7 +91,7 @@ void PlayerCard::set(int index, const PlayerState& player) {
     equity_->setVisible(figures.has_value());
 
     remove_->setVisible(model_.players().size() >= 3);
-    remove_->setToolTip(q("Remove " + player.name));
+    remove_->setToolTip(AsWritten::toolTip(q("Remove " + player.name)));
     remove_->setAccessibleName(q("Remove " + player.name));
 
     const auto label = player.sourceLabel();

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/model/app_model.hpp"
+#include "app/theme/as_written.hpp"
 #include "app/theme/theme.hpp"
 #include "app/views/band_slider.hpp"
 #include "app/views/board_row.hpp"
@@ -54,7 +55,8 @@ RangePanel::RangePanel(AppModel& model, QWidget* parent) : PanelBackground(paren
     title_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     header->addWidget(title_);
     source_ = new FittedLabel(Theme::font(12), Theme::textDim, 1.0, this);
-    source_->setToolTip("The Library range that this range came from");
+    // A name cut at the end is read whole in the tooltip, before the help line.
+    source_->setFullTextTip(true, "The Library range that this range came from");
     header->addWidget(source_, 1);
     // The row's spacing stands between the hint and the size, so that the hint keeps
     // its whole text at the smallest window width.
@@ -158,7 +160,7 @@ void RangePanel::refresh() {
         field_->setCursorPosition(0);
     }
     error_->setText(player.textError ? q(*player.textError) : QString());
-    error_->setToolTip(error_->text());
+    error_->setToolTip(AsWritten::toolTip(error_->text()));
 
     for (size_t i = 0; i < brushes.size(); ++i)
         if (brushes[i] == model_.brush()) brush_->setCurrent(static_cast<int>(i));

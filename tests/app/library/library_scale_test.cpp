@@ -17,6 +17,7 @@
 
 #include "app/library/range_row.hpp"
 #include "app/library/save_range_sheet.hpp"
+#include "app/shown_text.hpp"
 #include "app/views/clamped_text.hpp"
 #include "app/views/segmented_picker.hpp"
 #include "app/views/side_panel.hpp"
@@ -119,8 +120,8 @@ TEST_F(LibraryViewTest, ThousandsOfRangesAreRowsOfOneList) {
     EXPECT_EQ(list()->hoveredRow(), count - 1);
     clickRow(count - 1);
     EXPECT_EQ(model->selectedPlayer().source->id(), "Big/Zq 4999");
-    EXPECT_EQ(list()->model()->data(list()->model()->index(0, 0), Qt::ToolTipRole).toString(),
-              "Click to load into Player 1");
+    EXPECT_EQ(tipAt(list()->viewport(), rowPoint(*list(), count - 1)), "Click to load into Player 1");
+    closeTips();
 
     // The same rows after the player's range changed: the list keeps its place.
     const int scrolled = list()->verticalScrollBar()->value();
@@ -203,7 +204,7 @@ TEST_F(LibraryViewTest, TheSaveSheetKeepsItsWidthWithLongNames) {
     QTest::keyClicks(sheet->newPackField(), longName);
     checkWidth();
     EXPECT_TRUE(sheet->locationLabel()->isCut());
-    EXPECT_EQ(sheet->locationLabel()->toolTip(), sheet->locationLabel()->text());
+    EXPECT_EQ(shownTip(sheet->locationLabel()->toolTip()), sheet->locationLabel()->text());
     EXPECT_TRUE(sheet->locationLabel()->text().endsWith(longName + ".txt"));
     EXPECT_LE(sheet->locationLabel()->shownLines().size(), 2);
     EXPECT_TRUE(sheet->refusalLabel()->isVisible());  // too long for a file name

@@ -9,19 +9,27 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 
 #include "app/library/library_view.hpp"
+#include "app/library/range_thumb.hpp"
 #include "app/library/save_range_sheet.hpp"
 #include "app/library/spot_matrix.hpp"
+#include "app/shown_text.hpp"
 #include "app/views/clamped_text.hpp"
+#include "app/views/fitted_label.hpp"
+#include "app/views/player_card.hpp"
+#include "app/views/players_panel.hpp"
+#include "app/views/range_panel.hpp"
 #include "app/views/segmented_picker.hpp"
 #include "app/views/side_panel.hpp"
 #include "library/library_fixtures.hpp"
@@ -231,7 +239,7 @@ TEST_F(LibraryViewTest, SaveNeedsAWeightAndNamesThePlayer) {
     settle();
     EXPECT_TRUE(view->saveButton()->isEnabled());
     EXPECT_EQ(view->saveButton()->text(), "Save Player 1's range\u2026");
-    EXPECT_EQ(view->saveButton()->toolTip(), "Save the range of Player 1 in a pack");
+    EXPECT_EQ(shownTip(view->saveButton()->toolTip()), "Save the range of Player 1 in a pack");
     model->loadSaved(starterRange("BTN open"));
     settle();
     EXPECT_EQ(view->saveButton()->text(), "Save as\u2026");
@@ -442,7 +450,7 @@ TEST_F(LibraryViewTest, AFooterCutAfterItsTwoLinesCanBeReadWhole) {
     ClampedText* footer = view->footerText();
     ASSERT_NE(footer, nullptr);
     EXPECT_TRUE(footer->isCut());
-    EXPECT_EQ(footer->toolTip().toStdString(), note);
+    EXPECT_EQ(shownTip(footer->toolTip()).toStdString(), note);
 
     store().save("CO open", {}, RangeText::parse("KK").value(), "Big", std::nullopt);
     settle();
@@ -452,7 +460,7 @@ TEST_F(LibraryViewTest, AFooterCutAfterItsTwoLinesCanBeReadWhole) {
     footer = view->footerText();
     ASSERT_NE(footer, nullptr);
     EXPECT_TRUE(footer->isCut());
-    EXPECT_EQ(footer->toolTip().toStdString(), error);
+    EXPECT_EQ(shownTip(footer->toolTip()).toStdString(), error);
 
     writePack("Big", "# split\n");
     store().save("CO open", {}, RangeText::parse("KK").value(), "Big", std::nullopt);
@@ -709,6 +717,223 @@ TEST_F(LibraryViewTest, TheCaptionFollowsTheCellUnderThePointer) {
     QApplication::sendEvent(matrix, &leave);
     settle();
     EXPECT_EQ(caption(), plain);
+}
+
+namespace {
+
+// While it lives, a widget hears of no pointer crossing: as under a window system that
+// reports none while a menu holds the pointer and a box then blocks the window.
+class NoCrossings : public QObject {
+public:
+    explicit NoCrossings(QWidget* widget) : widget_(widget) { widget_->installEventFilter(this); }
+    ~NoCrossings() override { widget_->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        return event->type() == QEvent::Enter || event->type() == QEvent::Leave;
+    }
+
+private:
+    QWidget* widget_;
+};
+
+}  // namespace
+
+// A box opened from a cell blocks the window, and the matrix may hear nothing of the
+// pointer until the box has gone: the caption then names the cell under the pointer,
+// or nothing when the pointer has left the matrix meanwhile, also after a new pack.
+TEST_F(LibraryViewTest, TheCaptionFollowsThePointerAcrossABox) {
+    writePack("Based", "based on: 8max-100bb\nUTG call vs BTN 3-bet: AA\n");
+    writePack("Own", "BTN open: AA\n");
+    open();
+    show();
+    store().setAction(SpotAction::vsThreeBet);
+    settle();
+    SpotMatrix* matrix = view->matrix();
+    const auto caption = [&] { return view->captionText()->text().toStdString(); };
+    const auto hoverOf = [&](const Spot& spot) {
+        const auto [r, c] = cellOf(*matrix, spot);
+        const SavedRange* saved = matrix->range(r, c);
+        return saved ? SpotMatrix::hoverText(*saved) : SpotMatrix::emptyHoverText(spot, "Player 1");
+    };
+    const Spot starter{SpotAction::vsThreeBet, "UTG", "SB"}, mine{SpotAction::vsThreeBet, "UTG", "BTN"};
+    const Spot other{SpotAction::vsThreeBet, "HJ", "CO"};
+    const struct {
+        std::string pack;
+        Spot cell;
+        QString item;  // of the cell's menu; none: a click on the empty cell opens the sheet
+        QString button;
+        bool boxOverOther;  // the box's button over another cell, else beside the tab
+    } cases[] = {
+        {"Based", starter, "Save Player 1's range as mine\u2026", "Cancel", false},
+        {"Based", mine, "Back to starter\u2026", "Cancel", false},
+        {"Based", mine, "Replace with Player 1's range\u2026", "Replace", false},
+        {"Own", starter, "", "Cancel", false},
+        {"Based", starter, "Save Player 1's range as mine\u2026", "Cancel", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pack + ": " + (c.item.isEmpty() ? "the sheet" : c.item.toStdString()) +
+                     (c.boxOverOther ? ", box over a cell" : ""));
+        store().setPackName(c.pack);
+        settle();
+        const std::string plain = LibraryView::caption(SpotAction::vsThreeBet, c.pack);
+        const QPoint at = centreOf(*matrix, c.cell);
+        QTest::mouseMove(matrix, at);
+        ASSERT_EQ(caption(), hoverOf(c.cell));
+        {
+            const NoCrossings quiet(matrix);
+            QWidget* box = nullptr;
+            QAbstractButton* button = nullptr;
+            if (c.item.isEmpty()) {
+                click(matrix, at);
+                settle();
+                box = view->saveSheet();
+                ASSERT_NE(box, nullptr);
+                button = view->saveSheet()->cancelButton();
+            } else {
+                chooseFromMenu(matrix, at, c.item);
+                QMessageBox* message = view->deleteBox() ? view->deleteBox() : view->replaceBox();
+                ASSERT_NE(message, nullptr);
+                box = message;
+                button = buttonOf(message, c.button);
+            }
+            const QPoint buttonCentre = button->mapTo(box, button->rect().center());
+            const QPoint target = c.boxOverOther ? matrix->mapToGlobal(centreOf(*matrix, other))
+                                                 : view->mapToGlobal(QPoint(view->width() + 40, 40));
+            box->move(box->pos() + target - box->mapToGlobal(buttonCentre));
+            settle();
+            // The pointer goes to the box's button and clicks it.
+            QTest::mouseMove(button, button->rect().center());
+            QTest::mouseClick(button, Qt::LeftButton);
+            settle();
+        }
+        // The window system reports the pointer over what lies under it once the box is gone.
+        QCursor::setPos(QCursor::pos());
+        settle();
+        EXPECT_EQ(caption(), c.boxOverOther ? hoverOf(other) : plain);
+        QTest::mouseMove(view->saveButton());
+        settle();
+        EXPECT_EQ(caption(), plain);
+    }
+    store().setPackName("8max-100bb");
+    settle();
+    EXPECT_EQ(caption(), LibraryView::caption(SpotAction::vsThreeBet, "8max-100bb"));
+}
+
+// The dot that marks the user's own ranges reaches beyond its picture's top and right
+// edges: in the first and last rows and columns it is drawn whole, inside the matrix
+// and in sight.
+TEST_F(LibraryViewTest, EveryDotOfTheMatrixIsWhole) {
+    writePack("Mine", "SB open: AA\nBB call vs SB: AA\nSB call vs BB 3-bet: AA\nUTG call vs UTG1 3-bet: AA\n");
+    open();
+    show();
+    store().setPackName("Mine");
+    const Spot spots[] = {
+        {SpotAction::open, "SB", std::nullopt},           // the last column of the one row
+        {SpotAction::call, "BB", "SB"},                   // the last row and column
+        {SpotAction::vsThreeBet, "SB", "BB"},             // the last row and column
+        {SpotAction::vsThreeBet, "UTG", "UTG1"},          // the first row and column
+    };
+    for (const Spot& spot : spots) {
+        SCOPED_TRACE(spot.name());
+        store().setAction(spot.action);
+        settle();
+        SpotMatrix* matrix = view->matrix();
+        const auto [r, c] = cellOf(*matrix, spot);
+        ASSERT_NE(matrix->range(r, c), nullptr);
+        ASSERT_EQ(matrix->range(r, c)->origin(), RangeOrigin::mine);
+        const QRectF dot = RangeThumb::dotRect(QRectF(matrix->cellRect(r, c)));
+        EXPECT_TRUE(QRectF(matrix->rect()).contains(dot));
+        EXPECT_TRUE(QRectF(matrix->visibleRegion().boundingRect()).contains(dot));
+    }
+}
+
+// A long name is cut with "…" wherever it shows, and read whole, as written, in a
+// tooltip that wraps within the screen; the pack menu stays within the screen.
+TEST_F(LibraryViewTest, LongNamesAreCutWithAnEllipsisAndReadWholeOnHover) {
+    const QString longPack = "Tom & Jerry <i>" + QString(216, 'x');  // 231 characters
+    const QString longName = "Squeeze <b>wide</b> " + QString(200, 'y');
+    writePack(longPack.toStdString(), (longName + " [<b>bold</b>]: AA\n").toStdString());
+    open();
+    show();
+    const QRect screen = view->screen()->geometry();
+    const auto tipOnScreen = [&] {
+        const QWidget* tip = shownTipWindow();
+        return tip && screen.contains(tip->geometry());
+    };
+    const QString ellipsis("\u2026");
+
+    // The pack menu: the item cut, its tooltip whole, the menu within the screen.
+    QMenu* menu = view->packButton()->menu();
+    QAction* item = nullptr;
+    for (QAction* a : menu->actions())
+        if (shownTip(a->toolTip()) == longPack) item = a;
+    ASSERT_NE(item, nullptr);
+    const QString shownItem = shownControl(item->text());
+    EXPECT_TRUE(shownItem.endsWith(ellipsis)) << shownItem.toStdString();
+    EXPECT_TRUE(longPack.startsWith(shownItem.chopped(1)));
+    EXPECT_TRUE(menu->toolTipsVisible());
+    menu->popup(view->packButton()->mapToGlobal(QPoint(0, view->packButton()->height())));
+    settle();
+    EXPECT_TRUE(screen.contains(menu->geometry()));
+    menu->close();
+    item->trigger();
+    settle();
+    ASSERT_EQ(store().packName(), longPack.toStdString());
+
+    // The pack button.
+    EXPECT_TRUE(shownControl(view->packButton()->text()).endsWith(ellipsis + " \u25BE"));
+    EXPECT_EQ(tipAt(view->packButton(), {2, 2}), longPack + "\nRange pack");
+    EXPECT_TRUE(tipOnScreen());
+
+    // The row of the range on the page Other: cut, and whole in its tooltip.
+    click(view->pagePicker()->segment(4));
+    settle();
+    ASSERT_EQ(list()->count(), 1);
+    EXPECT_EQ(tipAt(list()->viewport(), rowPoint(*list(), 0)), longName + "\nClick to load into Player 1");
+    EXPECT_TRUE(tipOnScreen());
+    closeTips();
+
+    // Its delete confirmation wraps the names within the box, which stays on the screen.
+    chooseFromMenu(list()->viewport(), rowPoint(*list(), 0), "Delete\u2026");
+    QMessageBox* box = view->deleteBox();
+    ASSERT_NE(box, nullptr);
+    const auto* title = box->findChild<QLabel*>("qt_msgbox_label");
+    const auto* message = box->findChild<QLabel*>("qt_msgbox_informativelabel");
+    ASSERT_TRUE(title && message);
+    EXPECT_EQ(shownLabel(*title), "Delete " + longName + "?");
+    EXPECT_EQ(shownLabel(*message), "This removes its line from " + longPack + ".txt.");
+    for (const QLabel* label : {title, message}) EXPECT_LE(label->minimumSizeHint().width(), label->width());
+    EXPECT_TRUE(screen.contains(box->geometry()));
+    buttonOf(box, "Cancel")->click();
+    settle();
+
+    // Loaded: the range panel's and the player card's source lines.
+    clickRow(0);
+    RangePanel rangePanel(*model);
+    PlayersPanel players(*model);
+    rangePanel.show();
+    players.show();
+    settle();
+    const QString source = longName + " \u00B7 yours";
+    EXPECT_TRUE(rangePanel.sourceLabel()->shownText().endsWith(ellipsis));
+    EXPECT_EQ(tipAt(rangePanel.sourceLabel(), {2, 2}), source + "\nThe Library range that this range came from");
+    EXPECT_TRUE(tipOnScreen());
+    FittedLabel* card = players.cards()[0]->sourceLabel();
+    EXPECT_TRUE(card->shownText().endsWith(ellipsis));
+    EXPECT_EQ(tipAt(card, {2, 2}), source);
+    EXPECT_TRUE(tipOnScreen());
+    closeTips();
+
+    // The save sheet's pack box.
+    click(view->saveButton());
+    settle();
+    SaveRangeSheet* sheet = view->saveSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->packBox()->currentText(), longPack);
+    EXPECT_TRUE(sheet->packBox()->shownText().endsWith(ellipsis));
+    EXPECT_TRUE(longPack.startsWith(sheet->packBox()->shownText().chopped(1)));
+    EXPECT_EQ(shownTip(sheet->packBox()->toolTip()), longPack);
+    click(sheet->cancelButton());
+    settle();
 }
 
 // Every spot cell is an accessible child of the matrix, named as the cell's accessible

@@ -8,6 +8,7 @@
 #include <QScrollArea>
 
 #include "app/shell/solver_menu.hpp"
+#include "app/shown_text.hpp"
 #include "app/solverwindow/solver_grid_view.hpp"
 #include "app/solverwindow/solver_hands_panel.hpp"
 #include "app/solverwindow/solver_setup_panel.hpp"
@@ -120,6 +121,16 @@ TEST_F(SolverViewTest, SizeLineFollowsTheSetup) {
     solverScheduler->advance(1000);
     EXPECT_TRUE(estimates->empty());
     EXPECT_TRUE(setup->solveButton()->isEnabled());
+
+    // A long typed size is repeated as written and wraps within the panel.
+    const QString longSize = "<b>bold</b>" + QString(300, 'z');
+    setup->betField(0)->selectAll();
+    QTest::keyClicks(setup->betField(0), longSize);
+    EXPECT_EQ(shownLabel(*setup->sizeLine()), "Unknown bet size: " + longSize + ". Write sizes like 33,75,2.5x,a.");
+    EXPECT_LE(setup->sizeLine()->minimumSizeHint().width(), setup->sizeLine()->width());
+    setup->betField(0)->selectAll();
+    QTest::keyClicks(setup->betField(0), "33");
+    finishPreview();
 
     // The same player twice.
     setup->ipPicker()->setCurrentIndex(0);
@@ -267,7 +278,7 @@ TEST_F(SolverViewTest, HandsPanelRowsSelectionAndSending) {
     // Sending the OOP range: one undo step in the main window.
     const HandRange before = model->players()[0].range;
     ASSERT_TRUE(hands->oopButton()->isEnabled());
-    EXPECT_EQ(hands->oopButton()->toolTip().toStdString(),
+    EXPECT_EQ(shownTip(hands->oopButton()->toolTip()).toStdString(),
               "Player 1 gets the hands that reach this node. Undo in the main window brings the old range back.");
     click(hands->oopButton());
     EXPECT_NE(model->players()[0].range, before);
@@ -286,7 +297,7 @@ TEST_F(SolverViewTest, HandsPanelRowsSelectionAndSending) {
     // The solved IP player removed from the main window.
     model->removePlayer(2);
     EXPECT_FALSE(hands->ipButton()->isEnabled());
-    EXPECT_EQ(hands->ipButton()->toolTip(), "The player of this solve is not in the main window now.");
+    EXPECT_EQ(shownTip(hands->ipButton()->toolTip()), "The player of this solve is not in the main window now.");
     EXPECT_TRUE(hands->oopButton()->isEnabled());
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/shell/brindmoor_app.hpp"
 #include "app/shell/main_window.hpp"
+#include "app/shown_text.hpp"
 #include "app/solverwindow/open_solver_button.hpp"
 #include "app/views/content_view.hpp"
 #include "app/views/equity_bar.hpp"
@@ -54,7 +55,7 @@ TEST_F(ViewTest, EquityPanelFollowsTheJob) {
     EXPECT_FALSE(panel.stopButton()->isEnabled());
     EXPECT_FALSE(panel.busyIndicator()->isVisible());
     EXPECT_EQ(panel.footerLabel()->text().toStdString(), "Stopped \u00B7 " + partial.summary());
-    EXPECT_EQ(panel.footerLabel()->toolTip(), panel.footerLabel()->text());
+    EXPECT_EQ(shownTip(panel.footerLabel()->toolTip()), panel.footerLabel()->text());
     EXPECT_FALSE(bars[0]->dimmed());
 
     // An edit makes the figures out of date: dimmed bars, the updating line.

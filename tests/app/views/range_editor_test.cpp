@@ -1,7 +1,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
+#include "app/shown_text.hpp"
 #include "app/theme/card_picker.hpp"
 #include "app/views/band_slider.hpp"
 #include "app/views/fitted_label.hpp"
@@ -167,6 +169,28 @@ TEST_F(ViewTest, TypedRangeTextEditsEachKeystrokeAndRecalculatesAfterTheDebounce
     QTest::keyClick(field, Qt::Key_Backspace);
     EXPECT_EQ(field->text(), "Q+,AKX");
     EXPECT_EQ(field->cursorPosition(), 1);
+}
+
+// A range text with one long bad part: the error line is cut with "…", and its
+// tooltip shows the whole sentence, wrapped within the screen.
+TEST_F(ViewTest, ALongErrorIsReadWholeWithinTheScreen) {
+    AppModel& m = open();
+    RangePanel panel(m);
+    panel.resize(600, 800);
+    panel.show();
+    QLineEdit* field = panel.field();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    const QString part(2000, 'Q');
+    QTest::keyClicks(field, part);
+    const QString sentence = "Unknown range part: " + part;
+    ASSERT_EQ(m.selectedPlayer().textError, sentence.toStdString());
+    EXPECT_TRUE(panel.errorLabel()->shownText().endsWith(QString("\u2026")));
+    EXPECT_EQ(tipAt(panel.errorLabel(), {2, 2}), sentence);
+    const QWidget* tip = shownTipWindow();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(panel.screen()->geometry().contains(tip->geometry()));
+    closeTips();
 }
 
 TEST_F(ViewTest, RangePanelButtonsBrushAndBand) {
