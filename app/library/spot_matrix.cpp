@@ -12,12 +12,15 @@
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QToolTip>
 
 #include "app/library/range_thumb.hpp"
+#include "app/theme/as_written.hpp"
 #include "app/theme/theme.hpp"
 #include "app/views/pointer_place.hpp"
 #include "app/views/range_size_text.hpp"
@@ -350,19 +353,53 @@ QSize SpotMatrix::sizeHint() const {
 
 QSize SpotMatrix::minimumSizeHint() const { return sizeHint(); }
 
-void SpotMatrix::drawLabel(QPainter& painter, const QRectF& frame, const QString& name, double fontSize, bool shrink,
-                           Qt::Alignment alignment) const {
+SpotMatrix::Label SpotMatrix::columnLabel(int column) const {
+    return {QRectF(cellRect(0, column).left(), 0, side_, headerHeight),
+            QString::fromStdString(positions_[static_cast<size_t>(columns_[static_cast<size_t>(column)])]), 10, true,
+            Qt::AlignHCenter | Qt::AlignVCenter};
+}
+
+SpotMatrix::Label SpotMatrix::rowLabel(int row) const {
+    const int index = rows_[static_cast<size_t>(row)];
+    return {QRectF(0, cellRect(row, 0).top(), labelWidth_, side_),
+            index < 0 ? QStringLiteral("Open") : QString::fromStdString(positions_[static_cast<size_t>(index)]), 11,
+            false, Qt::AlignLeft | Qt::AlignVCenter};
+}
+
+std::optional<SpotMatrix::Label> SpotMatrix::labelAt(QPointF point) const {
+    const double pitch = side_ + spacing;
+    if (point.y() < headerHeight && point.x() >= labelWidth_ + spacing) {
+        const int column = static_cast<int>(std::floor((point.x() - labelWidth_ - spacing) / pitch));
+        if (column < columnCount() && columnLabel(column).frame.contains(point)) return columnLabel(column);
+    } else if (point.x() < labelWidth_ && point.y() >= headerHeight + spacing) {
+        const int row = static_cast<int>(std::floor((point.y() - headerHeight - spacing) / pitch));
+        if (row < rowCount() && rowLabel(row).frame.contains(point)) return rowLabel(row);
+    }
+    return std::nullopt;
+}
+
+QString SpotMatrix::shownName(const Label& label, QFont& font) {
     // A frame never shows more than a few dozen characters of a name, however long.
     constexpr int longestShown = 64;
-    const QString text = name.size() > longestShown ? name.left(longestShown) : name;
-    QFont font = Theme::font(fontSize);
-    if (shrink) {
+    const QString text = label.name.size() > longestShown ? label.name.left(longestShown) : label.name;
+    font = Theme::font(label.fontSize);
+    if (label.shrink) {
         const double natural = QFontMetricsF(font).horizontalAdvance(text);
-        const int pixels = labelPixelSize(fontSize, natural, frame.width());
-        if (pixels != static_cast<int>(fontSize)) font.setPixelSize(pixels);
+        const int pixels = labelPixelSize(label.fontSize, natural, label.frame.width());
+        if (pixels != static_cast<int>(label.fontSize)) font.setPixelSize(pixels);
     }
+    const QString shown = QFontMetricsF(font).elidedText(text, Qt::ElideRight, label.frame.width());
+    // Cut after the characters looked at: the ellipsis says so.
+    if (text.size() < label.name.size() && shown == text)
+        return QFontMetricsF(font).elidedText(text + QChar(0x2026), Qt::ElideRight, label.frame.width());
+    return shown;
+}
+
+void SpotMatrix::drawLabel(QPainter& painter, const Label& label) {
+    QFont font;
+    const QString shown = shownName(label, font);
     painter.setFont(font);
-    painter.drawText(frame, alignment, QFontMetricsF(font).elidedText(text, Qt::ElideRight, frame.width()));
+    painter.drawText(label.frame, label.alignment, shown);
 }
 
 void SpotMatrix::paintEvent(QPaintEvent* event) {
@@ -383,23 +420,12 @@ void SpotMatrix::paintEvent(QPaintEvent* event) {
 
     painter.setPen(Theme::textDim);
     if (exposed.top() < headerHeight) {
-        for (int c = firstColumn; c <= lastColumn; ++c) {
-            const QRectF frame(cellRect(0, c).left(), 0, side_, headerHeight);
-            drawLabel(painter, frame,
-                      QString::fromStdString(positions_[static_cast<size_t>(columns_[static_cast<size_t>(c)])]), 10,
-                      true, Qt::AlignHCenter | Qt::AlignVCenter);
-        }
+        for (int c = firstColumn; c <= lastColumn; ++c) drawLabel(painter, columnLabel(c));
     }
     const QColor plus = Theme::faded(Theme::textDim, 0.6);
     for (int row = firstRow; row <= lastRow; ++row) {
-        const QRect first = cellRect(row, 0);
         painter.setPen(Theme::textDim);
-        if (exposed.left() < labelWidth_) {
-            const int index = rows_[static_cast<size_t>(row)];
-            drawLabel(painter, QRectF(0, first.top(), labelWidth_, side_),
-                      index < 0 ? QStringLiteral("Open") : QString::fromStdString(positions_[static_cast<size_t>(index)]),
-                      11, false, Qt::AlignLeft | Qt::AlignVCenter);
-        }
+        if (exposed.left() < labelWidth_) drawLabel(painter, rowLabel(row));
         for (int column = firstColumn; column <= lastColumn; ++column) {
             const QRectF square(cellRect(row, column));
             if (!isSpot(row, column)) {
@@ -442,6 +468,19 @@ void SpotMatrix::hoverAt(std::optional<std::pair<int, int>> place) {
 void SpotMatrix::rehover() { hoverAt(pointer_ ? cellAt(*pointer_) : std::nullopt); }
 
 bool SpotMatrix::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        // A position's name cut in its label is read whole on hover.
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const auto label = labelAt(help->pos());
+        QFont font;
+        if (label && shownName(*label, font) != label->name) {
+            QToolTip::showText(help->globalPos(), AsWritten::toolTip(label->name), this, label->frame.toAlignedRect());
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
     // A box over the window hides the pointer from the matrix: the hover follows the
     // pointer again once the box has gone.
     followPointerAcrossModal(*this, *event, [this](std::optional<QPoint> at) {

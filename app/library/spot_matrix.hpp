@@ -112,8 +112,21 @@ private:
     void hoverAt(std::optional<std::pair<int, int>> place);
     // The hover follows the pointer's last place over the matrix, if any.
     void rehover();
-    void drawLabel(QPainter& painter, const QRectF& frame, const QString& text, double fontSize, bool shrink,
-                   Qt::Alignment alignment) const;
+    // A position's label: the column headers and the row labels.
+    struct Label {
+        QRectF frame;
+        QString name;
+        double fontSize;
+        bool shrink;  // its font shrinks, within limits, before the name is cut
+        Qt::Alignment alignment;
+    };
+    Label columnLabel(int column) const;
+    Label rowLabel(int row) const;
+    // The label under a point, if any.
+    std::optional<Label> labelAt(QPointF point) const;
+    // The label's name as drawn in its frame, cut with "…" when too long, in `font`.
+    static QString shownName(const Label& label, QFont& font);
+    static void drawLabel(QPainter& painter, const Label& label);
 
     Actions actions_;
     double labelWidth_;

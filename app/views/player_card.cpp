@@ -59,6 +59,7 @@ PlayerCard::PlayerCard(AppModel& model, int index, const PlayerState& player, QW
     source_->setFullTextTip(true);  // a long name is cut, and read whole on hover
     column->addWidget(source_);
     text_ = new ClampedText(Theme::font(11, QFont::Normal, Theme::Design::monospaced), Theme::textDim, 2, this);
+    text_->setFullTextTip(true);  // a long range text is cut, and read whole on hover
     column->addWidget(text_);
     count_ = Theme::label({}, Theme::font(11), Theme::textDim, this);
     column->addWidget(count_);

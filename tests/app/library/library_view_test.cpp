@@ -1018,4 +1018,15 @@ TEST_F(LibraryViewTest, LongPositionNamesShrinkWithoutWarnings) {
     qInstallMessageHandler(previous);
     EXPECT_FALSE(picture.isNull());
     EXPECT_TRUE(messages.filter("QFont").isEmpty()) << messages.join('\n').toStdString();
+
+    // A name cut in its label is read whole on hover, a whole one gives no tooltip.
+    SpotMatrix* matrix = view->matrix();
+    const QRect firstCell = matrix->cellRect(0, 0);
+    EXPECT_EQ(tipAt(matrix, {firstCell.center().x(), 4}), "EARLYPOSITIONNAME");
+    EXPECT_EQ(tipAt(matrix, {2, firstCell.center().y()}), "MIDDLEPOSITIONNAME");
+    EXPECT_EQ(tipAt(matrix, firstCell.center()), "");
+    closeTips();
+    store().setAction(SpotAction::open);
+    settle();
+    EXPECT_EQ(tipAt(matrix, {2, matrix->cellRect(0, 0).center().y()}), "");  // "Open"
 }

@@ -12,6 +12,7 @@
 #include "app/views/fitted_label.hpp"
 #include "app/views/player_card.hpp"
 #include "app/views/players_panel.hpp"
+#include "app/shown_text.hpp"
 #include "view_fixture.hpp"
 
 using namespace brindmoor;
@@ -115,6 +116,13 @@ TEST_F(ViewTest, CardShowsRangeTextSizeExactHandAndEquity) {
     }
     EXPECT_EQ(card->cardFace(0)->card(), 50);  // Ah first, the higher card
     EXPECT_EQ(card->cardFace(1)->card(), 45);
+
+    // A range text longer than the card's two lines is cut, and read whole on hover.
+    setRange(m, "AhKd,AsQc,AdJh,AcTs,KhQd,KsJc,KdTh,KcQs,QhJd,QsTc,QdJh,QcTs,JhTd,JsTc,Jd9h,Jc9s,Th9d,Ts9c,Td8h,Tc8s");
+    EXPECT_TRUE(card->rangeText()->isCut());
+    EXPECT_EQ(shownTip(card->rangeText()->toolTip()), card->rangeText()->text());
+    setRange(m, "AA");
+    EXPECT_EQ(card->rangeText()->toolTip(), "");
 
     // Equity only for a result of the current players; dimmed while out of date.
     EXPECT_FALSE(card->equityLabel()->isVisible());
