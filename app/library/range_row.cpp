@@ -98,13 +98,13 @@ void RangeRow::paint(QPainter& painter, const QRectF& rect, const SavedRange& sa
     const QRectF thumb = thumbRect(rect);
     RangeThumb::paint(painter, thumb, saved.cells(), color, saved.origin() == RangeOrigin::mine);
 
-    const double shareWidth = QFontMetricsF(shareFont()).horizontalAdvance(texts.share);
+    const Lines shownLines = lines(rect, texts);
+    const double shareWidth = shownLines.shareWidth;
     painter.setFont(shareFont());
     painter.setPen(Theme::textDim);
     painter.drawText(QRectF(rect.right() - margin - shareWidth, rect.top(), shareWidth, rect.height()),
                      Qt::AlignVCenter | Qt::AlignRight, texts.share);
 
-    const Lines shownLines = lines(rect, texts);
     const QFontMetricsF nameMetrics(nameFont()), subMetrics(subtitleFont());
     const double left = thumb.right() + 8;
     const double block = nameMetrics.height() + 1 + subMetrics.height();
@@ -124,7 +124,7 @@ RangeRow::Lines RangeRow::lines(const QRectF& rect, const Texts& texts) {
     const double left = thumbRect(rect).right() + 8;
     const double textWidth = std::max(0.0, rect.right() - margin - shareWidth - 4 - left);
     return {QFontMetricsF(nameFont()).elidedText(texts.name, Qt::ElideRight, textWidth),
-            QFontMetricsF(subtitleFont()).elidedText(texts.subtitle, Qt::ElideRight, textWidth)};
+            QFontMetricsF(subtitleFont()).elidedText(texts.subtitle, Qt::ElideRight, textWidth), shareWidth};
 }
 
 QString RangeRow::toolTip(const QRectF& rect, const SavedRange& saved, const Texts& texts, bool showPack,

@@ -44,10 +44,11 @@ public:
     static Texts texts(const SavedRange& saved, bool showPack);
 
     // The name and the subtitle as a row in `rect` draws them, each cut with "…" to
-    // the room beside the thumbnail and the share.
+    // the room beside the thumbnail and the share, and the share's width.
     struct Lines {
         QString name;
         QString subtitle;
+        double shareWidth;
     };
     static Lines lines(const QRectF& rect, const Texts& texts);
     // The row's tooltip: the whole name and the whole subtitle, each only when the row

@@ -349,7 +349,9 @@ TEST(PackLock, ACopyStoppedWhileTakingTheLockNeverLosesASave) {
         }
         const std::string pack = readFile(scene.pack("P.txt"));
         for (const auto& [told, line] : {std::pair(toldA, "fromA: KK\n"), std::pair(toldB, "fromB: KK\n")})
-            if (told == "done") EXPECT_NE(pack.find(line), std::string::npos) << c.what << ": a save told done is lost";
+            if (told == "done") {
+                EXPECT_NE(pack.find(line), std::string::npos) << c.what << ": a save told done is lost";
+            }
         EXPECT_EQ(toldA, c.toldA) << c.what;
         EXPECT_EQ(toldB, c.toldB) << c.what;
         EXPECT_EQ(pack, c.pack) << c.what;

@@ -32,7 +32,8 @@ struct Fault {
 
 constexpr size_t callCount = 4;
 std::array<Fault, callCount> faults;
-std::atomic<long> sleepCount{0};
+// Of the calling thread only, so that what another thread does is never counted.
+thread_local long sleepCount = 0;
 
 void arm(Call call, std::string_view fragment, int error, int stopped, int resume) {
     Fault& f = faults[static_cast<size_t>(call)];
@@ -112,7 +113,7 @@ void clear() {
     for (auto& f : faults) f.set.store(false);
 }
 
-long sleeps() { return sleepCount.load(); }
+long sleeps() { return sleepCount; }
 
 }  // namespace brindmoor::testing::SystemCalls
 
@@ -164,7 +165,7 @@ int rename(const char* from, const char* to) noexcept {
 }
 
 int nanosleep(const struct timespec* length, struct timespec* left) {
-    calls::sleepCount.fetch_add(1);
+    ++calls::sleepCount;
     static const auto real = calls::next<int (*)(const struct timespec*, struct timespec*)>("nanosleep");
     return real(length, left);
 }

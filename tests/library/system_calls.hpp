@@ -4,8 +4,8 @@
 // given error, or stops until the test lets it go on (the moment a loaded machine, a
 // swapping one or a stopped process would take). The test program defines these
 // calls itself, so the library's code reaches them first; while nothing is set they
-// pass every call straight on to the C library. They also count the sleeps of the
-// process, so that a test can tell that nothing was waited for.
+// pass every call straight on to the C library. They also count the sleeps of each
+// thread, so that a test can tell that nothing was waited for.
 //
 // One fault of each kind at a time; a fault set before a fork() acts in the child.
 
@@ -26,7 +26,7 @@ void stopNext(Call call, std::string_view fragment, int stopped, int resume);
 // No call fails or stops.
 void clear();
 
-// The sleeps (nanosleep) of the process so far.
+// The sleeps (nanosleep) of the calling thread so far.
 long sleeps();
 
 }  // namespace brindmoor::testing::SystemCalls
