@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "library/same_file.hpp"
+
 namespace brindmoor::AtomicFile {
 
 namespace {
@@ -52,8 +54,6 @@ bool isTemporaryName(std::string_view name) {
     return !tag.empty() && parsed.ec == std::errc() && parsed.ptr == tag.data() + tag.size() && tagOf(n) == tag;
 }
 
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
 // A temporary file being written: its descriptor, which holds the flock, and its
 // name. It is removed when it goes, unless it took the target's name.
 class Temporary {
@@ -86,8 +86,10 @@ public:
             struct stat held {}, named {};
             const bool looked = ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0;
             if (!looked && errno != ENOENT) {
-                // The system would not say what the file is. It is held here, so no
-                // one else removes it: it goes before another name is tried.
+                // The system would not say what the file is. It is still the file
+                // made above: removeLeftovers() never removes a file held here, nor,
+                // on a file system without flock, one it cannot hold. It goes before
+                // another name is tried.
                 refused = lastError();
                 ::unlink(path.c_str());
                 ::close(fd);

@@ -17,6 +17,8 @@
 #include <QCryptographicHash>
 #include <QFile>
 
+#include "library/same_file.hpp"
+
 namespace brindmoor {
 
 namespace {
@@ -24,8 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string systemMessage(int error) { return std::generic_category().message(error); }
-
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // The most a lock file holds; a larger file is someone else's.
 constexpr off_t lockTextLimit = 4096;
@@ -66,9 +66,21 @@ struct Attempt {
     std::string failure;
 };
 
-// Holds an open file and lets it go when it goes, removing its name when this
-// attempt made it: a lock file this attempt made and then could not hold is left to
-// no one.
+// Lets go of a lock file held under an flock: its name goes while the flock is still
+// held, and only while it still names the file held, so that a copy that opened the
+// file and waits for it finds that the name no longer names it, and starts again. A
+// file that cannot be looked at keeps its name: nobody holds it once it is closed, so
+// the next copy takes it at once.
+void letGo(int fd, const std::string& path) {
+    struct stat held {}, named {};
+    if (::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && sameFile(held, named))
+        ::unlink(path.c_str());
+    ::close(fd);
+}
+
+// An open lock file of one attempt, closed when the attempt gives up. Its name goes
+// with it only when the attempt made the file and holds it under its name: a name is
+// removed by its holder alone.
 class Opened {
 public:
     Opened(int fd, const std::string& path, bool made) : fd_(fd), path_(path), made_(made) {}
@@ -76,39 +88,52 @@ public:
     Opened& operator=(const Opened&) = delete;
     ~Opened() {
         if (fd_ < 0) return;
-        if (made_) ::unlink(path_.c_str());
-        ::close(fd_);
+        if (made_ && held_) letGo(fd_, path_);
+        else ::close(fd_);
     }
+    // The flock is taken and the name names the file: this attempt holds the lock.
+    void held() { held_ = true; }
     // The file stays open and is the caller's now.
     int release() { return std::exchange(fd_, -1); }
-    // Closes the file and leaves its name: it is not this attempt's to remove (another
-    // copy holds it, or it lost the name).
-    void keepName() { made_ = false; }
 
 private:
     int fd_;
     const std::string& path_;
-    bool made_;
+    const bool made_;
+    bool held_ = false;
 };
 
-// Opens the lock file, making it when nothing has its name; `made` tells which.
-// A lock file this user may read but not write (another user's, say) is opened to be
-// read: it can be held all the same.
+// One call of open, tried again while a signal interrupts it.
+int openOnce(const std::string& path, int flags, mode_t mode = 0) {
+    int fd = -1;
+    do fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Opens the lock file, making it when nothing has its name; `made` tells which. A
+// lock file this user may read but not write (another user's, say) is opened to be
+// read: it can be held all the same. On failure, -1 and the errno of the call that
+// failed.
 int openLockFile(const std::string& path, bool& made) {
-    constexpr int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     while (true) {
         made = false;
-        int fd = ::open(path.c_str(), O_RDWR | flags);
-        if (fd < 0 && errno == EACCES) {
-            fd = ::open(path.c_str(), O_RDONLY | flags);
-            if (fd < 0) errno = EACCES;
-        }
+        int fd = openOnce(path, O_RDWR);
+        if (fd < 0 && errno == EACCES) fd = openOnce(path, O_RDONLY);
+        // Nothing has the name, or the file went between the two opens: it is made.
         if (fd >= 0 || errno != ENOENT) return fd;
-        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | flags, 0666);
+        fd = openOnce(path, O_RDWR | O_CREAT | O_EXCL, 0666);
         if (fd >= 0) made = true;
         if (fd >= 0 || errno != EEXIST) return fd;
         // Made by another copy this very moment: opened as it is.
     }
+}
+
+// Whether a file under the lock's name may be one of its lock files: a plain file of
+// one name (a second name would make the lock write into a file kept elsewhere), no
+// larger than a lock file.
+bool mayBeLockFile(const struct stat& file) {
+    return S_ISREG(file.st_mode) && file.st_nlink == 1 && file.st_size <= lockTextLimit;
 }
 
 // One attempt at the lock at `path`: open the lock file, take its flock without
@@ -124,7 +149,7 @@ Attempt attempt(const std::string& path, const std::string& lead) {
     struct stat named {};
     if (::lstat(path.c_str(), &named) == 0) {
         if (S_ISDIR(named.st_mode)) return failed(isFolder);
-        if (!S_ISREG(named.st_mode) || named.st_size > lockTextLimit) return failed(isOther);
+        if (!mayBeLockFile(named)) return failed(isOther);
     }
     bool made = false;
     const int fd = openLockFile(path, made);
@@ -139,35 +164,26 @@ Attempt attempt(const std::string& path, const std::string& lead) {
     do locked = ::flock(fd, LOCK_EX | LOCK_NB);
     while (locked != 0 && errno == EINTR);
     if (locked != 0) {
-        const int error = errno;
-        if (error == EWOULDBLOCK) {
-            file.keepName();
-            return {Outcome::busy, -1, {}};
-        }
-        return failed(systemMessage(error));
+        // Not held here: whoever holds the file, or nobody, its name stays.
+        if (errno == EWOULDBLOCK) return {Outcome::busy, -1, {}};
+        return failed(systemMessage(errno));
     }
+    // Held, but the file's name may name another file by now: it stays until this
+    // attempt knows that it names the file held.
     struct stat held {};
     if (::fstat(fd, &held) != 0) return failed(systemMessage(errno));
     // Its holder let go of it (and removed its name) between the opening and the
     // flock: it is no lock any more.
-    if (::lstat(path.c_str(), &named) != 0 || !sameFile(held, named)) {
-        file.keepName();
-        return {Outcome::moved, -1, {}};
-    }
-    if (!S_ISREG(held.st_mode) || held.st_size > lockTextLimit) {
-        file.keepName();
-        return failed(isOther);
-    }
+    if (::lstat(path.c_str(), &named) != 0 || !sameFile(held, named)) return {Outcome::moved, -1, {}};
+    file.held();
+    if (!mayBeLockFile(held)) return failed(isOther);
     std::string text(static_cast<size_t>(lockTextLimit) + 1, '\0');
     ssize_t n = 0;
     do n = ::pread(fd, text.data(), text.size(), 0);
     while (n < 0 && errno == EINTR);
     if (n < 0) return failed(systemMessage(errno));
     text.resize(static_cast<size_t>(n));
-    if (!text.empty() && !isLockText(text)) {
-        file.keepName();
-        return failed(isOther);
-    }
+    if (!text.empty() && !isLockText(text)) return failed(isOther);
     // What the file holds is only for a person who looks: when it cannot be written (a
     // full disk, a file-size limit), the lock is held all the same, and the file is
     // left empty rather than cut.
@@ -228,13 +244,7 @@ PackLock::PackLock(const QString& folder, const QString& packFile) {
 }
 
 PackLock::~PackLock() {
-    if (fd_ < 0) return;
-    // The name goes while the flock is still held: a copy that opened the file and
-    // waits for it then finds that the name no longer names it, and starts again.
-    struct stat held {}, named {};
-    if (::fstat(fd_, &held) == 0 && ::lstat(path_.c_str(), &named) == 0 && sameFile(held, named))
-        ::unlink(path_.c_str());
-    ::close(fd_);
+    if (fd_ >= 0) letGo(fd_, path_);
 }
 
 }  // namespace brindmoor

@@ -5,12 +5,15 @@
 // (making it when it is missing), taking the flock and checking that the name still
 // names the file it holds; it lets go by removing the name while it still holds the
 // flock. So the kernel alone says who holds a lock: a copy that dies lets go with its
-// last breath, and there is never a stale lock to judge or take over.
+// last breath, and there is never a stale lock to judge or take over. Only the holder
+// removes the name, and only while it holds the file: an attempt that fails leaves the
+// name as it is, and a lock file that nobody holds is taken at once by the next copy.
 //
 // What the file holds (the holder's process number, program and machine name) is for
-// a person who looks. Something under the lock's name that is no lock file (a folder,
-// a link, a file with other content) stays as it is, and the pack is not written while
-// it is there.
+// a person who looks; it is read only to tell a lock file from someone else's file.
+// Something under the lock's name that is no lock file (a folder, a link, a device, a
+// file with other content or with a second name elsewhere) stays as it is, and the pack
+// is not written while it is there.
 
 #include <optional>
 #include <string>

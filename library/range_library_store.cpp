@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <system_error>
+#include <unordered_set>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -639,17 +640,15 @@ std::vector<std::string> RangeLibraryStore::packNames() const {
 }
 
 std::string RangeLibraryStore::newPackName(const std::string& base) const {
-    std::vector<std::string> taken;
-    for (const auto& n : packNames()) taken.push_back(LetterCase::lower(n));
-    const auto isFree = [&](const std::string& candidate) {
-        return std::find(taken.begin(), taken.end(), LetterCase::lower(candidate)) == taken.end();
-    };
-    if (isFree(base)) return base;
+    std::unordered_set<std::string> taken;
+    for (const auto& n : packNames()) taken.insert(LetterCase::lower(n));
+    const auto untaken = [&](const std::string& candidate) { return !taken.contains(LetterCase::lower(candidate)); };
+    if (untaken(base)) return base;
     for (long n = 2;; ++n) {
         char digits[24];
         const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
         std::string candidate = base + " " + std::string(digits, end);
-        if (isFree(candidate)) return candidate;
+        if (untaken(candidate)) return candidate;
     }
 }
 

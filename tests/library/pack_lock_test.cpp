@@ -1,9 +1,12 @@
 // The lock around every change of a pack file, as other copies of the program meet
 // it: a lock that a living copy holds is waited for and never taken; a lock file that
 // nobody holds is taken at once, whatever it holds or however old it is; anything else
-// under the lock's name stays; and a copy stopped at any moment never loses another
-// copy's save.
+// under the lock's name stays; only the holder removes the lock's name; and a copy
+// stopped at any moment never loses another copy's save.
 #include <fcntl.h>
+#include <sched.h>
+#include <stdlib.h>
+#include <sys/mount.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/file.h>
@@ -16,6 +19,8 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -86,6 +91,15 @@ TEST(PackLock, WhatIsInTheLocksWayIsLeftAloneAndNamed) {
          otherThere},
         {"a link", [](const std::string& lock) { fs::create_symlink("Mine.txt", lock); }, otherThere},
         {"a pipe", [](const std::string& lock) { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); }, otherThere},
+        // Another user of a shared folder can give a file of this user's a second name
+        // there: it is never written.
+        {"a second name of an empty file kept elsewhere",
+         [](const std::string& lock) {
+             const std::string notes = fs::path(lock).parent_path().parent_path() / "notes.txt";
+             writeFile(notes, "");
+             ASSERT_EQ(::link(notes.c_str(), lock.c_str()), 0);
+         },
+         otherThere},
     };
     for (const auto& c : cases) {
         LibraryScene scene;
@@ -104,7 +118,8 @@ TEST(PackLock, WhatIsInTheLocksWayIsLeftAloneAndNamed) {
 
 // A lock file that nobody holds is taken at once, without a wait: its copy is gone,
 // whatever the file holds, however old or new it is, and whatever an earlier version
-// of the program left beside it. The lock is let go with the save.
+// of the program left beside it. Taking it neither sleeps nor takes anything like the
+// time a busy lock is waited for. The lock is let go with the save.
 TEST(PackLock, ALockFileNobodyHoldsIsTakenAtOnce) {
     const std::vector<std::pair<const char*, std::function<void(const std::string& lock)>>> cases = {
         {"a dead copy's lock", [](const std::string& lock) { writeDeadCopysLock(lock); }},
@@ -132,6 +147,15 @@ TEST(PackLock, ALockFileNobodyHoldsIsTakenAtOnce) {
         const auto store = openStore(scene);
         const std::string lock = scene.pack("Mine.txt.lock");
         const long sleeps = SystemCalls::sleeps();
+        make(lock);
+        {
+            const auto start = std::chrono::steady_clock::now();
+            const PackLock taken(QString::fromStdString(scene.packs()), QStringLiteral("Mine.txt"));
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(PackLock::waitMs))
+                << what << ": waited for a lock nobody holds";
+            EXPECT_EQ(taken.failure(), std::nullopt) << what;
+        }
+        EXPECT_FALSE(fs::exists(lock)) << what;
         make(lock);
         EXPECT_TRUE(store->save("HJ open", {}, parsed("KK"), "Mine", std::nullopt)) << what;
         EXPECT_EQ(store->error(), std::nullopt) << what;
@@ -230,23 +254,63 @@ TEST(PackLock, TheLockFileNamesItsHolder) {
 
 // ---- what the system refuses ----
 
-// A lock file that cannot be made or opened: the sentence is the system's reason from
-// that very call, and nothing is left behind.
-TEST(PackLock, ALockFileThatCannotBeOpenedGivesTheSystemsReason) {
-    for (const int error : {EIO, ENOSPC, EROFS, EACCES, ENFILE}) {
-        const std::string reason = std::generic_category().message(error);
+// Each open of the lock file gives the reason of that very call when it fails, and
+// nothing is left behind. An open that a signal interrupts is made again, and a lock
+// file that went between the open for writing and the open for reading (another
+// user's, let go in that moment) is made anew: such a save goes ahead.
+TEST(PackLock, AnOpenOfTheLockFileGivesItsOwnReasonOrStartsAgain) {
+    constexpr int passes = 0;  // the call goes through
+    struct Case {
+        const char* what;
+        bool lockThere;  // a dead copy's lock file is there
+        std::vector<int> opens;
+        int reason;  // 0: saved
+    };
+    const std::vector<Case> cases = {
+        {"making it on a full disk", false, {passes, ENOSPC}, ENOSPC},
+        {"making it on a read-only disk", false, {passes, EROFS}, EROFS},
+        {"opening it", true, {EIO}, EIO},
+        {"opening it, too many files open", true, {ENFILE}, ENFILE},
+        {"another user's, not to be read either", true, {EACCES, EACCES}, EACCES},
+        {"another user's, read: an I/O error", true, {EACCES, EIO}, EIO},
+        {"another user's, read: too many files open", true, {EACCES, ENFILE}, ENFILE},
+        {"another user's, read: too many files open here", true, {EACCES, EMFILE}, EMFILE},
+        {"another user's, read: no memory", true, {EACCES, ENOMEM}, ENOMEM},
+        {"another user's, gone before it is read", true, {EACCES, ENOENT}, 0},
+        {"interrupted opening it", true, {EINTR}, 0},
+        {"interrupted opening another user's to read", true, {EACCES, EINTR}, 0},
+        {"interrupted making it", false, {passes, EINTR}, 0},
+    };
+    for (const auto& c : cases) {
         LibraryScene scene;
         scene.writePack("Mine.txt", "BTN open: AA\n");
+        const std::string lock = scene.pack("Mine.txt.lock");
+        if (c.lockThere) writeDeadCopysLock(lock);
         const auto store = openStore(scene);
+        const SavedRange open = *store->pack("Mine")->rangeNamed("BTN open");
         const auto before = snapshot(scene.packs());
-        SystemCalls::failNext(Call::open, "/Mine.txt.lock", error);
-        EXPECT_FALSE(store->save("CO open", {}, parsed("KK"), "Mine", std::nullopt)) << reason;
-        EXPECT_EQ(store->error(), "Could not save: " + reason);
-        SystemCalls::failNext(Call::open, "/Mine.txt.lock", error);
-        EXPECT_FALSE(store->delete_(*store->pack("Mine")->rangeNamed("BTN open"))) << reason;
-        EXPECT_EQ(store->error(), "Could not delete: " + reason);
+        const auto armed = [&] { SystemCalls::failInTurn(Call::open, "/Mine.txt.lock", c.opens); };
+        armed();
+        const bool saved = store->save("CO open", {}, parsed("KK"), "Mine", std::nullopt);
+        const auto toldSave = store->error();
+        if (c.lockThere && c.reason == 0) writeDeadCopysLock(lock);
+        armed();
+        const bool deleted = store->delete_(open);
+        const auto toldDelete = store->error();
         SystemCalls::clear();
-        EXPECT_EQ(snapshot(scene.packs()), before) << reason;
+        if (c.reason != 0) {
+            const std::string reason = std::generic_category().message(c.reason);
+            EXPECT_FALSE(saved) << c.what;
+            EXPECT_EQ(toldSave, "Could not save: " + reason) << c.what;
+            EXPECT_FALSE(deleted) << c.what;
+            EXPECT_EQ(toldDelete, "Could not delete: " + reason) << c.what;
+            EXPECT_EQ(snapshot(scene.packs()), before) << c.what;
+        } else {
+            EXPECT_TRUE(saved) << c.what << ": " << toldSave.value_or("");
+            EXPECT_TRUE(deleted) << c.what << ": " << toldDelete.value_or("");
+            EXPECT_EQ(readFile(scene.pack("Mine.txt")), "CO open: KK\n") << c.what;
+            EXPECT_FALSE(fs::exists(lock)) << c.what;
+        }
     }
 }
 
@@ -257,20 +321,46 @@ TEST(PackLock, ALockFileThatCannotBeOpenedGivesTheSystemsReason) {
 // a system call when told to, until the test lets it go on.
 class OtherCopy {
 public:
+    // Where it stops, and the error that call then fails with (0: none).
     struct Stop {
         Call call;
         std::string fragment;
+        int error = 0;
     };
+    // A call that fails once, without a stop.
+    struct Fail {
+        Call call;
+        std::string fragment;
+        int error;
+    };
+    struct Options {
+        std::optional<Stop> stop;
+        std::optional<Fail> fail;
+        // Run in the copy's process before it opens the store.
+        std::function<void()> first;
+        // Run after the save; what it says follows the outcome.
+        std::function<std::string()> after;
+    };
+    static Options stopAt(Call call, const std::string& fragment, int error = 0) {
+        Options options;
+        options.stop = Stop{call, fragment, error};
+        return options;
+    }
 
-    OtherCopy(LibraryScene& scene, const std::string& name, const std::optional<Stop>& stop) {
+    OtherCopy(LibraryScene& scene, const std::string& name, const Options& options = {}) {
         if (::pipe(stopped_) != 0 || ::pipe(resume_) != 0 || ::pipe(told_) != 0) return;
         pid_ = ::fork();
         if (pid_ == 0) {
-            if (stop) SystemCalls::stopNext(stop->call, stop->fragment, stopped_[1], resume_[0]);
+            if (options.first) options.first();
+            if (options.stop)
+                SystemCalls::stopNext(options.stop->call, options.stop->fragment, stopped_[1], resume_[0],
+                                      options.stop->error);
+            if (options.fail) SystemCalls::failNext(options.fail->call, options.fail->fragment, options.fail->error);
             QSettings settings(QString::fromStdString(scene.root("settings-" + name + ".ini")), QSettings::IniFormat);
             RangeLibraryStore store(&settings);
             const bool done = store.save(name, {}, parsed("KK"), "P", std::nullopt);
-            const std::string told = done ? "done" : store.error().value_or("failed without a sentence");
+            std::string told = done ? "done" : store.error().value_or("failed without a sentence");
+            if (options.after) told += options.after();
             if (::write(told_[1], told.data(), told.size()) != static_cast<ssize_t>(told.size())) std::_Exit(1);
             std::_Exit(0);
         }
@@ -311,51 +401,163 @@ private:
     int told_[2] = {-1, -1};
 };
 
-// A copy stops (a loaded machine, a stopped process) between making its lock file
-// and holding it, while another copy saves: every save told done is in the pack, and
-// the stopped copy either saves too or is told that it did not.
+// Copy A stops (a loaded machine, a stopped process) between opening its lock file
+// and taking its flock, which it has made, while other copies save: B, and C, which
+// makes a new lock once B has let go of the first. When A goes on, its flock or the
+// look at the file it then holds may fail. However that goes, every save told done is
+// in the pack, A holds the lock only under its name, and A never removes the name of
+// a lock another copy holds: a copy D that saves while that copy still holds it is
+// told to wait.
 TEST(PackLock, ACopyStoppedWhileTakingTheLockNeverLosesASave) {
-    const std::string stoppedSaves = "B saves all the while A is stopped";
-    const std::string stillWriting = "B is still writing when A goes on";
+    enum class Holder { nobody, b, c };
     struct Case {
         std::string what;
-        std::string toldA, toldB;
+        int flockFails = 0;  // A's flock fails with this when it goes on
+        int fstatFails = 0;  // A's look at the file it holds fails with this
+        Holder holder;       // who holds the lock when A goes on
+        std::string toldA;
         std::string pack;
     };
     const std::vector<Case> cases = {
-        {stoppedSaves, "done", "done", "r1: AA\nfromB: KK\nfromA: KK\n"},
-        {stillWriting, "Could not save: " + busy("P.txt"), "done", "r1: AA\nfromB: KK\n"},
+        {"B saves all the while A is stopped", 0, 0, Holder::nobody, "done", "r1: AA\nfromB: KK\nfromA: KK\n"},
+        {"B is still writing when A goes on", 0, 0, Holder::b, "Could not save: " + busy("P.txt"),
+         "r1: AA\nfromB: KK\n"},
+        {"B has let go and C holds a new lock file when A goes on", 0, 0, Holder::c,
+         "Could not save: " + busy("P.txt"), "r1: AA\nfromB: KK\nfromC: KK\n"},
+        {"A's flock is refused while B holds the lock", ENOLCK, 0, Holder::b, "Could not save: No locks available",
+         "r1: AA\nfromB: KK\n"},
+        {"A cannot look at the file it holds while C holds a new lock", 0, EIO, Holder::c,
+         "Could not save: Input/output error", "r1: AA\nfromB: KK\nfromC: KK\n"},
+    };
+    const OtherCopy::Options beforeRename = OtherCopy::stopAt(Call::rename, "/.brindmoor-save-");
+    for (const auto& c : cases) {
+        LibraryScene scene;
+        scene.writePack("P.txt", "r1: AA\n");
+        const std::string lock = scene.pack("P.txt.lock");
+        OtherCopy::Options a = OtherCopy::stopAt(Call::flock, "/P.txt.lock", c.flockFails);
+        if (c.fstatFails != 0) a.fail = OtherCopy::Fail{Call::fstat, "/P.txt.lock", c.fstatFails};
+        OtherCopy copyA(scene, "fromA", a);
+        ASSERT_TRUE(copyA.stopped()) << c.what;
+
+        std::map<std::string, std::string> told;
+        std::optional<OtherCopy> holder;
+        if (c.holder == Holder::b) {
+            holder.emplace(scene, "fromB", beforeRename);
+            ASSERT_TRUE(holder->stopped()) << c.what;
+        } else {
+            told["B"] = OtherCopy(scene, "fromB").outcome();
+            if (c.holder == Holder::c) {
+                holder.emplace(scene, "fromC", beforeRename);
+                ASSERT_TRUE(holder->stopped()) << c.what;
+            }
+        }
+        copyA.goOn();
+        told["A"] = copyA.outcome();
+        if (holder) {
+            EXPECT_TRUE(fs::exists(lock)) << c.what << ": the held lock lost its name";
+            told["D"] = OtherCopy(scene, "fromD").outcome();
+            holder->goOn();
+            told[c.holder == Holder::b ? "B" : "C"] = holder->outcome();
+        }
+
+        const std::string pack = readFile(scene.pack("P.txt"));
+        for (const auto& [copy, outcome] : told)
+            if (outcome == "done") {
+                EXPECT_NE(pack.find("from" + copy + ": KK\n"), std::string::npos)
+                    << c.what << ": the save of " << copy << " was told done and is lost";
+            }
+        EXPECT_EQ(told["A"], c.toldA) << c.what;
+        EXPECT_EQ(told["B"], "done") << c.what;
+        if (c.holder == Holder::c) {
+            EXPECT_EQ(told["C"], "done") << c.what;
+        }
+        if (holder) {
+            EXPECT_EQ(told["D"], "Could not save: " + busy("P.txt")) << c.what;
+        }
+        EXPECT_EQ(pack, c.pack) << c.what;
+        EXPECT_EQ(snapshot(scene.packs()).size(), 1u) << c.what << ": no lock and no temporary file left";
+    }
+}
+
+// A copy that lets go of its lock removes the name while it still holds the file:
+// at that moment no other copy can hold the file, so none can hold a file that is
+// about to lose its name.
+TEST(PackLock, TheNameOfALockGoesWhileItIsStillHeld) {
+    LibraryScene scene;
+    scene.writePack("P.txt", "r1: AA\n");
+    const std::string lock = scene.pack("P.txt.lock");
+    OtherCopy copy(scene, "fromA", OtherCopy::stopAt(Call::unlink, "/P.txt.lock"));
+    ASSERT_TRUE(copy.stopped());
+    const int fd = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0) << "the name went before its removal";
+    EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), -1) << "the lock was let go before its name";
+    ::close(fd);
+    copy.goOn();
+    EXPECT_EQ(copy.outcome(), "done");
+    EXPECT_EQ(readFile(scene.pack("P.txt")), "r1: AA\nfromA: KK\n");
+    EXPECT_FALSE(fs::exists(lock));
+}
+
+// Something put under the lock's name between a copy's look at it and its open: a
+// second name of a file kept elsewhere, or a terminal. It is left as it is and named;
+// the copy writes nothing into that file and does not take the terminal as its own.
+TEST(PackLock, WhatIsPutUnderTheLocksNameAsItIsOpenedStays) {
+    const std::string told = "Could not save: Brindmoor keeps the lock of P.txt in P.txt.lock, but that is not one "
+                             "of its lock files. Move or rename it. It took no terminal.";
+    struct Case {
+        const char* what;
+        // Puts it there, in the copy's process; false where it cannot be done here.
+        std::function<bool(LibraryScene&, const std::string& lock)> put;
+    };
+    const std::vector<Case> cases = {
+        {"a second name of an empty file kept elsewhere",
+         [](LibraryScene& scene, const std::string& lock) {
+             writeFile(scene.root("notes.txt"), "");
+             return ::link(scene.root("notes.txt").c_str(), lock.c_str()) == 0;
+         }},
+        // A terminal's own device file, mounted over an empty file under the lock's
+        // name, in a mount namespace of the copy's own (which needs root).
+        {"a terminal",
+         [](LibraryScene&, const std::string& lock) {
+             if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+                 return false;
+             const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+             if (terminal < 0 || ::grantpt(terminal) != 0 || ::unlockpt(terminal) != 0) return false;
+             const char* device = ::ptsname(terminal);
+             writeFile(lock, "");
+             return device && ::mount(device, lock.c_str(), nullptr, MS_BIND, nullptr) == 0;
+         }},
     };
     for (const auto& c : cases) {
         LibraryScene scene;
         scene.writePack("P.txt", "r1: AA\n");
-        OtherCopy a(scene, "fromA", OtherCopy::Stop{Call::flock, "/P.txt.lock"});
-        ASSERT_TRUE(a.stopped()) << c.what;
-        std::string toldA, toldB;
-        if (c.what == stoppedSaves) {
-            OtherCopy b(scene, "fromB", std::nullopt);
-            toldB = b.outcome();
-            a.goOn();
-            toldA = a.outcome();
-        } else {
-            // B holds the lock and stops just before its new pack takes the pack's
-            // name; A goes on and ends while B is still stopped.
-            OtherCopy b(scene, "fromB", OtherCopy::Stop{Call::rename, "/.brindmoor-save-"});
-            ASSERT_TRUE(b.stopped()) << c.what;
-            a.goOn();
-            toldA = a.outcome();
-            b.goOn();
-            toldB = b.outcome();
+        const std::string lock = scene.pack("P.txt.lock");
+        bool put = false;
+        OtherCopy::Options options;
+        options.first = [&] {
+            // A process without a terminal of its own takes one it opens, unless it
+            // asks not to.
+            ::setsid();
+            SystemCalls::runBefore(Call::open, "/P.txt.lock", [&] { put = c.put(scene, lock); });
+        };
+        options.after = [&] {
+            if (!put) return std::string(" It could not be put there.");
+            const int tty = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
+            if (tty < 0) return std::string(" It took no terminal.");
+            ::close(tty);
+            return std::string(" It took the terminal.");
+        };
+        const std::string outcome = OtherCopy(scene, "fromA", options).outcome();
+        if (outcome.ends_with(" It could not be put there.")) {
+            std::cout << "[ SKIPPED  ] " << c.what << ": " << outcome << "\n";
+            continue;
         }
-        const std::string pack = readFile(scene.pack("P.txt"));
-        for (const auto& [told, line] : {std::pair(toldA, "fromA: KK\n"), std::pair(toldB, "fromB: KK\n")})
-            if (told == "done") {
-                EXPECT_NE(pack.find(line), std::string::npos) << c.what << ": a save told done is lost";
-            }
-        EXPECT_EQ(toldA, c.toldA) << c.what;
-        EXPECT_EQ(toldB, c.toldB) << c.what;
-        EXPECT_EQ(pack, c.pack) << c.what;
-        EXPECT_EQ(snapshot(scene.packs()).size(), 1u) << c.what << ": no lock and no temporary file left";
+        EXPECT_EQ(outcome, told) << c.what;
+        EXPECT_EQ(readFile(scene.pack("P.txt")), "r1: AA\n") << c.what;
+        EXPECT_TRUE(fs::exists(lock)) << c.what;
+        if (fs::exists(scene.root("notes.txt"))) {
+            EXPECT_EQ(readFile(scene.root("notes.txt")), "") << c.what << ": written into";
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "library/pack_lock.hpp"
 #include "library/range_library_store.hpp"
 #include "child_report.hpp"
 #include "library_fixtures.hpp"
@@ -148,9 +150,10 @@ TEST(RefusedWrites, AFullOrReadOnlyFileSystemIsNamedAtEveryStep) {
     EXPECT_EQ(scene.stored("rangesFolder"), QString::fromStdString(old));
 }
 
-// A dead copy's lock is taken at once also where nothing can be written: the
-// sentence is the system's reason for the write that failed, the pack stays byte for
-// byte, and the lock is let go (it stays only where the disk cannot change).
+// A dead copy's lock is taken at once also where nothing can be written: nothing is
+// waited for, the sentence is the system's reason for the write that failed, the pack
+// stays byte for byte, and the lock is let go (it stays only where the disk cannot
+// change).
 TEST(RefusedWrites, ADeadCopysLockIsTakenOnAFullReadOnlyOrLimitedDisk) {
     LibraryScene scene;
     scene.makePackFolder();
@@ -164,20 +167,31 @@ TEST(RefusedWrites, ADeadCopysLockIsTakenOnAFullReadOnlyOrLimitedDisk) {
             fs::remove(scene.pack("filler"));
             writeDeadCopysLock(scene.pack("Big.txt.lock"));
         };
+        // The steps that took as long as a lock another copy holds is waited for.
+        std::string waited;
+        const auto atOnce = [&](const std::string& step, const std::function<void()>& change) {
+            const long sleeps = SystemCalls::sleeps();
+            const auto start = std::chrono::steady_clock::now();
+            change();
+            if (SystemCalls::sleeps() != sleeps ||
+                std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(PackLock::waitMs))
+                waited += step + " ";
+        };
+        const auto save = [&] { store->save("CO open", {}, parsed("KK"), "Big", std::nullopt); };
         deadLock();
         fill(scene.packs());
-        store->save("CO open", {}, parsed("KK"), "Big", std::nullopt);
+        atOnce("save, full", save);
         out["save, full"] = store->error().value_or("saved");
         out["left, save, full"] = leftovers(scene.packs());
         deadLock();
         fill(scene.packs());
-        store->delete_(first);
+        atOnce("delete, full", [&] { store->delete_(first); });
         out["delete, full"] = store->error().value_or("deleted");
         out["left, delete, full"] = leftovers(scene.packs());
 
         deadLock();
         ::mount(nullptr, scene.packs().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr);
-        store->save("CO open", {}, parsed("KK"), "Big", std::nullopt);
+        atOnce("save, read-only", save);
         out["save, read-only"] = store->error().value_or("saved");
         out["left, read-only"] = leftovers(scene.packs());
         ::mount(nullptr, scene.packs().c_str(), nullptr, MS_REMOUNT, nullptr);
@@ -187,11 +201,12 @@ TEST(RefusedWrites, ADeadCopysLockIsTakenOnAFullReadOnlyOrLimitedDisk) {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{4096, 4096};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        store->save("CO open", {}, parsed("KK"), "Big", std::nullopt);
+        atOnce("save, size limit", save);
         out["save, size limit"] = store->error().value_or("saved");
         out["left, size limit"] = leftovers(scene.packs());
 
         out["pack"] = readFile(scene.pack("Big.txt")) == text ? "unchanged" : "changed";
+        out["waited"] = waited;
     });
     if (!report) GTEST_SKIP() << "this machine gives the test no mount namespace of its own";
 
@@ -205,6 +220,7 @@ TEST(RefusedWrites, ADeadCopysLockIsTakenOnAFullReadOnlyOrLimitedDisk) {
         {"save, size limit", "Could not save: File too large"},
         {"left, size limit", ""},
         {"pack", "unchanged"},
+        {"waited", ""},
     };
     for (const auto& [step, outcome] : expected) EXPECT_EQ(report->told(step), outcome) << step;
 }

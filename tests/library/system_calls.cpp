@@ -14,36 +14,45 @@
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>
+#include <functional>
+#include <utility>
 
 namespace brindmoor::testing::SystemCalls {
 
 namespace {
 
-// One fault: the text a path must hold, and either the error to fail with or the
-// pipe ends to stop on.
+// One fault: the text a path must hold, the errors its next calls fail with in turn
+// (0: that call goes through), and for a stop the pipe ends to stop on.
 struct Fault {
     std::atomic<bool> set{false};
     std::array<char, 512> fragment{};
     size_t length = 0;
-    int error = 0;
+    std::array<int, 8> errors{};
+    size_t count = 0;
+    std::atomic<size_t> next{0};
     int stopped = -1;
     int resume = -1;
+    std::function<void()> action;
 };
 
-constexpr size_t callCount = 4;
+constexpr size_t callCount = 5;
 std::array<Fault, callCount> faults;
 // Of the calling thread only, so that what another thread does is never counted.
 thread_local long sleepCount = 0;
 
-void arm(Call call, std::string_view fragment, int error, int stopped, int resume) {
+void arm(Call call, std::string_view fragment, const std::vector<int>& errors, int stopped, int resume,
+         std::function<void()> action = {}) {
     Fault& f = faults[static_cast<size_t>(call)];
     f.set.store(false);
     f.length = std::min(fragment.size(), f.fragment.size());
     std::copy_n(fragment.begin(), f.length, f.fragment.begin());
-    f.error = error;
+    f.count = std::min(errors.size(), f.errors.size());
+    std::copy_n(errors.begin(), f.count, f.errors.begin());
+    f.next.store(0);
     f.stopped = stopped;
     f.resume = resume;
-    f.set.store(true, std::memory_order_release);
+    f.action = std::move(action);
+    f.set.store(f.count > 0, std::memory_order_release);
 }
 
 // Acts on a call whose fault is set and whose path holds the fault's text: stops it,
@@ -52,19 +61,27 @@ bool strikes(Call call, std::string_view path) {
     Fault& f = faults[static_cast<size_t>(call)];
     if (!f.set.load(std::memory_order_acquire)) return false;
     if (path.find(std::string_view(f.fragment.data(), f.length)) == std::string_view::npos) return false;
-    if (!f.set.exchange(false)) return false;
-    if (f.error != 0) {
-        errno = f.error;
-        return true;
+    const size_t turn = f.next.fetch_add(1);
+    if (turn >= f.count) return false;
+    if (turn + 1 == f.count) f.set.store(false);
+    const int error = f.errors[turn];
+    if (f.action) {
+        const int saved = errno;
+        f.action();
+        errno = saved;
     }
-    const int saved = errno;
-    char byte = 's';
-    while (::write(f.stopped, &byte, 1) < 0 && errno == EINTR) {
+    if (f.stopped >= 0) {
+        const int saved = errno;
+        char byte = 's';
+        while (::write(f.stopped, &byte, 1) < 0 && errno == EINTR) {
+        }
+        while (::read(f.resume, &byte, 1) < 0 && errno == EINTR) {
+        }
+        errno = saved;
     }
-    while (::read(f.resume, &byte, 1) < 0 && errno == EINTR) {
-    }
-    errno = saved;
-    return false;
+    if (error == 0) return false;
+    errno = error;
+    return true;
 }
 
 // The path of an open file, as the system shows it; empty when it will not say.
@@ -105,9 +122,19 @@ mode_t modeOf(int flags, va_list arguments) {
 
 }  // namespace
 
-void failNext(Call call, std::string_view fragment, int error) { arm(call, fragment, error, -1, -1); }
+void failNext(Call call, std::string_view fragment, int error) { arm(call, fragment, {error}, -1, -1); }
 
-void stopNext(Call call, std::string_view fragment, int stopped, int resume) { arm(call, fragment, 0, stopped, resume); }
+void failInTurn(Call call, std::string_view fragment, const std::vector<int>& errors) {
+    arm(call, fragment, errors, -1, -1);
+}
+
+void stopNext(Call call, std::string_view fragment, int stopped, int resume, int error) {
+    arm(call, fragment, {error}, stopped, resume);
+}
+
+void runBefore(Call call, std::string_view fragment, std::function<void()> action) {
+    arm(call, fragment, {0}, -1, -1, std::move(action));
+}
 
 void clear() {
     for (auto& f : faults) f.set.store(false);
@@ -162,6 +189,12 @@ int rename(const char* from, const char* to) noexcept {
     if (calls::strikes(Call::rename, from)) return -1;
     static const auto real = calls::next<int (*)(const char*, const char*)>("rename");
     return real(from, to);
+}
+
+int unlink(const char* path) noexcept {
+    if (calls::strikes(Call::unlink, path)) return -1;
+    static const auto real = calls::next<int (*)(const char*)>("unlink");
+    return real(path);
 }
 
 int nanosleep(const struct timespec* length, struct timespec* left) {

@@ -1,27 +1,40 @@
 #pragma once
-// Single system calls made to fail or to stop, for the library tests: the next call of
-// open, flock, fstat or rename on a file whose path holds a given text fails with a
-// given error, or stops until the test lets it go on (the moment a loaded machine, a
-// swapping one or a stopped process would take). The test program defines these
-// calls itself, so the library's code reaches them first; while nothing is set they
-// pass every call straight on to the C library. They also count the sleeps of each
-// thread, so that a test can tell that nothing was waited for.
+// Single system calls made to fail or to stop, for the library tests: the next calls
+// of open, flock, fstat, rename or unlink on a file whose path holds a given text fail
+// with given errors, or one stops until the test lets it go on (the moment a loaded
+// machine, a swapping one or a stopped process would take), or one first does what
+// the test asks (what another process might do in that moment). The test program defines
+// these calls itself, so the library's code reaches them first; while nothing is set
+// they pass every call straight on to the C library. They also count the sleeps of
+// each thread, so that a test can tell that nothing was waited for.
 //
-// One fault of each kind at a time; a fault set before a fork() acts in the child.
+// One fault of each kind of call at a time; a fault set before a fork() acts in the
+// child.
 
+#include <functional>
 #include <string_view>
+#include <vector>
 
 namespace brindmoor::testing::SystemCalls {
 
-enum class Call { open, flock, fstat, rename };
+enum class Call { open, flock, fstat, rename, unlink };
 
 // The next `call` on a path that holds `fragment` fails with `error` (for rename, the
 // path of the file renamed; for flock and fstat, the path of the open file).
 void failNext(Call call, std::string_view fragment, int error);
 
+// The next calls on such a path, one error each in turn; an error of 0 lets its call
+// through to the C library. At most eight.
+void failInTurn(Call call, std::string_view fragment, const std::vector<int>& errors);
+
 // The next `call` on a path that holds `fragment` first writes one byte to the file
-// descriptor `stopped`, then waits for one byte from `resume`, then goes on.
-void stopNext(Call call, std::string_view fragment, int stopped, int resume);
+// descriptor `stopped`, then waits for one byte from `resume`, then goes on: to the C
+// library, or, with an `error`, to fail with it.
+void stopNext(Call call, std::string_view fragment, int stopped, int resume, int error = 0);
+
+// The next `call` on a path that holds `fragment` first runs `action` (in the process
+// and thread of the call), then goes on to the C library.
+void runBefore(Call call, std::string_view fragment, std::function<void()> action);
 
 // No call fails or stops.
 void clear();
