@@ -103,11 +103,16 @@ QMessageBox* confirmation(QWidget* window, QMessageBox::Icon icon, const std::st
     // its text only; the label of the informative text, which it makes on the first
     // such text, is set here.
     box->setTextFormat(Qt::PlainText);
-    // A long name without a break wraps within the box instead of running past its edge.
+    // A long name without a break wraps within the box instead of running past its edge:
+    // it gets break points, which are characters of their own. So that nobody selects
+    // and copies them with the name, neither text can be selected.
     box->setText(AsWritten::breakable(q(title)));
     box->setInformativeText(AsWritten::breakable(q(message)));
-    if (auto* informative = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
-        informative->setTextFormat(Qt::PlainText);
+    for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"})
+        if (auto* label = box->findChild<QLabel*>(QLatin1String(name))) {
+            label->setTextFormat(Qt::PlainText);
+            label->setTextInteractionFlags(Qt::NoTextInteraction);
+        }
     return box;
 }
 

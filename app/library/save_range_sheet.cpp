@@ -92,6 +92,7 @@ SaveRangeSheet::SaveRangeSheet(AppModel& model, SaveRequest request, QWidget* pa
     summaryText->addWidget(summary);
     auto* rangeText = new ClampedText(Theme::font(11, QFont::Normal, Theme::Design::monospaced), Theme::textDim, 4, this);
     rangeText->setFixedWidth(innerWidth - 12 - thumb->width());
+    rangeText->setRangeText(true);
     rangeText->setText(q(player.text));
     summaryText->addWidget(rangeText);
     summaryText->addStretch(1);

@@ -4,24 +4,40 @@
 // of a shortcut; a name such as "Squeeze <i>wide</i>" or "Tom & Jerry" must show
 // every character as it is, and give no shortcut. Labels and message boxes that show
 // such text are set to plain text; tooltips and control texts go through here.
+//
+// A long run without a break (a range text, a name made of one word) is given break
+// points so that it wraps within its place. They are zero-width spaces, characters of
+// their own: they go only where nobody can select or copy the text (tooltips, labels
+// that cannot be selected, painted texts).
+
+#include <vector>
 
 #include <QString>
 
 namespace brindmoor::AsWritten {
 
-// A run without a break opportunity longer than this many characters gets one
-// between every two of its characters, so that it wraps within a tooltip's width.
+// A run without a break opportunity longer than this many characters gets break
+// points, so that it wraps within a tooltip's width.
 inline constexpr qsizetype longestUnbrokenRun = 40;
 
-// The text with a zero-width space (U+200B) between the characters of every run
-// without a break opportunity that is longer than longestUnbrokenRun, so that a label
-// that wraps at words can wrap it within its width. Time and memory follow the text's
-// length.
-QString breakable(const QString& text);
+// Where in `text` a break may go that the text does not offer itself, as positions
+// before which it goes, ascending. In every run without a break opportunity longer
+// than `longest` characters: after each comma or blank of the run (a range text breaks
+// between its parts, never inside a hand); and in a piece of such a run between those
+// that is itself longer than longestUnbrokenRun, between every two of its characters.
+// Time and memory follow the text's length.
+std::vector<qsizetype> breakPoints(const QString& text, qsizetype longest = longestUnbrokenRun);
 
-// A tooltip that shows `text` as written, line breaks included, and wraps within the
-// screen: the text, made breakable, is escaped inside a paragraph that keeps its
-// spaces. An empty text gives no tooltip.
+// The text with a zero-width space (U+200B) at each of its breakPoints, so that a label
+// that wraps at words can wrap it within its width.
+QString breakable(const QString& text, qsizetype longest = longestUnbrokenRun);
+// The same with the break points given: positions in `text`, ascending.
+QString breakable(const QString& text, const std::vector<qsizetype>& points);
+
+// A tooltip that shows `text` as written, line breaks included: the text escaped
+// inside a paragraph that keeps its spaces. A text whose lines fit the screen reads
+// as those lines; a wider one, made breakable, wraps within the screen. An empty text
+// gives no tooltip.
 QString toolTip(const QString& text);
 
 // The tooltip of a text shown cut at the end ("…"): while `cut`, the whole text

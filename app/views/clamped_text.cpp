@@ -1,6 +1,8 @@
 #include "app/views/clamped_text.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -35,6 +37,11 @@ void ClampedText::setFullTextTip(bool on) {
     relayout();
 }
 
+void ClampedText::setRangeText(bool on) {
+    rangeText_ = on;
+    relayout();
+}
+
 void ClampedText::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     relayout();
@@ -44,7 +51,15 @@ void ClampedText::relayout() {
     lines_.clear();
     cut_ = false;
     const double w = std::max(1, width());
-    QTextLayout layout(text_, font());
+    // A range text breaks after its commas, never inside a hand: the text is laid out
+    // with break points there, and each line is drawn from the text itself.
+    const std::vector<qsizetype> points = rangeText_ ? AsWritten::breakPoints(text_, 0) : std::vector<qsizetype>{};
+    std::vector<qsizetype> laidAt(points.size());
+    for (size_t k = 0; k < points.size(); ++k) laidAt[k] = points[k] + static_cast<qsizetype>(k);
+    const auto inText = [&](qsizetype laid) {
+        return laid - static_cast<qsizetype>(std::lower_bound(laidAt.begin(), laidAt.end(), laid) - laidAt.begin());
+    };
+    QTextLayout layout(AsWritten::breakable(text_, points), font());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -53,14 +68,15 @@ void ClampedText::relayout() {
         QTextLine line = layout.createLine();
         if (!line.isValid()) break;
         line.setLineWidth(w);
+        const qsizetype start = inText(line.textStart());
         if (maxLines_ != noLineLimit && lines_.size() == maxLines_ - 1) {
             // The last line holds the rest, cut with an ellipsis when it is too long.
-            const QString rest = text_.mid(line.textStart());
+            const QString rest = text_.mid(start);
             lines_ << QFontMetricsF(font()).elidedText(rest, Qt::ElideRight, w);
             cut_ = lines_.back() != rest;
             break;
         }
-        lines_ << text_.mid(line.textStart(), line.textLength());
+        lines_ << text_.mid(start, inText(line.textStart() + line.textLength()) - start);
     }
     layout.endLayout();
     if (lines_.isEmpty()) lines_ << QString();

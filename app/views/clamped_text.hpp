@@ -23,6 +23,8 @@ public:
     bool isCut() const { return cut_; }
     // The whole text becomes the tooltip while the text is cut.
     void setFullTextTip(bool on);
+    // The text is a range text: its lines break after its commas, never inside a hand.
+    void setRangeText(bool on);
     // The lines as drawn at the current width.
     QStringList shownLines() const { return lines_; }
 
@@ -42,6 +44,7 @@ private:
     QStringList lines_;
     bool cut_ = false;
     bool fullTextTip_ = false;
+    bool rangeText_ = false;
 };
 
 }  // namespace brindmoor

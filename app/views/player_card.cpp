@@ -60,6 +60,7 @@ PlayerCard::PlayerCard(AppModel& model, int index, const PlayerState& player, QW
     column->addWidget(source_);
     text_ = new ClampedText(Theme::font(11, QFont::Normal, Theme::Design::monospaced), Theme::textDim, 2, this);
     text_->setFullTextTip(true);  // a long range text is cut, and read whole on hover
+    text_->setRangeText(true);
     column->addWidget(text_);
     count_ = Theme::label({}, Theme::font(11), Theme::textDim, this);
     column->addWidget(count_);

@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -17,6 +18,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -933,6 +935,52 @@ TEST_F(LibraryViewTest, LongNamesAreCutWithAnEllipsisAndReadWholeOnHover) {
     EXPECT_TRUE(longPack.startsWith(sheet->packBox()->shownText().chopped(1)));
     EXPECT_EQ(shownTip(sheet->packBox()->toolTip()), longPack);
     click(sheet->cancelButton());
+    settle();
+}
+
+// What a user can select and copy in a confirmation is the name as written: a long
+// name wraps within the box by break points that show nothing, and no text that holds
+// them can be selected, with the mouse or the keyboard, or copied.
+TEST_F(LibraryViewTest, WhatAConfirmationLetsACopyIsTheNameAsWritten) {
+    const QString name = "Squeeze_" + QString(50, 'w');
+    writePack("Mine", (name + ": AA\n").toStdString());
+    open();
+    show();
+    store().setPackName("Mine");
+    click(view->pagePicker()->segment(4));
+    settle();
+    ASSERT_EQ(list()->count(), 1);
+    chooseFromMenu(list()->viewport(), rowPoint(*list(), 0), "Delete\u2026");
+    QMessageBox* box = view->deleteBox();
+    ASSERT_NE(box, nullptr);
+    settle();
+    auto* title = box->findChild<QLabel*>("qt_msgbox_label");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(shownLabel(*title), "Delete " + name + "?");
+
+    // Dragged across its first line and copied, as a user would.
+    QApplication::clipboard()->setText("before");
+    const int y = title->height() / 4;
+    QTest::mousePress(title, Qt::LeftButton, {}, {1, y});
+    for (int x = 10; x < title->width(); x += 10) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, y), title->mapToGlobal(QPointF(x, y)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(title, &move);
+    }
+    QTest::mouseRelease(title, Qt::LeftButton, {}, {title->width() - 1, y});
+    QTest::keyClick(title, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    const QString copied = QApplication::clipboard()->text();
+    EXPECT_TRUE(copied == "before" || ("Delete " + name + "?").contains(copied)) << copied.toStdString();
+
+    for (const QLabel* label : box->findChildren<QLabel*>()) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        if (label->textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard)) {
+            EXPECT_FALSE(label->text().contains(QChar(0x200B))) << "a selectable text holds break points";
+        }
+        EXPECT_LE(label->minimumSizeHint().width(), label->width()) << "runs past the box";
+    }
+    buttonOf(box, "Cancel")->click();
     settle();
 }
 

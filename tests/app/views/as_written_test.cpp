@@ -2,6 +2,14 @@
 // wrap, and control texts in which "&" is an ampersand.
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QToolTip>
+#include <QWidget>
+
 #include "app/shown_text.hpp"
 #include "app/theme/as_written.hpp"
 
@@ -34,25 +42,109 @@ TEST(AsWritten, ATooltipShowsEveryCharacterAsWritten) {
     EXPECT_EQ(AsWritten::toolTip(""), "");
 }
 
-// A run too long for a line gets a break opportunity between every two characters, an
-// accent staying on its letter; words of a usual length get none.
-TEST(AsWritten, ALongRunGetsBreaksBetweenItsCharacters) {
-    const QChar breakChance(0x200B);
-    EXPECT_EQ(AsWritten::toolTip("8max-100bb vs a 3-bet, as read").count(breakChance), 0);
-    EXPECT_EQ(AsWritten::toolTip(QString(AsWritten::longestUnbrokenRun, 'Q')).count(breakChance), 0);
-
-    const QString run(2000, 'Q');
-    const QString tip = AsWritten::toolTip("Unknown range part: " + run);
-    EXPECT_EQ(tip.count(breakChance), 1999);
-    EXPECT_EQ(shownTip(tip), "Unknown range part: " + run);
-    // The tooltip grows with the text, never faster than twice its length.
-    EXPECT_LE(tip.size(), 2 * run.size() + 100);
-
+// A run too long for a line breaks after its commas and blanks, so that a range text
+// breaks between its parts and never inside a hand; only a part that is itself too long
+// breaks between its characters, an accent staying on its letter. Words of a usual
+// length, and texts that break by themselves, get no break points.
+TEST(AsWritten, ALongRunBreaksBetweenItsPartsAndOnlyThenBetweenItsCharacters) {
+    const QString z(QChar(0x200B));
+    const auto broken = [&](const QString& piece, const QString& between) {
+        QStringList characters;
+        for (const QChar c : piece) characters << QString(c);
+        return characters.join(between);
+    };
+    struct Case {
+        const char* what;
+        QString text;
+        QString breakable;
+    };
     const QString accented = QString("Cafe\u0301").repeated(20);  // 100 characters, no break
-    const QString accentedTip = AsWritten::toolTip(accented);
-    EXPECT_EQ(accentedTip.count(breakChance), 79);
-    EXPECT_FALSE(accentedTip.contains(QString("e") + breakChance + QChar(0x0301)));
-    EXPECT_EQ(shownTip(accentedTip), accented);
+    const QString accentedBroken = QString("C" + z + "a" + z + "f" + z + "e\u0301" + z).repeated(20).chopped(1);
+    const std::vector<Case> cases = {
+        {"words", "8max-100bb vs a 3-bet, as read", "8max-100bb vs a 3-bet, as read"},
+        {"a run of the longest", QString(AsWritten::longestUnbrokenRun, 'Q'), QString(AsWritten::longestUnbrokenRun, 'Q')},
+        {"a range text from the solver", "KK-QQ,AdAc,AsAc,AsAd,AcKc,AdKd,AsKs,Ac5c,Ad5d,As5s",
+         "KK-QQ," + z + "AdAc," + z + "AsAc," + z + "AsAd," + z + "AcKc," + z + "AdKd," + z + "AsKs," + z + "Ac5c," + z +
+             "Ad5d," + z + "As5s"},
+        {"a part too long", "AA," + QString(45, 'Q') + ",KK", "AA," + z + broken(QString(45, 'Q'), z) + "," + z + "KK"},
+        {"no-break spaces", "Squeeze\u00A0" + QString(40, 'w') + "\u00A0x", "Squeeze\u00A0" + z + QString(40, 'w') + "\u00A0" + z + "x"},
+        {"a run of 2,000", QString(2000, 'Q'), broken(QString(2000, 'Q'), z)},
+        {"accents", accented, accentedBroken},
+        {"a long run, then a line", QString(50, 'x') + "\nRange pack", broken(QString(50, 'x'), z) + "\nRange pack"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(AsWritten::breakable(c.text).toStdU16String(), c.breakable.toStdU16String());
+    }
+
+    // The worst shape a user can type: a part after every character. It grows with the
+    // text, never faster than twice its length.
+    const QString commas = QString("A,").repeated(100'000);
+    const QString commasBroken = AsWritten::breakable(commas);
+    EXPECT_EQ(commasBroken.count(z), 99'999);
+    EXPECT_LE(commasBroken.size(), 2 * commas.size());
+    EXPECT_EQ(AsWritten::breakable(QString(200'000, 'Q')).count(z), 199'999);
+}
+
+// A tooltip reads as its lines where they fit the screen, as written and without break
+// points; a text too wide for the screen wraps within it, ending with its last line.
+TEST(AsWritten, ATooltipWrapsOnlyATextTooWideForTheScreen) {
+    QWidget owner;
+    owner.resize(200, 100);
+    owner.show();
+    const QRect screen = owner.screen()->availableGeometry();
+    const int line = QFontMetrics(QToolTip::font()).lineSpacing();
+    const auto shown = [&](const QString& tip) -> QLabel* {
+        closeTips();
+        QToolTip::showText(owner.mapToGlobal(QPoint(10, 10)), tip, &owner);
+        return qobject_cast<QLabel*>(shownTipWindow());
+    };
+    // The tooltip's text laid out at the width it is shown at: its lines, and the
+    // height left below them.
+    struct Laid {
+        int lines = 0;
+        double spare = 0;
+    };
+    const auto laidOut = [](const QLabel& tip) {
+        QTextDocument document;
+        document.setDefaultFont(tip.font());
+        document.setDocumentMargin(0);
+        document.setHtml(tip.text());
+        const QRect inside = tip.contentsRect().adjusted(tip.margin(), tip.margin(), -tip.margin(), -tip.margin());
+        document.setTextWidth(inside.width());
+        Laid laid;
+        laid.spare = inside.height() - document.size().height();
+        for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) laid.lines += b.layout()->lineCount();
+        return laid;
+    };
+    struct Case {
+        const char* what;
+        QString text;
+        int lines;  // 0: as many as it wraps to
+    };
+    const std::vector<Case> cases = {
+        {"a short help", "Unknown card: QQ. Write cards like Kd7h2h.", 1},
+        {"two lines", "Tom & Jerry\nRange pack", 2},
+        {"a name too wide for the screen", "Tom & Jerry <i>" + QString(400, 'x') + "\nRange pack", 0},
+        {"a range part too wide for the screen", "Unknown range part: " + QString(2000, 'Q'), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString tip = AsWritten::toolTip(c.text);
+        EXPECT_EQ(shownTip(tip), c.text);
+        QLabel* window = shown(tip);
+        ASSERT_NE(window, nullptr);
+        EXPECT_LE(window->width(), screen.width());
+        const Laid laid = laidOut(*window);
+        if (c.lines != 0) {
+            EXPECT_FALSE(tip.contains(QChar(0x200B)));
+            EXPECT_EQ(laid.lines, c.lines);
+        } else {
+            EXPECT_GT(laid.lines, 2);
+        }
+        EXPECT_LT(laid.spare, line) << "an empty line after the last";
+    }
+    closeTips();
 }
 
 TEST(AsWritten, ACutTextIsReadWholeBeforeItsHelpLine) {

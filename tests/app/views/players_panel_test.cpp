@@ -124,6 +124,18 @@ TEST_F(ViewTest, CardShowsRangeTextSizeExactHandAndEquity) {
     setRange(m, "AA");
     EXPECT_EQ(card->rangeText()->toolTip(), "");
 
+    // A range text breaks between its parts, never inside a hand; what is drawn is the
+    // text itself.
+    const QString fromSolver = "KK-QQ,AdAc,AsAc,AsAd,AcKc,AdKd,AsKs,Ac5c,Ad5d,As5s";
+    setRange(m, fromSolver.toStdString().c_str());
+    ASSERT_EQ(card->rangeText()->text(), fromSolver);
+    const QStringList lines = card->rangeText()->shownLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_FALSE(card->rangeText()->isCut());
+    EXPECT_EQ(lines.join("").toStdString(), fromSolver.toStdString());
+    EXPECT_TRUE(lines[0].startsWith("KK-QQ,AdAc,")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith(",")) << lines[0].toStdString();
+
     // Equity only for a result of the current players; dimmed while out of date.
     EXPECT_FALSE(card->equityLabel()->isVisible());
     scheduler->advance(250);
