@@ -115,14 +115,6 @@ std::optional<std::string> makeFolder(const QString& folder) {
     return ec.message();
 }
 
-// Whether something has that name: anything, a link to nothing included. An error
-// other than "not found" (a folder that may not be entered, an I/O error) counts as
-// something there.
-bool existsAsEntry(const QString& path) {
-    std::error_code ec;
-    return fs::symlink_status(nativePath(path), ec).type() != fs::file_type::not_found;
-}
-
 // Whether nothing has that name (a link to nothing is something), or the error that
 // keeps the system from telling.
 Result<bool, std::error_code> isFree(const QString& path) {
@@ -131,6 +123,14 @@ Result<bool, std::error_code> isFree(const QString& path) {
     if (type == fs::file_type::not_found) return true;
     if (ec) return fail(ec);
     return false;
+}
+
+// Whether something has that name: anything, a link to nothing included. An error
+// other than "not found" (a folder that may not be entered, an I/O error) counts as
+// something there.
+bool existsAsEntry(const QString& path) {
+    const auto free = isFree(path);
+    return !free || !*free;
 }
 
 // What one pack file may cost: a file above either bound is never read or written,

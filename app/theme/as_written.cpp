@@ -19,13 +19,9 @@ constexpr QChar zeroWidthSpace(0x200B);
 constexpr double tipFrame = 24;
 
 // Whether a run may break after this character: a comma between the parts of a range
-// text, or a blank that offers no break of its own (a no-break space).
+// text, or a blank that offers no break of its own (a no-break space). Line breaks are
+// blanks too.
 bool breaksAfter(QChar c) { return c == QLatin1Char(',') || c.isSpace(); }
-
-bool isLineBreak(QChar c) {
-    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator ||
-           c == QChar::ParagraphSeparator;
-}
 
 // Adds the positions between the characters of text[from, to), grapheme clusters kept
 // whole (an accent stays on its letter).
@@ -67,7 +63,7 @@ std::vector<qsizetype> breakPoints(const QString& text, qsizetype longest) {
                 // A comma, a blank or a line break ending the piece stays on the line of
                 // the character before it.
                 qsizetype end = at + 1;
-                while (end > piece && (breaksAfter(text[end - 1]) || isLineBreak(text[end - 1]))) --end;
+                while (end > piece && breaksAfter(text[end - 1])) --end;
                 if (end - piece > longestUnbrokenRun) betweenCharacters(characters, piece, end, points);
                 if (!last) points.push_back(at + 1);
                 piece = at + 1;
