@@ -58,7 +58,8 @@ struct Attempt {
     enum class Outcome {
         held,    // the flock is held on the file the name names: `fd`
         busy,    // another copy holds it
-        moved,   // the file opened lost the name before it was held: try again at once
+        moved,   // the name was seen going, or the file opened lost it before it was
+                 // held: try again at once
         failed,  // `failure` says why
     };
     Outcome outcome = Outcome::failed;
@@ -78,29 +79,23 @@ void letGo(int fd, const std::string& path) {
     ::close(fd);
 }
 
-// An open lock file of one attempt, closed when the attempt gives up. Its name goes
-// with it only when the attempt made the file and holds it under its name: a name is
-// removed by its holder alone.
+// An open lock file of one attempt, closed when the attempt gives up. Its name stays:
+// a name is removed by its holder alone, and an attempt that gives up holds nothing
+// (what it may have made is a lock file that nobody holds, taken at once by the next
+// copy, or something that is no lock file, which stays).
 class Opened {
 public:
-    Opened(int fd, const std::string& path, bool made) : fd_(fd), path_(path), made_(made) {}
+    explicit Opened(int fd) : fd_(fd) {}
     Opened(const Opened&) = delete;
     Opened& operator=(const Opened&) = delete;
     ~Opened() {
-        if (fd_ < 0) return;
-        if (made_ && held_) letGo(fd_, path_);
-        else ::close(fd_);
+        if (fd_ >= 0) ::close(fd_);
     }
-    // The flock is taken and the name names the file: this attempt holds the lock.
-    void held() { held_ = true; }
     // The file stays open and is the caller's now.
     int release() { return std::exchange(fd_, -1); }
 
 private:
     int fd_;
-    const std::string& path_;
-    const bool made_;
-    bool held_ = false;
 };
 
 // One call of open, tried again while a signal interrupts it.
@@ -111,19 +106,16 @@ int openOnce(const std::string& path, int flags, mode_t mode = 0) {
     return fd;
 }
 
-// Opens the lock file, making it when nothing has its name; `made` tells which. A
-// lock file this user may read but not write (another user's, say) is opened to be
-// read: it can be held all the same. On failure, -1 and the errno of the call that
-// failed.
-int openLockFile(const std::string& path, bool& made) {
+// Opens the lock file, making it when nothing has its name. A lock file this user may
+// read but not write (another user's, say) is opened to be read: it can be held all
+// the same. On failure, -1 and the errno of the call that failed.
+int openLockFile(const std::string& path) {
     while (true) {
-        made = false;
         int fd = openOnce(path, O_RDWR);
         if (fd < 0 && errno == EACCES) fd = openOnce(path, O_RDONLY);
         // Nothing has the name, or the file went between the two opens: it is made.
         if (fd >= 0 || errno != ENOENT) return fd;
         fd = openOnce(path, O_RDWR | O_CREAT | O_EXCL, 0666);
-        if (fd >= 0) made = true;
         if (fd >= 0 || errno != EEXIST) return fd;
         // Made by another copy this very moment: opened as it is.
     }
@@ -142,40 +134,51 @@ bool mayBeLockFile(const struct stat& file) {
 Attempt attempt(const std::string& path, const std::string& lead) {
     using Outcome = Attempt::Outcome;
     const auto failed = [](std::string why) { return Attempt{Outcome::failed, -1, std::move(why)}; };
+    const Attempt again{Outcome::moved, -1, {}};
     const std::string isFolder = lead + "that is a folder. Move or rename it.";
     const std::string isOther = lead + "that is not one of its lock files. Move or rename it.";
 
     // Something that is no lock file is never opened: a folder, a link, a device ...
     struct stat named {};
     if (::lstat(path.c_str(), &named) == 0) {
+        // A file whose last name is going this very moment (a holder letting go): what
+        // the name names, if anything, is seen at the next look.
+        if (named.st_nlink == 0) return again;
         if (S_ISDIR(named.st_mode)) return failed(isFolder);
         if (!mayBeLockFile(named)) return failed(isOther);
+    } else if (errno != ENOENT) {
+        return failed(systemMessage(errno));
     }
-    bool made = false;
-    const int fd = openLockFile(path, made);
+    const int fd = openLockFile(path);
     if (fd < 0) {
-        // Put there between the look above and the opening.
-        if (errno == ELOOP) return failed(isOther);
+        // Put there between the look above and the opening: a link, a folder, a
+        // socket or a device without a driver.
+        if (errno == ELOOP || errno == ENXIO || errno == ENODEV) return failed(isOther);
         if (errno == EISDIR) return failed(isFolder);
         return failed(systemMessage(errno));
     }
-    Opened file(fd, path, made);
+    // Whatever this attempt comes to, the name stays as it is until the lock is held.
+    Opened file(fd);
     int locked = 0;
     do locked = ::flock(fd, LOCK_EX | LOCK_NB);
     while (locked != 0 && errno == EINTR);
     if (locked != 0) {
-        // Not held here: whoever holds the file, or nobody, its name stays.
         if (errno == EWOULDBLOCK) return {Outcome::busy, -1, {}};
         return failed(systemMessage(errno));
     }
-    // Held, but the file's name may name another file by now: it stays until this
-    // attempt knows that it names the file held.
+    // Held, but the name may name another file by now, or none.
     struct stat held {};
     if (::fstat(fd, &held) != 0) return failed(systemMessage(errno));
-    // Its holder let go of it (and removed its name) between the opening and the
-    // flock: it is no lock any more.
-    if (::lstat(path.c_str(), &named) != 0 || !sameFile(held, named)) return {Outcome::moved, -1, {}};
-    file.held();
+    if (::lstat(path.c_str(), &named) != 0) {
+        // Its holder let go of it (and removed its name) between the opening and the
+        // flock: it is no lock any more.
+        if (errno == ENOENT) return again;
+        return failed(systemMessage(errno));
+    }
+    if (!sameFile(held, named)) return again;
+    // What is held is the file under the name, but it may be no lock file, even one
+    // this attempt made (given a second name or written into by someone else in the
+    // meantime): it stays as it is.
     if (!mayBeLockFile(held)) return failed(isOther);
     std::string text(static_cast<size_t>(lockTextLimit) + 1, '\0');
     ssize_t n = 0;

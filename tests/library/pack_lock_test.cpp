@@ -7,6 +7,9 @@
 #include <sched.h>
 #include <stdlib.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/file.h>
@@ -19,7 +22,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
-#include <iostream>
+#include <ostream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -254,19 +257,58 @@ TEST(PackLock, TheLockFileNamesItsHolder) {
 
 // ---- what the system refuses ----
 
+// A save and then a delete in the pack "Mine" of one range (beside a dead copy's lock
+// file, when `lockThere`), each while the next calls `call` on the lock's name fail as
+// told in turn. With a `reason` of 0 both go through; otherwise both give the system's
+// reason and the folder stays as it was. Neither waits.
+struct FailingCalls {
+    const char* what;
+    bool lockThere;
+    std::vector<int> errors;
+    int reason;
+};
+
+void expectSaveAndDelete(Call call, const FailingCalls& c) {
+    LibraryScene scene;
+    scene.writePack("Mine.txt", "BTN open: AA\n");
+    const std::string lock = scene.pack("Mine.txt.lock");
+    if (c.lockThere) writeDeadCopysLock(lock);
+    const auto store = openStore(scene);
+    const SavedRange open = *store->pack("Mine")->rangeNamed("BTN open");
+    const auto before = snapshot(scene.packs());
+    const long sleeps = SystemCalls::sleeps();
+    SystemCalls::failInTurn(call, "/Mine.txt.lock", c.errors);
+    const bool saved = store->save("CO open", {}, parsed("KK"), "Mine", std::nullopt);
+    const auto toldSave = store->error();
+    if (c.lockThere && c.reason == 0) writeDeadCopysLock(lock);
+    SystemCalls::failInTurn(call, "/Mine.txt.lock", c.errors);
+    const bool deleted = store->delete_(open);
+    const auto toldDelete = store->error();
+    SystemCalls::clear();
+    EXPECT_EQ(SystemCalls::sleeps(), sleeps) << c.what << ": waited";
+    if (c.reason != 0) {
+        const std::string reason = std::generic_category().message(c.reason);
+        EXPECT_FALSE(saved) << c.what;
+        EXPECT_EQ(toldSave, "Could not save: " + reason) << c.what;
+        EXPECT_FALSE(deleted) << c.what;
+        EXPECT_EQ(toldDelete, "Could not delete: " + reason) << c.what;
+        EXPECT_EQ(snapshot(scene.packs()), before) << c.what;
+    } else {
+        EXPECT_TRUE(saved) << c.what << ": " << toldSave.value_or("");
+        EXPECT_TRUE(deleted) << c.what << ": " << toldDelete.value_or("");
+        EXPECT_EQ(readFile(scene.pack("Mine.txt")), "CO open: KK\n") << c.what;
+        EXPECT_FALSE(fs::exists(lock)) << c.what;
+    }
+}
+
+constexpr int passes = 0;  // the call goes through
+
 // Each open of the lock file gives the reason of that very call when it fails, and
 // nothing is left behind. An open that a signal interrupts is made again, and a lock
 // file that went between the open for writing and the open for reading (another
 // user's, let go in that moment) is made anew: such a save goes ahead.
 TEST(PackLock, AnOpenOfTheLockFileGivesItsOwnReasonOrStartsAgain) {
-    constexpr int passes = 0;  // the call goes through
-    struct Case {
-        const char* what;
-        bool lockThere;  // a dead copy's lock file is there
-        std::vector<int> opens;
-        int reason;  // 0: saved
-    };
-    const std::vector<Case> cases = {
+    const std::vector<FailingCalls> cases = {
         {"making it on a full disk", false, {passes, ENOSPC}, ENOSPC},
         {"making it on a read-only disk", false, {passes, EROFS}, EROFS},
         {"opening it", true, {EIO}, EIO},
@@ -281,37 +323,25 @@ TEST(PackLock, AnOpenOfTheLockFileGivesItsOwnReasonOrStartsAgain) {
         {"interrupted opening another user's to read", true, {EACCES, EINTR}, 0},
         {"interrupted making it", false, {passes, EINTR}, 0},
     };
-    for (const auto& c : cases) {
-        LibraryScene scene;
-        scene.writePack("Mine.txt", "BTN open: AA\n");
-        const std::string lock = scene.pack("Mine.txt.lock");
-        if (c.lockThere) writeDeadCopysLock(lock);
-        const auto store = openStore(scene);
-        const SavedRange open = *store->pack("Mine")->rangeNamed("BTN open");
-        const auto before = snapshot(scene.packs());
-        const auto armed = [&] { SystemCalls::failInTurn(Call::open, "/Mine.txt.lock", c.opens); };
-        armed();
-        const bool saved = store->save("CO open", {}, parsed("KK"), "Mine", std::nullopt);
-        const auto toldSave = store->error();
-        if (c.lockThere && c.reason == 0) writeDeadCopysLock(lock);
-        armed();
-        const bool deleted = store->delete_(open);
-        const auto toldDelete = store->error();
-        SystemCalls::clear();
-        if (c.reason != 0) {
-            const std::string reason = std::generic_category().message(c.reason);
-            EXPECT_FALSE(saved) << c.what;
-            EXPECT_EQ(toldSave, "Could not save: " + reason) << c.what;
-            EXPECT_FALSE(deleted) << c.what;
-            EXPECT_EQ(toldDelete, "Could not delete: " + reason) << c.what;
-            EXPECT_EQ(snapshot(scene.packs()), before) << c.what;
-        } else {
-            EXPECT_TRUE(saved) << c.what << ": " << toldSave.value_or("");
-            EXPECT_TRUE(deleted) << c.what << ": " << toldDelete.value_or("");
-            EXPECT_EQ(readFile(scene.pack("Mine.txt")), "CO open: KK\n") << c.what;
-            EXPECT_FALSE(fs::exists(lock)) << c.what;
-        }
-    }
+    for (const auto& c : cases) expectSaveAndDelete(Call::open, c);
+}
+
+// A look at the lock's name may catch another copy letting go: a file whose last name
+// is going, seen with no link left, or a name gone by the check after the flock. The
+// attempt starts again, and the save goes through at once. Any other failure of a look
+// gives the system's reason at once; it never counts as another copy at work.
+TEST(PackLock, ALookAtTheLocksNameStartsAgainOrGivesItsReason) {
+    using SystemCalls::noLinkLeft;
+    const std::vector<FailingCalls> cases = {
+        {"a name seen going", true, {noLinkLeft}, 0},
+        {"a name seen going twice", true, {noLinkLeft, noLinkLeft}, 0},
+        {"a name gone by the check after the flock", true, {passes, ENOENT}, 0},
+        {"the check after the flock: an I/O error", true, {passes, EIO}, EIO},
+        {"the check after the flock: no memory", true, {passes, ENOMEM}, ENOMEM},
+        {"the first look: an I/O error", true, {EIO}, EIO},
+        {"the first look at a lock to be made: no memory", false, {ENOMEM}, ENOMEM},
+    };
+    for (const auto& c : cases) expectSaveAndDelete(Call::lstat, c);
 }
 
 // ---- copies at work together ----
@@ -498,66 +528,153 @@ TEST(PackLock, TheNameOfALockGoesWhileItIsStillHeld) {
     EXPECT_FALSE(fs::exists(lock));
 }
 
+// A holder lets go of its lock by removing the name only while the name still names
+// the file it holds. Here the lock file is moved away while its holder writes (another
+// user of a shared folder may do that), and a new lock file, held by someone else, takes
+// the name: the holder's save is done, and the new lock file keeps its name.
+TEST(PackLock, AHolderLeavesTheNameOfAnotherLockFile) {
+    LibraryScene scene;
+    scene.writePack("P.txt", "r1: AA\n");
+    const std::string lock = scene.pack("P.txt.lock");
+    OtherCopy copy(scene, "fromA", OtherCopy::stopAt(Call::rename, "/.brindmoor-save-"));
+    ASSERT_TRUE(copy.stopped());
+    ASSERT_EQ(::rename(lock.c_str(), scene.root("moved.lock").c_str()), 0);
+    const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    copy.goOn();
+    EXPECT_EQ(copy.outcome(), "done");
+    EXPECT_EQ(readFile(scene.pack("P.txt")), "r1: AA\nfromA: KK\n");
+    struct stat held {}, named {};
+    ASSERT_EQ(::fstat(fd, &held), 0);
+    EXPECT_EQ(::lstat(lock.c_str(), &named), 0) << "the holder removed the name of another lock file";
+    EXPECT_TRUE(held.st_dev == named.st_dev && held.st_ino == named.st_ino);
+    EXPECT_TRUE(fs::exists(scene.root("moved.lock")));
+    ::close(fd);
+}
+
 // Something put under the lock's name between a copy's look at it and its open: a
-// second name of a file kept elsewhere, or a terminal. It is left as it is and named;
-// the copy writes nothing into that file and does not take the terminal as its own.
-TEST(PackLock, WhatIsPutUnderTheLocksNameAsItIsOpenedStays) {
+// second name of a file kept elsewhere, a terminal, a socket or a device without a
+// driver. It is left as it is and named; the copy writes nothing into that file and
+// does not take the terminal as its own.
+struct PutThere {
+    const char* what;
+    // Puts it there, in the copy's process; false where it cannot be done here.
+    bool (*put)(LibraryScene&, const std::string& lock);
+};
+
+void PrintTo(const PutThere& put, std::ostream* out) { *out << put.what; }
+
+class WhatIsPutUnderTheLocksName : public ::testing::TestWithParam<PutThere> {};
+
+TEST_P(WhatIsPutUnderTheLocksName, AsItIsOpenedStays) {
     const std::string told = "Could not save: Brindmoor keeps the lock of P.txt in P.txt.lock, but that is not one "
                              "of its lock files. Move or rename it. It took no terminal.";
-    struct Case {
-        const char* what;
-        // Puts it there, in the copy's process; false where it cannot be done here.
-        std::function<bool(LibraryScene&, const std::string& lock)> put;
+    LibraryScene scene;
+    scene.writePack("P.txt", "r1: AA\n");
+    const std::string lock = scene.pack("P.txt.lock");
+    bool put = false;
+    OtherCopy::Options options;
+    options.first = [&] {
+        // A process without a terminal of its own takes one it opens, unless it asks
+        // not to.
+        ::setsid();
+        SystemCalls::runBefore(Call::open, "/P.txt.lock", [&] { put = GetParam().put(scene, lock); });
     };
-    const std::vector<Case> cases = {
-        {"a second name of an empty file kept elsewhere",
-         [](LibraryScene& scene, const std::string& lock) {
-             writeFile(scene.root("notes.txt"), "");
-             return ::link(scene.root("notes.txt").c_str(), lock.c_str()) == 0;
-         }},
+    options.after = [&] {
+        if (!put) return std::string(" It could not be put there.");
+        const int tty = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
+        if (tty < 0) return std::string(" It took no terminal.");
+        ::close(tty);
+        return std::string(" It took the terminal.");
+    };
+    const std::string outcome = OtherCopy(scene, "fromA", options).outcome();
+    if (outcome.ends_with(" It could not be put there.")) GTEST_SKIP() << outcome;
+    EXPECT_EQ(outcome, told);
+    EXPECT_EQ(readFile(scene.pack("P.txt")), "r1: AA\n");
+    EXPECT_TRUE(fs::exists(fs::symlink_status(lock)));
+    if (fs::exists(scene.root("notes.txt"))) {
+        EXPECT_EQ(readFile(scene.root("notes.txt")), "") << "written into";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PackLock, WhatIsPutUnderTheLocksName,
+    ::testing::Values(
+        PutThere{"aSecondNameOfAnEmptyFileKeptElsewhere",
+                 [](LibraryScene& scene, const std::string& lock) {
+                     writeFile(scene.root("notes.txt"), "");
+                     return ::link(scene.root("notes.txt").c_str(), lock.c_str()) == 0;
+                 }},
         // A terminal's own device file, mounted over an empty file under the lock's
         // name, in a mount namespace of the copy's own (which needs root).
-        {"a terminal",
-         [](LibraryScene&, const std::string& lock) {
-             if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-                 return false;
-             const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
-             if (terminal < 0 || ::grantpt(terminal) != 0 || ::unlockpt(terminal) != 0) return false;
-             const char* device = ::ptsname(terminal);
-             writeFile(lock, "");
-             return device && ::mount(device, lock.c_str(), nullptr, MS_BIND, nullptr) == 0;
-         }},
+        PutThere{"aTerminal",
+                 [](LibraryScene&, const std::string& lock) {
+                     if (::unshare(CLONE_NEWNS) != 0 ||
+                         ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+                         return false;
+                     const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+                     if (terminal < 0 || ::grantpt(terminal) != 0 || ::unlockpt(terminal) != 0) return false;
+                     const char* device = ::ptsname(terminal);
+                     writeFile(lock, "");
+                     return device && ::mount(device, lock.c_str(), nullptr, MS_BIND, nullptr) == 0;
+                 }},
+        // Opened, a socket gives "No such device or address".
+        PutThere{"aSocket",
+                 [](LibraryScene&, const std::string& lock) {
+                     sockaddr_un address{};
+                     address.sun_family = AF_UNIX;
+                     if (lock.size() >= sizeof address.sun_path) return false;
+                     lock.copy(address.sun_path, lock.size());
+                     const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                     return socket >= 0 &&
+                            ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+                 }},
+        // A device whose number no driver has (which needs the right to make devices),
+        // which gives the same when opened.
+        PutThere{"aDeviceWithoutADriver",
+                 [](LibraryScene&, const std::string& lock) {
+                     if (::mknod(lock.c_str(), S_IFCHR | 0600, ::makedev(4000, 0)) != 0) return false;
+                     const int fd = ::open(lock.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+                     if (fd >= 0) ::close(fd);
+                     if (fd < 0 && errno == ENXIO) return true;
+                     ::unlink(lock.c_str());
+                     return false;
+                 }}),
+    [](const ::testing::TestParamInfo<PutThere>& info) { return std::string(info.param.what); });
+
+// A lock file that an attempt has made, and that becomes something else before the
+// attempt holds it (someone else gives it a second name, or writes into it), is no
+// lock file any more: it stays as it is and is named, and the pack is not written.
+TEST(PackLock, WhatAMadeLockFileBecomesBeforeItIsHeldStays) {
+    const std::string told = "Could not save: Brindmoor keeps the lock of P.txt in P.txt.lock, but that is not one "
+                             "of its lock files. Move or rename it.";
+    const std::string more(5000, 'x');
+    struct Case {
+        const char* what;
+        std::function<void(LibraryScene&, const std::string& lock)> become;
+        std::string holds;
+    };
+    const std::vector<Case> cases = {
+        {"given a second name",
+         [](LibraryScene& scene, const std::string& lock) {
+             ASSERT_EQ(::link(lock.c_str(), scene.root("notes.txt").c_str()), 0);
+         },
+         ""},
+        {"written into", [&](LibraryScene&, const std::string& lock) { writeFile(lock, more); }, more},
     };
     for (const auto& c : cases) {
         LibraryScene scene;
         scene.writePack("P.txt", "r1: AA\n");
+        const auto store = openStore(scene);
         const std::string lock = scene.pack("P.txt.lock");
-        bool put = false;
-        OtherCopy::Options options;
-        options.first = [&] {
-            // A process without a terminal of its own takes one it opens, unless it
-            // asks not to.
-            ::setsid();
-            SystemCalls::runBefore(Call::open, "/P.txt.lock", [&] { put = c.put(scene, lock); });
-        };
-        options.after = [&] {
-            if (!put) return std::string(" It could not be put there.");
-            const int tty = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
-            if (tty < 0) return std::string(" It took no terminal.");
-            ::close(tty);
-            return std::string(" It took the terminal.");
-        };
-        const std::string outcome = OtherCopy(scene, "fromA", options).outcome();
-        if (outcome.ends_with(" It could not be put there.")) {
-            std::cout << "[ SKIPPED  ] " << c.what << ": " << outcome << "\n";
-            continue;
-        }
-        EXPECT_EQ(outcome, told) << c.what;
+        SystemCalls::runBefore(Call::flock, "/P.txt.lock", [&] { c.become(scene, lock); });
+        EXPECT_FALSE(store->save("r2", {}, parsed("KK"), "P", std::nullopt)) << c.what;
+        SystemCalls::clear();
+        EXPECT_EQ(store->error(), told) << c.what;
         EXPECT_EQ(readFile(scene.pack("P.txt")), "r1: AA\n") << c.what;
-        EXPECT_TRUE(fs::exists(lock)) << c.what;
-        if (fs::exists(scene.root("notes.txt"))) {
-            EXPECT_EQ(readFile(scene.root("notes.txt")), "") << c.what << ": written into";
-        }
+        ASSERT_TRUE(fs::exists(lock)) << c.what << ": its name was removed";
+        EXPECT_EQ(readFile(lock), c.holds) << c.what;
     }
 }
 

@@ -35,7 +35,7 @@ struct Fault {
     std::function<void()> action;
 };
 
-constexpr size_t callCount = 5;
+constexpr size_t callCount = 6;
 std::array<Fault, callCount> faults;
 // Of the calling thread only, so that what another thread does is never counted.
 thread_local long sleepCount = 0;
@@ -56,13 +56,14 @@ void arm(Call call, std::string_view fragment, const std::vector<int>& errors, i
 }
 
 // Acts on a call whose fault is set and whose path holds the fault's text: stops it,
-// or tells it to fail (true, with errno set).
-bool strikes(Call call, std::string_view path) {
+// and gives the error it is to fail with (errno is then set), 0 for none, or
+// noLinkLeft.
+int strike(Call call, std::string_view path) {
     Fault& f = faults[static_cast<size_t>(call)];
-    if (!f.set.load(std::memory_order_acquire)) return false;
-    if (path.find(std::string_view(f.fragment.data(), f.length)) == std::string_view::npos) return false;
+    if (!f.set.load(std::memory_order_acquire)) return 0;
+    if (path.find(std::string_view(f.fragment.data(), f.length)) == std::string_view::npos) return 0;
     const size_t turn = f.next.fetch_add(1);
-    if (turn >= f.count) return false;
+    if (turn >= f.count) return 0;
     if (turn + 1 == f.count) f.set.store(false);
     const int error = f.errors[turn];
     if (f.action) {
@@ -79,9 +80,21 @@ bool strikes(Call call, std::string_view path) {
         }
         errno = saved;
     }
-    if (error == 0) return false;
-    errno = error;
-    return true;
+    if (error > 0) errno = error;
+    return error;
+}
+
+// Whether the call is to fail (errno is then set).
+bool strikes(Call call, std::string_view path) { return strike(call, path) > 0; }
+
+// An lstat of the C library's, made to fail or to see no link left as told.
+template <class Status>
+int lstatAs(int (*real)(const char*, Status*), const char* path, Status* status) {
+    const int error = strike(Call::lstat, path);
+    if (error > 0) return -1;
+    const int result = real(path, status);
+    if (result == 0 && error == noLinkLeft) status->st_nlink = 0;
+    return result;
 }
 
 // The path of an open file, as the system shows it; empty when it will not say.
@@ -183,6 +196,16 @@ int fstat64(int fd, struct stat64* status) noexcept {
     if (calls::strikesFile(Call::fstat, fd)) return -1;
     static const auto real = calls::next<int (*)(int, struct stat64*)>("fstat64");
     return real(fd, status);
+}
+
+int lstat(const char* path, struct stat* status) noexcept {
+    static const auto real = calls::next<int (*)(const char*, struct stat*)>("lstat");
+    return calls::lstatAs(real, path, status);
+}
+
+int lstat64(const char* path, struct stat64* status) noexcept {
+    static const auto real = calls::next<int (*)(const char*, struct stat64*)>("lstat64");
+    return calls::lstatAs(real, path, status);
 }
 
 int rename(const char* from, const char* to) noexcept {
