@@ -1,6 +1,7 @@
 #include "app/theme/as_written.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -14,6 +15,7 @@ namespace brindmoor::AsWritten {
 namespace {
 
 constexpr QChar zeroWidthSpace(0x200B);
+constexpr QChar wordJoiner(0x2060);
 
 // What a tooltip's frame and margins take of the screen's width, with room to spare.
 constexpr double tipFrame = 24;
@@ -43,6 +45,40 @@ bool fitsTheScreen(const QString& text) {
     return true;
 }
 
+// Calls `each(start, end, next)` for each piece of text[from, to): a piece ends after a
+// comma or a blank (after the last of several blanks). [start, end) is the piece without
+// the commas, blanks and line breaks that end it, which stay on the line of the
+// character before them; `next` is where the next piece starts (`to` after the last).
+template <class Each>
+void eachPiece(const QString& text, qsizetype from, qsizetype to, Each each) {
+    qsizetype piece = from;
+    for (qsizetype at = from; at < to; ++at) {
+        const bool last = at + 1 == to;
+        // Before a blank the break comes after the blank.
+        if (!last && (!breaksAfter(text[at]) || text[at + 1].isSpace())) continue;
+        qsizetype end = at + 1;
+        while (end > piece && breaksAfter(text[end - 1])) --end;
+        each(piece, end, at + 1);
+        piece = at + 1;
+    }
+}
+
+// Adds the breaks that the text offers by itself inside text[from, to).
+void breaksInside(QTextBoundaryFinder& lines, qsizetype from, qsizetype to, std::vector<qsizetype>& out) {
+    lines.setPosition(from);
+    for (qsizetype at = lines.toNextBoundary(); at > from && at < to; at = lines.toNextBoundary()) out.push_back(at);
+}
+
+// A tooltip of the text as written: a paragraph that keeps its spaces and lines. A text
+// too wide for the screen wraps, made breakable by `wrapping`.
+QString tipOf(const QString& text, QString (*wrapping)(const QString&)) {
+    if (text.isEmpty()) return {};
+    if (fitsTheScreen(text))
+        return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
+    return QStringLiteral("<p style='white-space:pre-wrap'>") + wrapping(text).toHtmlEscaped() +
+           QStringLiteral("</p>");
+}
+
 }  // namespace
 
 std::vector<qsizetype> breakPoints(const QString& text, qsizetype longest) {
@@ -55,19 +91,10 @@ std::vector<qsizetype> breakPoints(const QString& text, qsizetype longest) {
         qsizetype to = lines.toNextBoundary();
         if (to <= from || to > text.size()) to = text.size();
         if (to - from > longest) {
-            qsizetype piece = from;
-            for (qsizetype at = from; at < to; ++at) {
-                const bool last = at + 1 == to;
-                // Before a blank the break comes after the blank.
-                if (!last && (!breaksAfter(text[at]) || text[at + 1].isSpace())) continue;
-                // A comma, a blank or a line break ending the piece stays on the line of
-                // the character before it.
-                qsizetype end = at + 1;
-                while (end > piece && breaksAfter(text[end - 1])) --end;
-                if (end - piece > longestUnbrokenRun) betweenCharacters(characters, piece, end, points);
-                if (!last) points.push_back(at + 1);
-                piece = at + 1;
-            }
+            eachPiece(text, from, to, [&](qsizetype start, qsizetype end, qsizetype next) {
+                if (end - start > longestUnbrokenRun) betweenCharacters(characters, start, end, points);
+                if (next < to) points.push_back(next);
+            });
         }
         from = to;
     }
@@ -89,12 +116,40 @@ QString breakable(const QString& text, const std::vector<qsizetype>& points) {
     return out;
 }
 
+Laid rangeBreakable(const QString& text, qsizetype longest) {
+    std::vector<qsizetype> breaks, joins;
+    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    eachPiece(text, 0, text.size(), [&](qsizetype start, qsizetype end, qsizetype next) {
+        if (end - start > longest) betweenCharacters(characters, start, end, breaks);
+        else breaksInside(lines, start, end, joins);
+        if (next < text.size()) breaks.push_back(next);
+    });
+    // Both lists ascend, and no position is in both.
+    Laid laid;
+    laid.inserted.reserve(breaks.size() + joins.size());
+    std::merge(breaks.begin(), breaks.end(), joins.begin(), joins.end(), std::back_inserter(laid.inserted));
+    laid.text.reserve(text.size() + static_cast<qsizetype>(laid.inserted.size()));
+    qsizetype from = 0;
+    auto join = joins.begin();
+    for (const qsizetype at : laid.inserted) {
+        laid.text += QStringView(text).sliced(from, at - from);
+        const bool joined = join != joins.end() && *join == at;
+        if (joined) ++join;
+        laid.text += joined ? wordJoiner : zeroWidthSpace;
+        from = at;
+    }
+    laid.text += QStringView(text).sliced(from);
+    return laid;
+}
+
 QString toolTip(const QString& text) {
-    if (text.isEmpty()) return {};
-    if (fitsTheScreen(text))
-        return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
-    return QStringLiteral("<p style='white-space:pre-wrap'>") + breakable(text).toHtmlEscaped() +
-           QStringLiteral("</p>");
+    return tipOf(text, [](const QString& whole) { return breakable(whole); });
+}
+
+QString rangeTextTip(const QString& text, bool cut) {
+    if (!cut) return {};
+    return tipOf(text, [](const QString& whole) { return rangeBreakable(whole).text; });
 }
 
 QString cutTextTip(const QString& text, bool cut, const QString& help) {

@@ -34,6 +34,20 @@ QString breakable(const QString& text, qsizetype longest = longestUnbrokenRun);
 // The same with the break points given: positions in `text`, ascending.
 QString breakable(const QString& text, const std::vector<qsizetype>& points);
 
+// A text with characters of its own put in, for laying it out: `inserted` holds the
+// position in the original text before which each one goes, ascending.
+struct Laid {
+    QString text;
+    std::vector<qsizetype> inserted;
+};
+
+// A range text made to wrap between its parts only: a zero-width space after each
+// part (after its comma, and after any blanks that follow it), and a word joiner
+// (U+2060) at each break that the text would offer by itself inside a part (after the
+// "-" of "KK-QQ"). A part longer than `longest` characters breaks between its
+// characters instead. Time and memory follow the text's length.
+Laid rangeBreakable(const QString& rangeText, qsizetype longest = longestUnbrokenRun);
+
 // A tooltip that shows `text` as written, line breaks included: the text escaped
 // inside a paragraph that keeps its spaces. A text whose lines fit the screen reads
 // as those lines; a wider one, made breakable, wraps within the screen. An empty text
@@ -44,6 +58,10 @@ QString toolTip(const QString& text);
 // as written, then the help line, if any, on a line of its own; otherwise the help
 // line alone (which may be empty: no tooltip).
 QString cutTextTip(const QString& text, bool cut, const QString& help = {});
+
+// The tooltip of a range text shown cut at the end: while `cut`, the whole range text,
+// which wraps, when it must, between its parts; otherwise none.
+QString rangeTextTip(const QString& rangeText, bool cut);
 
 // The text of a menu item, button, tab or tick box that shows `text`: every "&"
 // doubled, so that each shows as itself and none marks a shortcut.

@@ -51,15 +51,15 @@ void ClampedText::relayout() {
     lines_.clear();
     cut_ = false;
     const double w = std::max(1, width());
-    // A range text breaks after its commas, never inside a hand: the text is laid out
-    // with break points there, and each line is drawn from the text itself.
-    const std::vector<qsizetype> points = rangeText_ ? AsWritten::breakPoints(text_, 0) : std::vector<qsizetype>{};
-    std::vector<qsizetype> laidAt(points.size());
-    for (size_t k = 0; k < points.size(); ++k) laidAt[k] = points[k] + static_cast<qsizetype>(k);
-    const auto inText = [&](qsizetype laid) {
-        return laid - static_cast<qsizetype>(std::lower_bound(laidAt.begin(), laidAt.end(), laid) - laidAt.begin());
+    // A range text breaks after its commas, never inside a part: it is laid out with
+    // characters put in to say so, and each line is drawn from the text itself.
+    const AsWritten::Laid laid = rangeText_ ? AsWritten::rangeBreakable(text_) : AsWritten::Laid{text_, {}};
+    std::vector<qsizetype> laidAt(laid.inserted.size());
+    for (size_t k = 0; k < laid.inserted.size(); ++k) laidAt[k] = laid.inserted[k] + static_cast<qsizetype>(k);
+    const auto inText = [&](qsizetype at) {
+        return at - static_cast<qsizetype>(std::lower_bound(laidAt.begin(), laidAt.end(), at) - laidAt.begin());
     };
-    QTextLayout layout(AsWritten::breakable(text_, points), font());
+    QTextLayout layout(laid.text, font());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -80,7 +80,7 @@ void ClampedText::relayout() {
     }
     layout.endLayout();
     if (lines_.isEmpty()) lines_ << QString();
-    if (fullTextTip_) setToolTip(AsWritten::cutTextTip(text_, cut_));
+    if (fullTextTip_) setToolTip(rangeText_ ? AsWritten::rangeTextTip(text_, cut_) : AsWritten::cutTextTip(text_, cut_));
     const int h = static_cast<int>(std::ceil(QFontMetricsF(font()).lineSpacing() * lines_.size()));
     if (height() != h || minimumHeight() != h) setFixedHeight(h);
 }

@@ -23,7 +23,8 @@ public:
     bool isCut() const { return cut_; }
     // The whole text becomes the tooltip while the text is cut.
     void setFullTextTip(bool on);
-    // The text is a range text: its lines break after its commas, never inside a hand.
+    // The text is a range text: its lines break after its commas, never inside a part
+    // ("KK-QQ" stays whole), unless the part alone is wider than a line.
     void setRangeText(bool on);
     // The lines as drawn at the current width.
     QStringList shownLines() const { return lines_; }

@@ -12,8 +12,9 @@
 
 namespace brindmoor::testing {
 
-// A text without its zero-width break opportunities, which show nothing.
-inline QString withoutBreakChances(QString text) { return text.remove(QChar(0x200B)); }
+// A text without the zero-width characters put in to say where it may break and where
+// not (spaces and word joiners), which show nothing.
+inline QString withoutBreakChances(QString text) { return text.remove(QChar(0x200B)).remove(QChar(0x2060)); }
 
 // The characters markup shows: the text of the document, line breaks as "\n".
 inline QString shownMarkup(const QString& markup) {

@@ -86,6 +86,49 @@ TEST(AsWritten, ALongRunBreaksBetweenItsPartsAndOnlyThenBetweenItsCharacters) {
     EXPECT_EQ(AsWritten::breakable(QString(200'000, 'Q')).count(z), 199'999);
 }
 
+// A range text gets a break after each part and a word joiner wherever the text itself
+// would break inside a part; a part too long for any line breaks between its
+// characters. Nothing else changes, and the work grows with the text.
+TEST(AsWritten, ARangeTextIsMadeToBreakOnlyBetweenItsParts) {
+    const QString z(QChar(0x200B)), j(QChar(0x2060));
+    const QString longPart = QString(20, 'K') + "-" + QString(20, 'Q');
+    QStringList longPartCharacters;
+    for (const QChar c : longPart) longPartCharacters << QString(c);
+    struct Case {
+        const char* what;
+        QString text;
+        QString laid;
+    };
+    const std::vector<Case> cases = {
+        {"parts with a hyphen", "KK-QQ,AKs-AQs,22", "KK-" + j + "QQ," + z + "AKs-" + j + "AQs," + z + "22"},
+        {"a hyphen before a digit, which does not break", "22-55,A5s@50", "22-55," + z + "A5s@50"},
+        {"blanks after the commas", "QQ-TT, AKs", "QQ-" + j + "TT, " + z + "AKs"},
+        {"a part too long", "AA," + longPart, "AA," + z + longPartCharacters.join(z)},
+        {"empty", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const AsWritten::Laid laid = AsWritten::rangeBreakable(c.text);
+        EXPECT_EQ(laid.text.toStdU16String(), c.laid.toStdU16String());
+        EXPECT_EQ(withoutBreakChances(laid.text), c.text);
+        ASSERT_EQ(laid.inserted.size(), static_cast<size_t>(laid.text.size() - c.text.size()));
+        for (size_t k = 0; k < laid.inserted.size(); ++k) {
+            const QChar put = laid.text[laid.inserted[k] + static_cast<qsizetype>(k)];
+            EXPECT_TRUE(put == z[0] || put == j[0]) << "at " << laid.inserted[k];
+        }
+    }
+
+    // The worst shapes a user can type: a hyphen in every part of two characters, and
+    // one part of 200,000 characters.
+    const QString parts = QString("A-A,").repeated(50'000);
+    const AsWritten::Laid hyphens = AsWritten::rangeBreakable(parts);
+    EXPECT_EQ(hyphens.text.count(z), 49'999);
+    EXPECT_EQ(hyphens.text.count(j), 50'000);
+    const AsWritten::Laid onePart = AsWritten::rangeBreakable(QString(100'000, 'A') + "-" + QString(99'999, 'Q'));
+    EXPECT_EQ(onePart.text.count(z), 199'999);
+    EXPECT_EQ(onePart.text.count(j), 0);
+}
+
 // A tooltip reads as its lines where they fit the screen, as written and without break
 // points; a text too wide for the screen wraps within it, ending with its last line.
 TEST(AsWritten, ATooltipWrapsOnlyATextTooWideForTheScreen) {

@@ -124,17 +124,21 @@ TEST_F(ViewTest, CardShowsRangeTextSizeExactHandAndEquity) {
     setRange(m, "AA");
     EXPECT_EQ(card->rangeText()->toolTip(), "");
 
-    // A range text breaks between its parts, never inside a hand; what is drawn is the
-    // text itself.
-    const QString fromSolver = "KK-QQ,AdAc,AsAc,AsAd,AcKc,AdKd,AsKs,Ac5c,Ad5d,As5s";
-    setRange(m, fromSolver.toStdString().c_str());
-    ASSERT_EQ(card->rangeText()->text(), fromSolver);
-    const QStringList lines = card->rangeText()->shownLines();
-    ASSERT_EQ(lines.size(), 2);
-    EXPECT_FALSE(card->rangeText()->isCut());
-    EXPECT_EQ(lines.join("").toStdString(), fromSolver.toStdString());
-    EXPECT_TRUE(lines[0].startsWith("KK-QQ,AdAc,")) << lines[0].toStdString();
-    EXPECT_TRUE(lines[0].endsWith(",")) << lines[0].toStdString();
+    // A range text breaks between its parts, never inside a hand or a part such as
+    // "KK-QQ"; what is drawn is the text itself.
+    // The first as the solver sends it, the second as typed.
+    for (const QString& whole : {QString("KK-QQ,AdAc,AsAc,AsAd,AcKc,AdKd,AsKs,Ac5c,Ad5d,As5s"),
+                                 QString("AdAc,AsAc,AsAd,AcKc,AdKd,22,KK-QQ,Ac5c,Ad5d,As5s")}) {
+        SCOPED_TRACE(whole.toStdString());
+        if (whole.startsWith("KK")) setRange(m, whole.toStdString().c_str());
+        else m.editText(whole.toStdString());
+        ASSERT_EQ(card->rangeText()->text(), whole);
+        const QStringList lines = card->rangeText()->shownLines();
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_FALSE(card->rangeText()->isCut());
+        EXPECT_EQ(lines.join("").toStdString(), whole.toStdString());
+        EXPECT_TRUE(lines[0].endsWith(",")) << lines[0].toStdString();
+    }
 
     // Equity only for a result of the current players; dimmed while out of date.
     EXPECT_FALSE(card->equityLabel()->isVisible());
