@@ -35,6 +35,7 @@
 
 #include "library/pack_lock.hpp"
 #include "library/range_library_store.hpp"
+#include "library/same_file.hpp"
 #include "library_fixtures.hpp"
 #include "system_calls.hpp"
 
@@ -548,7 +549,7 @@ TEST(PackLock, AHolderLeavesTheNameOfAnotherLockFile) {
     struct stat held {}, named {};
     ASSERT_EQ(::fstat(fd, &held), 0);
     EXPECT_EQ(::lstat(lock.c_str(), &named), 0) << "the holder removed the name of another lock file";
-    EXPECT_TRUE(held.st_dev == named.st_dev && held.st_ino == named.st_ino);
+    EXPECT_TRUE(sameFile(held, named));
     EXPECT_TRUE(fs::exists(scene.root("moved.lock")));
     ::close(fd);
 }
