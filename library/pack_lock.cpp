@@ -67,14 +67,25 @@ struct Attempt {
     std::string failure;
 };
 
+// A look at what the name names, made again while a signal interrupts it. On failure,
+// false and the errno of the look.
+bool lookAt(const std::string& path, struct stat& named) {
+    int looked = 0;
+    do looked = ::lstat(path.c_str(), &named);
+    while (looked != 0 && errno == EINTR);
+    return looked == 0;
+}
+
 // Lets go of a lock file held under an flock: its name goes while the flock is still
 // held, and only while it still names the file held, so that a copy that opened the
 // file and waits for it finds that the name no longer names it, and starts again. A
 // file that cannot be looked at keeps its name: nobody holds it once it is closed, so
-// the next copy takes it at once.
+// the next copy takes it at once. No call removes a name only while it names a given
+// file: in a folder that others may write, a file that someone puts under the name
+// between the look and the removal loses that name.
 void letGo(int fd, const std::string& path) {
     struct stat held {}, named {};
-    if (::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && sameFile(held, named))
+    if (::fstat(fd, &held) == 0 && lookAt(path, named) && sameFile(held, named))
         ::unlink(path.c_str());
     ::close(fd);
 }
@@ -140,7 +151,7 @@ Attempt attempt(const std::string& path, const std::string& lead) {
 
     // Something that is no lock file is never opened: a folder, a link, a device ...
     struct stat named {};
-    if (::lstat(path.c_str(), &named) == 0) {
+    if (lookAt(path, named)) {
         // A file whose last name is going this very moment (a holder letting go): what
         // the name names, if anything, is seen at the next look.
         if (named.st_nlink == 0) return again;
@@ -169,17 +180,18 @@ Attempt attempt(const std::string& path, const std::string& lead) {
     // Held, but the name may name another file by now, or none.
     struct stat held {};
     if (::fstat(fd, &held) != 0) return failed(systemMessage(errno));
-    if (::lstat(path.c_str(), &named) != 0) {
+    if (!lookAt(path, named)) {
         // Its holder let go of it (and removed its name) between the opening and the
         // flock: it is no lock any more.
         if (errno == ENOENT) return again;
         return failed(systemMessage(errno));
     }
-    if (!sameFile(held, named)) return again;
+    if (!sameFile(held, named) || named.st_nlink == 0) return again;
     // What is held is the file under the name, but it may be no lock file, even one
     // this attempt made (given a second name or written into by someone else in the
-    // meantime): it stays as it is.
-    if (!mayBeLockFile(held)) return failed(isOther);
+    // meantime): it stays as it is. Each look is judged on its own, since a second
+    // name may go before one and come back before the other.
+    if (!mayBeLockFile(held) || !mayBeLockFile(named)) return failed(isOther);
     std::string text(static_cast<size_t>(lockTextLimit) + 1, '\0');
     ssize_t n = 0;
     do n = ::pread(fd, text.data(), text.size(), 0);

@@ -9,14 +9,15 @@
 // removes the name, and only while it holds the file: an attempt that fails leaves the
 // name as it is, and a lock file that nobody holds is taken at once by the next copy.
 // An attempt that catches a holder letting go (the name gone, its file seen with no
-// link left) starts again; any other failure of a look at the name gives its reason.
+// link left) starts again; a look that a signal interrupts is made again; any other
+// failure of a look at the name gives its reason.
 //
 // What the file holds (the holder's process number, program and machine name) is for
 // a person who looks; it is read only to tell a lock file from someone else's file.
 // Something under the lock's name that is no lock file (a folder, a link, a socket, a
-// device, a file with other content or with a second name elsewhere) stays as it is,
-// even a lock file the attempt made that became such a file before it was held, and the
-// pack is not written while it is there.
+// device, a file with other content or with a second name elsewhere, as any one look
+// shows it) stays as it is, even a lock file the attempt made that became such a file
+// before it was held, and the pack is not written while it is there.
 
 #include <optional>
 #include <string>

@@ -329,7 +329,8 @@ TEST(PackLock, AnOpenOfTheLockFileGivesItsOwnReasonOrStartsAgain) {
 
 // A look at the lock's name may catch another copy letting go: a file whose last name
 // is going, seen with no link left, or a name gone by the check after the flock. The
-// attempt starts again, and the save goes through at once. Any other failure of a look
+// attempt starts again, and the save goes through at once; so does a look that a
+// signal interrupts, made again, the release's included. Any other failure of a look
 // gives the system's reason at once; it never counts as another copy at work.
 TEST(PackLock, ALookAtTheLocksNameStartsAgainOrGivesItsReason) {
     using SystemCalls::noLinkLeft;
@@ -337,6 +338,9 @@ TEST(PackLock, ALookAtTheLocksNameStartsAgainOrGivesItsReason) {
         {"a name seen going", true, {noLinkLeft}, 0},
         {"a name seen going twice", true, {noLinkLeft, noLinkLeft}, 0},
         {"a name gone by the check after the flock", true, {passes, ENOENT}, 0},
+        {"the first look, interrupted", true, {EINTR}, 0},
+        {"the check after the flock, interrupted", true, {passes, EINTR}, 0},
+        {"the release's look, interrupted", true, {passes, passes, EINTR}, 0},
         {"the check after the flock: an I/O error", true, {passes, EIO}, EIO},
         {"the check after the flock: no memory", true, {passes, ENOMEM}, ENOMEM},
         {"the first look: an I/O error", true, {EIO}, EIO},
@@ -677,6 +681,38 @@ TEST(PackLock, WhatAMadeLockFileBecomesBeforeItIsHeldStays) {
         ASSERT_TRUE(fs::exists(lock)) << c.what << ": its name was removed";
         EXPECT_EQ(readFile(lock), c.holds) << c.what;
     }
+}
+
+// Someone who may write in the pack folder puts a second name of a file kept
+// elsewhere under the lock's name while it is free, just before a copy opens it. That
+// name goes just before the copy describes the file it holds (one link) and comes back
+// just before the copy looks at the name again (two links). Each look is judged on its
+// own: the file stays as it was, its names stay, and the pack is not written.
+TEST(PackLock, AFileGivenASecondNameAgainByTheCheckStays) {
+    const std::string told = "Could not save: Brindmoor keeps the lock of P.txt in P.txt.lock, but that is not one "
+                             "of its lock files. Move or rename it.";
+    LibraryScene scene;
+    scene.writePack("P.txt", "r1: AA\n");
+    const auto store = openStore(scene);
+    const std::string lock = scene.pack("P.txt.lock");
+    const std::string kept = scene.root("notes.txt");
+    writeFile(kept, "");
+    SystemCalls::runBefore(Call::open, "/P.txt.lock", [&] { ASSERT_EQ(::link(kept.c_str(), lock.c_str()), 0); });
+    SystemCalls::runBefore(Call::fstat, "/P.txt.lock", [&] {
+        ASSERT_EQ(::unlink(kept.c_str()), 0);
+        SystemCalls::runBefore(Call::lstat, "/P.txt.lock",
+                               [&] { ASSERT_EQ(::link(lock.c_str(), kept.c_str()), 0); });
+    });
+    EXPECT_FALSE(store->save("r2", {}, parsed("KK"), "P", std::nullopt));
+    SystemCalls::clear();
+    EXPECT_EQ(store->error(), told);
+    EXPECT_EQ(readFile(scene.pack("P.txt")), "r1: AA\n");
+    ASSERT_TRUE(fs::exists(lock)) << "its name was removed";
+    ASSERT_TRUE(fs::exists(kept));
+    EXPECT_EQ(readFile(kept), "") << "written into";
+    struct stat named {};
+    ASSERT_EQ(::lstat(lock.c_str(), &named), 0);
+    EXPECT_EQ(named.st_nlink, 2u);
 }
 
 constexpr int copies = 3;
