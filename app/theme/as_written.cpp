@@ -1,13 +1,17 @@
 #include "app/theme/as_written.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
+#include <optional>
+#include <ranges>
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QStringList>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <QToolTip>
 
 namespace brindmoor::AsWritten {
@@ -16,9 +20,12 @@ namespace {
 
 constexpr QChar zeroWidthSpace(0x200B);
 constexpr QChar wordJoiner(0x2060);
+constexpr QChar ellipsis(0x2026);
 
-// What a tooltip's frame and margins take of the screen's width, with room to spare.
+// What a tooltip's frame and margins take of the screen, each way, with room to spare.
 constexpr double tipFrame = 24;
+// The width Qt gives a tooltip that wraps, in average characters of its font.
+constexpr int tipWrapCharacters = 80;
 
 // Whether a run may break after this character: a comma between the parts of a range
 // text, or a blank that offers no break of its own (a no-break space). Line breaks are
@@ -33,16 +40,14 @@ void betweenCharacters(QTextBoundaryFinder& characters, qsizetype from, qsizetyp
         out.push_back(at);
 }
 
-// Whether every line of the text fits the narrowest screen in the tooltip's font.
-bool fitsTheScreen(const QString& text) {
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    if (screens.isEmpty()) return true;
-    int narrowest = screens.front()->availableGeometry().width();
-    for (const QScreen* screen : screens) narrowest = std::min(narrowest, screen->availableGeometry().width());
-    const QFontMetricsF metrics(QToolTip::font());
-    for (const QString& line : text.split(QLatin1Char('\n')))
-        if (metrics.horizontalAdvance(line) + tipFrame > narrowest) return false;
-    return true;
+// Every position inside the text at which it offers a line break by itself, ascending:
+// one pass over the text.
+std::vector<qsizetype> offeredBreaks(const QString& text) {
+    std::vector<qsizetype> out;
+    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
+    for (qsizetype at = lines.toNextBoundary(); at > 0 && at < text.size(); at = lines.toNextBoundary())
+        out.push_back(at);
+    return out;
 }
 
 // Calls `each(start, end, next)` for each piece of text[from, to): a piece ends after a
@@ -63,36 +68,19 @@ void eachPiece(const QString& text, qsizetype from, qsizetype to, Each each) {
     }
 }
 
-// Adds the breaks that the text offers by itself inside text[from, to).
-void breaksInside(QTextBoundaryFinder& lines, qsizetype from, qsizetype to, std::vector<qsizetype>& out) {
-    lines.setPosition(from);
-    for (qsizetype at = lines.toNextBoundary(); at > from && at < to; at = lines.toNextBoundary()) out.push_back(at);
-}
-
-// A tooltip of the text as written: a paragraph that keeps its spaces and lines. A text
-// too wide for the screen wraps, made breakable by `wrapping`.
-QString tipOf(const QString& text, QString (*wrapping)(const QString&)) {
-    if (text.isEmpty()) return {};
-    if (fitsTheScreen(text))
-        return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
-    return QStringLiteral("<p style='white-space:pre-wrap'>") + wrapping(text).toHtmlEscaped() +
-           QStringLiteral("</p>");
-}
-
-}  // namespace
-
-std::vector<qsizetype> breakPoints(const QString& text, qsizetype longest) {
+// The break points of the long runs of `text` (see breakPoints); between the characters
+// of a long piece only when `characters`.
+std::vector<qsizetype> runBreaks(const QString& text, qsizetype longest, bool characters) {
     std::vector<qsizetype> points;
-    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
-    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    std::optional<QTextBoundaryFinder> graphemes;
+    if (characters) graphemes.emplace(QTextBoundaryFinder::Grapheme, text);
+    const std::vector<qsizetype> offered = offeredBreaks(text);
     qsizetype from = 0;
-    while (from < text.size()) {
-        lines.setPosition(from);
-        qsizetype to = lines.toNextBoundary();
-        if (to <= from || to > text.size()) to = text.size();
+    for (size_t k = 0; k <= offered.size(); ++k) {
+        const qsizetype to = k < offered.size() ? offered[k] : text.size();
         if (to - from > longest) {
             eachPiece(text, from, to, [&](qsizetype start, qsizetype end, qsizetype next) {
-                if (end - start > longestUnbrokenRun) betweenCharacters(characters, start, end, points);
+                if (graphemes && end - start > longestUnbrokenRun) betweenCharacters(*graphemes, start, end, points);
                 if (next < to) points.push_back(next);
             });
         }
@@ -100,6 +88,124 @@ std::vector<qsizetype> breakPoints(const QString& text, qsizetype longest) {
     }
     return points;
 }
+
+// A text laid out for a tooltip: breaks after the commas and blanks of its long runs.
+Laid tipBreakable(const QString& text) {
+    Laid laid;
+    laid.inserted = runBreaks(text, longestUnbrokenRun, false);
+    laid.text = breakable(text, laid.inserted);
+    return laid;
+}
+
+// The room a tooltip has inside its frame: the free area of the smallest screen, each
+// way; wider and taller than any text without a screen.
+QSizeF tipRoom() {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.isEmpty()) return {1e6, 1e9};
+    QSize least = screens.front()->availableGeometry().size();
+    for (const QScreen* screen : screens) least = least.boundedTo(screen->availableGeometry().size());
+    return {std::max(1.0, least.width() - tipFrame), std::max(1.0, least.height() - tipFrame)};
+}
+
+// One line of a tooltip: text[start, end), and whether it ends a line of the text.
+struct TipLine {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    bool endsALine = true;
+};
+
+// Whether a line of `wrapped` but the last ends inside a word, where the laid text
+// may not break: the word was wider than the line.
+bool breaksAWord(const Laid& laid, const std::vector<Line>& wrapped) {
+    if (wrapped.size() < 2) return false;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, laid.text);
+    for (size_t k = 0; k + 1 < wrapped.size(); ++k) {
+        breaks.setPosition(laid.laidAt(wrapped[k].end));
+        if (!breaks.isAtBoundary()) return true;
+    }
+    return false;
+}
+
+// The first `most` lines of the text's own lines (split at "\n"), each made breakable
+// by `laying` and wrapped at `width`; `wordBroken`, when given, says whether a word
+// was broken between its characters.
+std::vector<TipLine> tipLines(const QString& text, Laid (*laying)(const QString&), const QFont& font, double width,
+                              qsizetype most, bool* wordBroken = nullptr) {
+    std::vector<TipLine> out;
+    qsizetype from = 0;
+    while (static_cast<qsizetype>(out.size()) < most) {
+        qsizetype to = text.indexOf(QLatin1Char('\n'), from);
+        if (to < 0) to = text.size();
+        const Laid laid = laying(text.sliced(from, to - from));
+        const std::vector<Line> wrapped = lines(laid, font, width, most - static_cast<qsizetype>(out.size()));
+        if (wordBroken && !*wordBroken) *wordBroken = breaksAWord(laid, wrapped);
+        for (size_t k = 0; k < wrapped.size(); ++k)
+            out.push_back({from + wrapped[k].start, from + wrapped[k].end, k + 1 == wrapped.size()});
+        if (wrapped.empty()) out.push_back({from, from, true});
+        if (to == text.size()) break;
+        from = to + 1;
+    }
+    return out;
+}
+
+// The start of text[start, end) that fits `width` with an ellipsis after it, cut where
+// it may break (after a part), or between its characters when no break leaves room.
+QString cutToFit(const QString& text, Laid (*laying)(const QString&), const QFont& font, double width) {
+    const double room = width - QFontMetricsF(font).horizontalAdvance(ellipsis);
+    const std::vector<Line> first = lines(laying(text), font, std::max(1.0, room), 1);
+    QString kept = text.first(first.empty() ? 0 : first.front().end);
+    while (!kept.isEmpty() && kept.back().isSpace()) kept.chop(1);
+    return kept + ellipsis;
+}
+
+// A tooltip of the text as written: a paragraph that keeps its spaces, holding the
+// text's own lines, each broken where `laying` lets it break into lines that fit the
+// screen; those that do not fit its height are left out, the last shown cut with "…".
+QString tipOf(const QString& text, Laid (*laying)(const QString&)) {
+    if (text.isEmpty()) return {};
+    const QFont font = QToolTip::font();
+    const QFontMetricsF metrics(font);
+    const QSizeF room = tipRoom();
+    const qsizetype most =
+        std::max<qsizetype>(1, static_cast<qsizetype>(room.height() / std::ceil(metrics.lineSpacing())));
+
+    // Lines whole where they fit the screen; one laid out past the height says that
+    // more would follow. A text that wraps takes the usual width of a tooltip, unless
+    // it would then be taller than the screen or break a word that fits the screen.
+    double width = room.width();
+    std::vector<TipLine> shown = tipLines(text, laying, font, width, most + 1);
+    const bool wraps = std::any_of(shown.begin(), shown.end(), [](const TipLine& l) { return !l.endsALine; });
+    const double usual = tipWrapCharacters * QFontMetrics(font).averageCharWidth();
+    if (wraps && usual < width) {
+        bool wordBroken = false;
+        std::vector<TipLine> narrower = tipLines(text, laying, font, usual, most + 1, &wordBroken);
+        if (static_cast<qsizetype>(narrower.size()) <= most && !wordBroken) {
+            shown = std::move(narrower);
+            width = usual;
+        }
+    }
+    const bool cut = static_cast<qsizetype>(shown.size()) > most;
+    if (cut) shown.resize(static_cast<size_t>(most));
+
+    QString html = QStringLiteral("<p style='white-space:pre'>");
+    for (size_t k = 0; k < shown.size(); ++k) {
+        const TipLine& l = shown[k];
+        QString line = text.sliced(l.start, l.end - l.start);
+        if (cut && k + 1 == shown.size()) {
+            line = cutToFit(line, laying, font, width);
+        } else if (l.endsALine && metrics.horizontalAdvance(line) > width) {
+            // Blanks at the end of a line show nothing, but would widen the tooltip.
+            while (!line.isEmpty() && line.back().isSpace()) line.chop(1);
+        }
+        html += line.toHtmlEscaped();
+        if (k + 1 < shown.size()) html += l.endsALine ? QStringLiteral("\n") : QStringLiteral("<br>");
+    }
+    return html + QStringLiteral("</p>");
+}
+
+}  // namespace
+
+std::vector<qsizetype> breakPoints(const QString& text, qsizetype longest) { return runBreaks(text, longest, true); }
 
 QString breakable(const QString& text, qsizetype longest) { return breakable(text, breakPoints(text, longest)); }
 
@@ -116,13 +222,28 @@ QString breakable(const QString& text, const std::vector<qsizetype>& points) {
     return out;
 }
 
-Laid rangeBreakable(const QString& text, qsizetype longest) {
+qsizetype Laid::laidAt(qsizetype at) const {
+    // Characters put in before `at` stand before the character at `at`.
+    return at + (std::upper_bound(inserted.begin(), inserted.end(), at) - inserted.begin());
+}
+
+qsizetype Laid::original(qsizetype at) const {
+    // inserted[k] + k is where the k-th character put in stands in `text`.
+    const auto before = std::ranges::partition_point(std::views::iota(size_t{0}, inserted.size()), [&](size_t k) {
+        return inserted[k] + static_cast<qsizetype>(k) < at;
+    });
+    return at - static_cast<qsizetype>(*before);
+}
+
+Laid rangeBreakable(const QString& text) {
     std::vector<qsizetype> breaks, joins;
-    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
-    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    // The text's own breaks, found in one pass, are each looked at once: those inside a
+    // part are joined.
+    const std::vector<qsizetype> offered = offeredBreaks(text);
+    auto own = offered.begin();
     eachPiece(text, 0, text.size(), [&](qsizetype start, qsizetype end, qsizetype next) {
-        if (end - start > longest) betweenCharacters(characters, start, end, breaks);
-        else breaksInside(lines, start, end, joins);
+        while (own != offered.end() && *own <= start) ++own;
+        for (; own != offered.end() && *own < end; ++own) joins.push_back(*own);
         if (next < text.size()) breaks.push_back(next);
     });
     // Both lists ascend, and no position is in both.
@@ -143,13 +264,28 @@ Laid rangeBreakable(const QString& text, qsizetype longest) {
     return laid;
 }
 
-QString toolTip(const QString& text) {
-    return tipOf(text, [](const QString& whole) { return breakable(whole); });
+std::vector<Line> lines(const Laid& laid, const QFont& font, double width, qsizetype most) {
+    std::vector<Line> out;
+    QTextLayout layout(laid.text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    while (most < 0 || static_cast<qsizetype>(out.size()) < most) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(width);
+        out.push_back({laid.original(line.textStart()), laid.original(line.textStart() + line.textLength())});
+    }
+    layout.endLayout();
+    return out;
 }
+
+QString toolTip(const QString& text) { return tipOf(text, tipBreakable); }
 
 QString rangeTextTip(const QString& text, bool cut) {
     if (!cut) return {};
-    return tipOf(text, [](const QString& whole) { return rangeBreakable(whole).text; });
+    return tipOf(text, rangeBreakable);
 }
 
 QString cutTextTip(const QString& text, bool cut, const QString& help) {

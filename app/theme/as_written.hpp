@@ -5,19 +5,22 @@
 // every character as it is, and give no shortcut. Labels and message boxes that show
 // such text are set to plain text; tooltips and control texts go through here.
 //
-// A long run without a break (a range text, a name made of one word) is given break
-// points so that it wraps within its place. They are zero-width spaces, characters of
-// their own: they go only where nobody can select or copy the text (tooltips, labels
-// that cannot be selected, painted texts).
+// A long run without a break (a range text, a name made of one word) is laid out with
+// characters put in that show nothing: zero-width spaces where it may break, and, in a
+// range text, word joiners where the text would break by itself inside a part. Such
+// characters go only into text that nobody can select or copy (labels that cannot be
+// selected, painted texts); a painted text is drawn from the text as written, and a
+// tooltip is made of the text's own characters, broken into lines here.
 
 #include <vector>
 
+#include <QFont>
 #include <QString>
 
 namespace brindmoor::AsWritten {
 
 // A run without a break opportunity longer than this many characters gets break
-// points, so that it wraps within a tooltip's width.
+// points, so that it wraps within a label that wraps only at words.
 inline constexpr qsizetype longestUnbrokenRun = 40;
 
 // Where in `text` a break may go that the text does not offer itself, as positions
@@ -39,19 +42,40 @@ QString breakable(const QString& text, const std::vector<qsizetype>& points);
 struct Laid {
     QString text;
     std::vector<qsizetype> inserted;
+
+    // The position in the original text of the position `at` of `text`.
+    qsizetype original(qsizetype at) const;
+    // The position in `text` of the position `at` of the original text: after the
+    // characters put in before it.
+    qsizetype laidAt(qsizetype at) const;
 };
 
 // A range text made to wrap between its parts only: a zero-width space after each
 // part (after its comma, and after any blanks that follow it), and a word joiner
 // (U+2060) at each break that the text would offer by itself inside a part (after the
-// "-" of "KK-QQ"). A part longer than `longest` characters breaks between its
-// characters instead. Time and memory follow the text's length.
-Laid rangeBreakable(const QString& rangeText, qsizetype longest = longestUnbrokenRun);
+// "-" of "KK-QQ"). Laid out with QTextOption::WrapAtWordBoundaryOrAnywhere, a part
+// breaks between its characters only where it is wider than the line. Time and memory
+// follow the text's length, whatever its shape.
+Laid rangeBreakable(const QString& rangeText);
+
+// One line of a laid text: [start, end) in the original text.
+struct Line {
+    qsizetype start = 0;
+    qsizetype end = 0;
+};
+
+// The first `most` lines (all of them when `most` is negative) of `laid` in `font` at
+// `width`, breaking where the laid text may break, and between the characters of a
+// word only where it is wider than the line.
+std::vector<Line> lines(const Laid& laid, const QFont& font, double width, qsizetype most = -1);
 
 // A tooltip that shows `text` as written, line breaks included: the text escaped
-// inside a paragraph that keeps its spaces. A text whose lines fit the screen reads
-// as those lines; a wider one, made breakable, wraps within the screen. An empty text
-// gives no tooltip.
+// inside a paragraph that keeps its spaces, broken into lines here. A text whose lines
+// fit the screen reads as those lines; a wider one wraps, where it may break, at the
+// width Qt gives a tooltip, or at the screen's when that would make it taller than the
+// screen or break a word that fits the screen. What then still does not fit shows from
+// its start, as many lines as fit, the last cut after a word or part with "…". A
+// tooltip fits the smallest screen's free area. An empty text gives no tooltip.
 QString toolTip(const QString& text);
 
 // The tooltip of a text shown cut at the end ("…"): while `cut`, the whole text
@@ -59,8 +83,9 @@ QString toolTip(const QString& text);
 // line alone (which may be empty: no tooltip).
 QString cutTextTip(const QString& text, bool cut, const QString& help = {});
 
-// The tooltip of a range text shown cut at the end: while `cut`, the whole range text,
-// which wraps, when it must, between its parts; otherwise none.
+// The tooltip of a range text shown cut at the end: while `cut`, the range text, which
+// wraps only between its parts, and inside a part only where it is wider than the
+// screen; otherwise none. It fits the screen as toolTip's do, cut after a part.
 QString rangeTextTip(const QString& rangeText, bool cut);
 
 // The text of a menu item, button, tab or tick box that shows `text`: every "&"

@@ -4,11 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QTextLayout>
-
-#include "app/theme/as_written.hpp"
 
 namespace brindmoor {
 
@@ -22,6 +20,7 @@ ClampedText::ClampedText(const QFont& font, const QColor& color, int maxLines, Q
 void ClampedText::setText(const QString& text) {
     if (text == text_) return;
     text_ = text;
+    lay();
     relayout();
     update();
 }
@@ -39,6 +38,7 @@ void ClampedText::setFullTextTip(bool on) {
 
 void ClampedText::setRangeText(bool on) {
     rangeText_ = on;
+    lay();
     relayout();
 }
 
@@ -47,40 +47,48 @@ void ClampedText::resizeEvent(QResizeEvent* event) {
     relayout();
 }
 
+bool ClampedText::event(QEvent* event) {
+    // The whole text is laid out for the screen only when its tooltip is asked for.
+    if (event->type() == QEvent::ToolTip && fullTextTip_ && cut_ && tip_.isEmpty()) {
+        tip_ = rangeText_ ? AsWritten::rangeTextTip(text_, true) : AsWritten::cutTextTip(text_, true);
+        setToolTip(tip_);
+    }
+    return QWidget::event(event);
+}
+
+void ClampedText::lay() {
+    // A range text breaks after its commas, never inside a part: it is laid out with
+    // characters put in to say so, and each line is drawn from the text itself.
+    laid_ = rangeText_ ? AsWritten::rangeBreakable(text_) : AsWritten::Laid{text_, {}};
+    tip_.clear();
+}
+
 void ClampedText::relayout() {
     lines_.clear();
     cut_ = false;
     const double w = std::max(1, width());
-    // A range text breaks after its commas, never inside a part: it is laid out with
-    // characters put in to say so, and each line is drawn from the text itself.
-    const AsWritten::Laid laid = rangeText_ ? AsWritten::rangeBreakable(text_) : AsWritten::Laid{text_, {}};
-    std::vector<qsizetype> laidAt(laid.inserted.size());
-    for (size_t k = 0; k < laid.inserted.size(); ++k) laidAt[k] = laid.inserted[k] + static_cast<qsizetype>(k);
-    const auto inText = [&](qsizetype at) {
-        return at - static_cast<qsizetype>(std::lower_bound(laidAt.begin(), laidAt.end(), at) - laidAt.begin());
-    };
-    QTextLayout layout(laid.text, font());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    for (;;) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) break;
-        line.setLineWidth(w);
-        const qsizetype start = inText(line.textStart());
-        if (maxLines_ != noLineLimit && lines_.size() == maxLines_ - 1) {
-            // The last line holds the rest, cut with an ellipsis when it is too long.
-            const QString rest = text_.mid(start);
-            lines_ << QFontMetricsF(font()).elidedText(rest, Qt::ElideRight, w);
-            cut_ = lines_.back() != rest;
+    // The lines drawn whole; then the last, which holds the rest. One line more than
+    // may be drawn shows where the rest would go on.
+    const qsizetype whole = maxLines_ == noLineLimit ? -1 : maxLines_ - 1;
+    const std::vector<AsWritten::Line> laidOut = AsWritten::lines(laid_, font(), w, whole < 0 ? -1 : whole + 2);
+    for (size_t k = 0; k < laidOut.size(); ++k) {
+        const AsWritten::Line& line = laidOut[k];
+        if (static_cast<qsizetype>(k) == whole) {
+            // The last line, cut with an ellipsis when the rest is too long for it. What
+            // it may show lies within it and the line after.
+            const qsizetype end = k + 1 < laidOut.size() ? laidOut[k + 1].end : text_.size();
+            const QFontMetricsF metrics(font());
+            const QString rest = text_.sliced(line.start, end - line.start);
+            QString shown = metrics.elidedText(rest, Qt::ElideRight, w);
+            if (shown == rest && end < text_.size()) shown = metrics.elidedText(text_.sliced(line.start), Qt::ElideRight, w);
+            cut_ = shown != rest || end < text_.size();
+            lines_ << shown;
             break;
         }
-        lines_ << text_.mid(start, inText(line.textStart() + line.textLength()) - start);
+        lines_ << text_.sliced(line.start, line.end - line.start);
     }
-    layout.endLayout();
     if (lines_.isEmpty()) lines_ << QString();
-    if (fullTextTip_) setToolTip(rangeText_ ? AsWritten::rangeTextTip(text_, cut_) : AsWritten::cutTextTip(text_, cut_));
+    if (fullTextTip_) setToolTip(cut_ ? tip_ : QString());
     const int h = static_cast<int>(std::ceil(QFontMetricsF(font()).lineSpacing() * lines_.size()));
     if (height() != h || minimumHeight() != h) setFixedHeight(h);
 }

@@ -1,11 +1,15 @@
 #pragma once
-// A text that wraps onto at most a given number of lines (anywhere, when a long word
-// has no break) and ends with an ellipsis when it needs more; it can then show the
-// whole text as its tooltip. Without a limit it takes every line the text needs.
+// A text that wraps onto at most a given number of lines (between the characters of a
+// word only where it is wider than the line) and ends with an ellipsis when it needs
+// more; it can then show the whole text as its tooltip. Without a limit it takes every
+// line the text needs. What follows from the text alone is worked out once per text; a
+// new width lays it out again.
 
 #include <QColor>
 #include <QStringList>
 #include <QWidget>
+
+#include "app/theme/as_written.hpp"
 
 namespace brindmoor {
 
@@ -21,10 +25,11 @@ public:
     void setColor(const QColor& color);
     // Whether the text needs more lines than it may have, and is cut.
     bool isCut() const { return cut_; }
-    // The whole text becomes the tooltip while the text is cut.
+    // The whole text becomes the tooltip while the text is cut (made when it is first
+    // shown).
     void setFullTextTip(bool on);
-    // The text is a range text: its lines break after its commas, never inside a part
-    // ("KK-QQ" stays whole), unless the part alone is wider than a line.
+    // The text is a range text: its lines break after its commas and blanks, never
+    // inside a part ("KK-QQ" stays whole), unless the part alone is wider than a line.
     void setRangeText(bool on);
     // The lines as drawn at the current width.
     QStringList shownLines() const { return lines_; }
@@ -33,13 +38,19 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Lays the text out for its kind, anew.
+    void lay();
+    // Breaks it into lines at the current width.
     void relayout();
 
     QString text_;
+    AsWritten::Laid laid_;  // the text with the characters that say where it breaks
+    QString tip_;           // the whole text's tooltip once made; empty before
     QColor color_;
     int maxLines_;
     QStringList lines_;

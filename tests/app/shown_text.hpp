@@ -10,6 +10,8 @@
 #include <QTextDocument>
 #include <QToolTip>
 
+#include <vector>
+
 namespace brindmoor::testing {
 
 // A text without the zero-width characters put in to say where it may break and where
@@ -26,8 +28,47 @@ inline QString shownMarkup(const QString& markup) {
     return withoutBreakChances(text);
 }
 
-// A tooltip as shown: markup when Qt takes it for markup, as a tooltip label does.
-inline QString shownTip(const QString& tip) { return Qt::mightBeRichText(tip) ? shownMarkup(tip) : tip; }
+// The lines of a tooltip as it shows them: markup when Qt takes it for markup, as a
+// tooltip label does; `wraps` says, of each line but the last, whether the tooltip
+// broke the text there (a line break of markup) rather than the text itself (a new
+// paragraph, "\n").
+struct TipLines {
+    QStringList lines;
+    std::vector<bool> wraps;
+};
+inline TipLines tipLines(const QString& tip) {
+    TipLines out;
+    if (!Qt::mightBeRichText(tip)) {
+        out.lines = tip.split(QLatin1Char('\n'));
+        out.wraps.assign(static_cast<size_t>(out.lines.size() - 1), false);
+        return out;
+    }
+    QTextDocument document;
+    document.setHtml(tip);
+    QString line;
+    for (const QChar c : document.toRawText()) {
+        if (c != QChar::LineSeparator && c != QChar::ParagraphSeparator) {
+            line += c;
+            continue;
+        }
+        out.lines << withoutBreakChances(line);
+        out.wraps.push_back(c == QChar::LineSeparator);
+        line.clear();
+    }
+    out.lines << withoutBreakChances(line);
+    return out;
+}
+
+// A tooltip's text read whole: its lines, those it wrapped joined again.
+inline QString shownTip(const QString& tip) {
+    const TipLines shown = tipLines(tip);
+    QString text;
+    for (qsizetype i = 0; i < shown.lines.size(); ++i) {
+        if (i > 0) text += shown.wraps[static_cast<size_t>(i - 1)] ? QString() : QStringLiteral("\n");
+        text += shown.lines[i];
+    }
+    return text;
+}
 
 // A label's text as shown, in its format.
 inline QString shownLabel(const QLabel& label) {
@@ -56,6 +97,12 @@ inline QWidget* shownTipWindow() {
         if (w->inherits("QTipLabel") && w->isVisible()) return w;
     return nullptr;
 }
+
+// Where a tooltip stands on the screen. Qt places a tooltip by the corner of its frame
+// and the size of its label; a tooltip has no frame on a desktop (X11 and Wayland show
+// it as it is), but the offscreen platform puts one round every window, so the place is
+// the corner Qt chose and the label's size.
+inline QRect tipPlace(const QWidget& tip) { return {tip.frameGeometry().topLeft(), tip.size()}; }
 
 // Takes the tooltip away at once (hiding it waits for a timer).
 inline void closeTips() {

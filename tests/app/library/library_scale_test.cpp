@@ -204,7 +204,8 @@ TEST_F(LibraryViewTest, TheSaveSheetKeepsItsWidthWithLongNames) {
     QTest::keyClicks(sheet->newPackField(), longName);
     checkWidth();
     EXPECT_TRUE(sheet->locationLabel()->isCut());
-    EXPECT_EQ(shownTip(sheet->locationLabel()->toolTip()), sheet->locationLabel()->text());
+    EXPECT_EQ(tipAt(sheet->locationLabel(), {2, 2}), sheet->locationLabel()->text());
+    closeTips();
     EXPECT_TRUE(sheet->locationLabel()->text().endsWith(longName + ".txt"));
     EXPECT_LE(sheet->locationLabel()->shownLines().size(), 2);
     EXPECT_TRUE(sheet->refusalLabel()->isVisible());  // too long for a file name

@@ -452,7 +452,7 @@ TEST_F(LibraryViewTest, AFooterCutAfterItsTwoLinesCanBeReadWhole) {
     ClampedText* footer = view->footerText();
     ASSERT_NE(footer, nullptr);
     EXPECT_TRUE(footer->isCut());
-    EXPECT_EQ(shownTip(footer->toolTip()).toStdString(), note);
+    EXPECT_EQ(tipAt(footer, {2, 2}).toStdString(), note);
 
     store().save("CO open", {}, RangeText::parse("KK").value(), "Big", std::nullopt);
     settle();
@@ -462,7 +462,8 @@ TEST_F(LibraryViewTest, AFooterCutAfterItsTwoLinesCanBeReadWhole) {
     footer = view->footerText();
     ASSERT_NE(footer, nullptr);
     EXPECT_TRUE(footer->isCut());
-    EXPECT_EQ(shownTip(footer->toolTip()).toStdString(), error);
+    EXPECT_EQ(tipAt(footer, {2, 2}).toStdString(), error);
+    closeTips();
 
     writePack("Big", "# split\n");
     store().save("CO open", {}, RangeText::parse("KK").value(), "Big", std::nullopt);

@@ -2,6 +2,10 @@
 // wrap, and control texts in which "&" is an ampersand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QTextBlock>
@@ -87,13 +91,11 @@ TEST(AsWritten, ALongRunBreaksBetweenItsPartsAndOnlyThenBetweenItsCharacters) {
 }
 
 // A range text gets a break after each part and a word joiner wherever the text itself
-// would break inside a part; a part too long for any line breaks between its
-// characters. Nothing else changes, and the work grows with the text.
+// would break inside a part, however long the part: where a part is wider than its line
+// is for the layout to say. Nothing else changes, and the work grows with the text.
 TEST(AsWritten, ARangeTextIsMadeToBreakOnlyBetweenItsParts) {
     const QString z(QChar(0x200B)), j(QChar(0x2060));
     const QString longPart = QString(20, 'K') + "-" + QString(20, 'Q');
-    QStringList longPartCharacters;
-    for (const QChar c : longPart) longPartCharacters << QString(c);
     struct Case {
         const char* what;
         QString text;
@@ -103,7 +105,8 @@ TEST(AsWritten, ARangeTextIsMadeToBreakOnlyBetweenItsParts) {
         {"parts with a hyphen", "KK-QQ,AKs-AQs,22", "KK-" + j + "QQ," + z + "AKs-" + j + "AQs," + z + "22"},
         {"a hyphen before a digit, which does not break", "22-55,A5s@50", "22-55," + z + "A5s@50"},
         {"blanks after the commas", "QQ-TT, AKs", "QQ-" + j + "TT, " + z + "AKs"},
-        {"a part too long", "AA," + longPart, "AA," + z + longPartCharacters.join(z)},
+        {"a long part", "AA," + longPart + ",QQ",
+         "AA," + z + QString(20, 'K') + "-" + j + QString(20, 'Q') + "," + z + "QQ"},
         {"empty", "", ""},
     };
     for (const auto& c : cases) {
@@ -118,15 +121,29 @@ TEST(AsWritten, ARangeTextIsMadeToBreakOnlyBetweenItsParts) {
         }
     }
 
-    // The worst shapes a user can type: a hyphen in every part of two characters, and
-    // one part of 200,000 characters.
-    const QString parts = QString("A-A,").repeated(50'000);
-    const AsWritten::Laid hyphens = AsWritten::rangeBreakable(parts);
-    EXPECT_EQ(hyphens.text.count(z), 49'999);
-    EXPECT_EQ(hyphens.text.count(j), 50'000);
-    const AsWritten::Laid onePart = AsWritten::rangeBreakable(QString(100'000, 'A') + "-" + QString(99'999, 'Q'));
-    EXPECT_EQ(onePart.text.count(z), 199'999);
-    EXPECT_EQ(onePart.text.count(j), 0);
+    // The worst shapes a user can type: parts joined by commas alone, where the text
+    // offers no break of its own before its end; a hyphen in every part of two
+    // characters; commas only; and one part of 200,000 characters.
+    struct Shape {
+        const char* what;
+        QString text;
+        qsizetype breaks;
+        qsizetype joins;
+    };
+    const std::vector<Shape> shapes = {
+        {"parts joined by commas alone", QString("AKs,").repeated(50'000).chopped(1), 49'999, 0},
+        {"weighted combinations", QString("AsKd@12.5,").repeated(20'000).chopped(1), 19'999, 0},
+        {"a hyphen in every part", QString("A-A,").repeated(50'000), 49'999, 50'000},
+        {"commas only", QString(200'000, ','), 199'999, 0},
+        {"one part", QString(100'000, 'A') + "-" + QString(99'999, 'Q'), 0, 1},
+    };
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        const AsWritten::Laid laid = AsWritten::rangeBreakable(shape.text);
+        EXPECT_EQ(laid.text.count(z), shape.breaks);
+        EXPECT_EQ(laid.text.count(j), shape.joins);
+        EXPECT_EQ(laid.original(laid.text.size()), shape.text.size());
+    }
 }
 
 // A tooltip reads as its lines where they fit the screen, as written and without break
@@ -188,6 +205,39 @@ TEST(AsWritten, ATooltipWrapsOnlyATextTooWideForTheScreen) {
         EXPECT_LT(laid.spare, line) << "an empty line after the last";
     }
     closeTips();
+}
+
+// A tooltip that wraps keeps a word or a part whole where it fits the screen, even when
+// it is wider than a usual tooltip; only one wider than the screen breaks between its
+// characters.
+TEST(AsWritten, ATooltipBreaksAWordOnlyWhereItIsWiderThanTheScreen) {
+    const double screen = QGuiApplication::primaryScreen()->availableGeometry().width();
+    const QFontMetricsF metrics(QToolTip::font());
+    int fits = 1;
+    while (metrics.horizontalAdvance(QString(fits + 1, 'K')) < screen * 0.9) ++fits;
+    ASSERT_GT(metrics.horizontalAdvance(QString(fits, 'K')), 80 * QFontMetrics(QToolTip::font()).averageCharWidth());
+    struct Case {
+        const char* what;
+        QString tip;
+        QString word;
+        bool whole;
+    };
+    const QString wide(fits, 'K'), tooWide(3 * fits, 'K');
+    const QString parts = QString("AKs-ATs,").repeated(30);
+    const std::vector<Case> cases = {
+        {"a range part that fits", AsWritten::rangeTextTip(parts + wide + "," + parts + "QQ", true), wide, true},
+        {"a word that fits", AsWritten::toolTip("Unknown range part: " + wide + " in " + parts), wide, true},
+        {"a range part too wide", AsWritten::rangeTextTip(parts + tooWide + ",QQ", true), tooWide, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TipLines shown = tipLines(c.tip);
+        ASSERT_GT(shown.lines.size(), 1);
+        const bool whole = std::any_of(shown.lines.begin(), shown.lines.end(),
+                                       [&](const QString& line) { return line.contains(c.word); });
+        EXPECT_EQ(whole, c.whole) << shown.lines.join(QLatin1Char('\n')).toStdString();
+        for (const QString& line : shown.lines) EXPECT_LE(metrics.horizontalAdvance(line.trimmed()), screen);
+    }
 }
 
 TEST(AsWritten, ACutTextIsReadWholeBeforeItsHelpLine) {

@@ -7,14 +7,13 @@
 #include <string>
 
 #include <QFontMetricsF>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextLayout>
+#include <QScreen>
 #include <QToolTip>
 
 #include "app/shown_text.hpp"
 #include "app/theme/theme.hpp"
 #include "app/views/clamped_text.hpp"
+#include "core/combos.hpp"
 
 using namespace brindmoor;
 using namespace brindmoor::testing;
@@ -27,6 +26,8 @@ const QString rangeTexts[] = {
     "AKs-AQs,K8s-K7s,Q9s-Q6s,J9s-J7s,T8s-T6s,98s-96s,87s-85s,76s-75s",
     "QQ-TT, AKs-ATs, KQo-KJo, A5s-A2s@50",
     "22-55,A2s-A5s@50,KK-QQ@25.5,AKo-AJo@12.5,JJ-88",
+    // A part of 47 characters, which fits a line of its own.
+    "AA,KK,QQ,JJ,TT,99,88,AKs-AQs-AJs-ATs-A9s-A8s-A7s-A6s-A5s-A4s-A3s-A2s,22,33",
 };
 
 QFont rangeFont() { return Theme::font(11, QFont::Normal, Theme::Design::monospaced); }
@@ -72,25 +73,6 @@ double widestPart(const QString& text, const QFont& font) {
     return widest;
 }
 
-// The lines of a tooltip's text laid out at a width, as they read.
-QStringList tipLines(const QString& tip, double width) {
-    QTextDocument document;
-    document.setDefaultFont(QToolTip::font());
-    document.setDocumentMargin(0);
-    document.setHtml(tip);
-    document.setTextWidth(width);
-    document.size();  // lays it out
-    QStringList lines;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        const QTextLayout* layout = block.layout();
-        for (int i = 0; i < layout->lineCount(); ++i) {
-            const QTextLine line = layout->lineAt(i);
-            lines << withoutBreakChances(block.text().mid(line.textStart(), line.textLength()));
-        }
-    }
-    return lines;
-}
-
 }  // namespace
 
 // At every width from its widest part up to its whole width, a range text breaks only
@@ -133,7 +115,7 @@ TEST(ClampedText, APartWiderThanTheLineBreaksBetweenItsCharacters) {
 }
 
 // A range text cut on its lines is read whole on hover; too wide for the screen, its
-// tooltip wraps only between its parts, at whatever width it is shown.
+// tooltip wraps only between its parts, and lies inside the screen.
 TEST(ClampedText, ACutRangeTextsTooltipWrapsOnlyBetweenItsParts) {
     for (const QString& part : rangeTexts) {
         const QString text = QStringList(8, part).join(QLatin1Char(','));
@@ -141,13 +123,71 @@ TEST(ClampedText, ACutRangeTextsTooltipWrapsOnlyBetweenItsParts) {
         const auto view = shownRangeText(text, 2);
         view->resize(240, view->height());
         ASSERT_TRUE(view->isCut());
-        const QString tip = view->toolTip();
-        EXPECT_EQ(shownTip(tip).toStdString(), text.toStdString());
-        for (int width = static_cast<int>(std::ceil(widestPart(text, QToolTip::font()))); width <= 800; width += 7) {
-            const QStringList lines = tipLines(tip, width);
-            ASSERT_GT(lines.size(), 1) << "at " << width << " px";
-            ASSERT_EQ(lines.join(QString()).toStdString(), text.toStdString()) << "at " << width << " px";
-            ASSERT_EQ(brokenInsideAPart(lines), "") << "at " << width << " px";
-        }
+        EXPECT_EQ(tipAt(view.get(), {2, 2}).toStdString(), text.toStdString());
+        const TipLines shown = tipLines(QToolTip::text());
+        EXPECT_GT(shown.lines.size(), 1);
+        EXPECT_EQ(brokenInsideAPart(shown.lines), "");
+        const QWidget* tip = shownTipWindow();
+        ASSERT_NE(tip, nullptr);
+        EXPECT_TRUE(view->screen()->availableGeometry().contains(tipPlace(*tip)));
+        closeTips();
     }
+    // Not cut, it has none.
+    const auto view = shownRangeText("AA,KK", 2);
+    view->resize(240, view->height());
+    EXPECT_EQ(tipAt(view.get(), {2, 2}), "");
+}
+
+// A long range text on a player card, too long for the screen even in a tooltip as wide
+// as the screen: the tooltip lies inside the screen, begins with the text's start and
+// holds as many of its lines as fit, the last cut after a part with "…". The card
+// keeps the whole text.
+TEST(ClampedText, ARangeTextsTooltipNeverPassesTheScreen) {
+    const char* const weights[] = {"@12.5", "@25", "@50", "@75", "@33.33"};
+    QStringList hands, weighted;
+    for (int combo = 0; combo < 1326; ++combo) {
+        hands << QString::fromStdString(Combos::name(combo));
+        weighted << hands.back() + weights[combo % 5];
+    }
+    struct Case {
+        const char* what;
+        QString text;
+    };
+    const std::vector<Case> cases = {
+        {"420 weighted hands", weighted.mid(0, 420).join(QLatin1Char(','))},
+        {"all hands", hands.join(QLatin1Char(','))},
+        {"all hands weighted", weighted.join(QLatin1Char(','))},
+        {"parts joined by commas alone", QString("AKs,").repeated(25'000).chopped(1)},
+        {"blanks between the parts", QString("AKs, ").repeated(5'000).chopped(2)},
+        {"parts with a hyphen", QString("KK-QQ,AKs-ATs,").repeated(2'000).chopped(1)},
+        {"a part wider than the screen", "AA," + QString(3'000, 'K') + ",QQ"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto view = shownRangeText(c.text, 2);
+        view->resize(260, view->height());
+        ASSERT_TRUE(view->isCut());
+        const QString read = tipAt(view.get(), {2, 2});
+        const QWidget* tip = shownTipWindow();
+        ASSERT_NE(tip, nullptr);
+        const QRect screen = view->screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(tipPlace(*tip))) << "at " << tipPlace(*tip).y() << ", " << tip->height() << " high";
+        const TipLines shown = tipLines(QToolTip::text());
+        ASSERT_FALSE(shown.lines.isEmpty());
+        EXPECT_TRUE(c.text.startsWith(shown.lines.front())) << shown.lines.front().toStdString();
+        if (read != c.text) {
+            ASSERT_TRUE(read.endsWith(QChar(0x2026))) << read.right(20).toStdString();
+            EXPECT_TRUE(c.text.startsWith(read.chopped(1)));
+            EXPECT_GT(read.size(), 100);
+        }
+        EXPECT_EQ(view->text(), c.text);
+        closeTips();
+    }
+    // A cut after a part: its comma is the last character before the ellipsis.
+    const auto view = shownRangeText(hands.join(QLatin1Char(',')).repeated(3), 2);
+    view->resize(260, view->height());
+    const QString read = tipAt(view.get(), {2, 2});
+    EXPECT_TRUE(read.endsWith(QStringLiteral(",\u2026"))) << read.right(20).toStdString();
+    EXPECT_EQ(brokenInsideAPart(tipLines(QToolTip::text()).lines.mid(0, -1)), "");
+    closeTips();
 }

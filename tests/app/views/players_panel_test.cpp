@@ -120,9 +120,10 @@ TEST_F(ViewTest, CardShowsRangeTextSizeExactHandAndEquity) {
     // A range text longer than the card's two lines is cut, and read whole on hover.
     setRange(m, "AhKd,AsQc,AdJh,AcTs,KhQd,KsJc,KdTh,KcQs,QhJd,QsTc,QdJh,QcTs,JhTd,JsTc,Jd9h,Jc9s,Th9d,Ts9c,Td8h,Tc8s");
     EXPECT_TRUE(card->rangeText()->isCut());
-    EXPECT_EQ(shownTip(card->rangeText()->toolTip()), card->rangeText()->text());
+    EXPECT_EQ(tipAt(card->rangeText(), {2, 2}), card->rangeText()->text());
     setRange(m, "AA");
-    EXPECT_EQ(card->rangeText()->toolTip(), "");
+    EXPECT_EQ(tipAt(card->rangeText(), {2, 2}), "");
+    closeTips();
 
     // A range text breaks between its parts, never inside a hand or a part such as
     // "KK-QQ"; what is drawn is the text itself.
