@@ -24,6 +24,9 @@ constexpr QChar ellipsis(0x2026);
 
 // What a tooltip's frame and margins take of the screen, each way, with room to spare.
 constexpr double tipFrame = 24;
+// The gap Qt leaves between a tooltip it puts above the pointer and the point below
+// the pointer where it would put it otherwise.
+constexpr double tipGap = 24;
 // The width Qt gives a tooltip that wraps, in average characters of its font.
 constexpr int tipWrapCharacters = 80;
 
@@ -97,14 +100,18 @@ Laid tipBreakable(const QString& text) {
     return laid;
 }
 
-// The room a tooltip has inside its frame: the free area of the smallest screen, each
-// way; wider and taller than any text without a screen.
+// The room a tooltip has inside its frame, on the free area of the smallest screen:
+// its width, and half its height. Qt puts a tooltip below the pointer, or above it
+// where it does not fit below; one that fits neither covers the pointer, and goes
+// as soon as it shows, since the pointer has left the place it was shown for. Half the
+// height fits one side or the other wherever the pointer is. Wider and taller than any
+// text without a screen.
 QSizeF tipRoom() {
     const QList<QScreen*> screens = QGuiApplication::screens();
     if (screens.isEmpty()) return {1e6, 1e9};
     QSize least = screens.front()->availableGeometry().size();
     for (const QScreen* screen : screens) least = least.boundedTo(screen->availableGeometry().size());
-    return {std::max(1.0, least.width() - tipFrame), std::max(1.0, least.height() - tipFrame)};
+    return {std::max(1.0, least.width() - tipFrame), std::max(1.0, (least.height() - tipGap) / 2 - tipFrame)};
 }
 
 // One line of a tooltip: text[start, end), and whether it ends a line of the text.

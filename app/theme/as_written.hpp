@@ -75,7 +75,9 @@ std::vector<Line> lines(const Laid& laid, const QFont& font, double width, qsize
 // width Qt gives a tooltip, or at the screen's when that would make it taller than the
 // screen or break a word that fits the screen. What then still does not fit shows from
 // its start, as many lines as fit, the last cut after a word or part with "…". A
-// tooltip fits the smallest screen's free area. An empty text gives no tooltip.
+// tooltip fits the width of the smallest screen's free area and half its height, so
+// that it stands below or above the pointer wherever that is. An empty text gives no
+// tooltip.
 QString toolTip(const QString& text);
 
 // The tooltip of a text shown cut at the end ("…"): while `cut`, the whole text

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QToolTip>
@@ -186,7 +187,7 @@ TEST(AsWritten, ATooltipWrapsOnlyATextTooWideForTheScreen) {
         {"a short help", "Unknown card: QQ. Write cards like Kd7h2h.", 1},
         {"two lines", "Tom & Jerry\nRange pack", 2},
         {"a name too wide for the screen", "Tom & Jerry <i>" + QString(400, 'x') + "\nRange pack", 0},
-        {"a range part too wide for the screen", "Unknown range part: " + QString(2000, 'Q'), 0},
+        {"a range part too wide for the screen", "Unknown range part: " + QString(1000, 'Q'), 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -238,6 +239,49 @@ TEST(AsWritten, ATooltipBreaksAWordOnlyWhereItIsWiderThanTheScreen) {
         EXPECT_EQ(whole, c.whole) << shown.lines.join(QLatin1Char('\n')).toStdString();
         for (const QString& line : shown.lines) EXPECT_LE(metrics.horizontalAdvance(line.trimmed()), screen);
     }
+}
+
+// Every tooltip fits the screen's width and half its height, so that it stands below or
+// above the pointer; a text too long for that shows from its start, as many lines as
+// fit, the last cut after a word with "…".
+TEST(AsWritten, ATooltipTooLongForTheScreenShowsItsStart) {
+    QWidget owner;
+    owner.resize(200, 100);
+    owner.show();
+    const QRect screen = owner.screen()->availableGeometry();
+    QStringList numbered;
+    for (int i = 1; i <= 300; ++i) numbered << "Line " + QString::number(i) + " of a long note";
+    struct Case {
+        const char* what;
+        QString tip;
+        QString text;
+    };
+    const QString words = QString("Tom & Jerry <i>squeeze</i> ").repeated(500).trimmed();
+    const std::vector<Case> cases = {
+        {"many lines", AsWritten::toolTip(numbered.join('\n')), numbered.join('\n')},
+        {"many words", AsWritten::toolTip(words), words},
+        {"a cut text and its help", AsWritten::cutTextTip(words, true, "Range pack"), words + "\nRange pack"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        closeTips();
+        QToolTip::showText(owner.mapToGlobal(QPoint(10, 10)), c.tip, &owner);
+        const QWidget* window = shownTipWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(screen.contains(tipPlace(*window)));
+        EXPECT_LE(window->height(), screen.height() / 2);
+        const QString read = shownTip(c.tip);
+        ASSERT_TRUE(read.endsWith(QChar(0x2026))) << read.right(20).toStdString();
+        EXPECT_TRUE(c.text.startsWith(read.chopped(1))) << read.right(20).toStdString();
+        // Cut where the text may break, its blanks left out.
+        qsizetype cut = read.size() - 1;
+        while (cut < c.text.size() && c.text[cut].isSpace()) ++cut;
+        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, c.text);
+        breaks.setPosition(cut);
+        EXPECT_TRUE(breaks.isAtBoundary()) << "cut inside a word: " << read.right(20).toStdString();
+        EXPECT_GT(tipLines(c.tip).lines.size(), 10);
+    }
+    closeTips();
 }
 
 TEST(AsWritten, ACutTextIsReadWholeBeforeItsHelpLine) {

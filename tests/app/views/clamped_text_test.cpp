@@ -7,6 +7,7 @@
 #include <string>
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QToolTip>
 
@@ -183,6 +184,24 @@ TEST(ClampedText, ARangeTextsTooltipNeverPassesTheScreen) {
         EXPECT_EQ(view->text(), c.text);
         closeTips();
     }
+    // Wherever the pointer is, the tooltip stands below or above it and never covers
+    // it (a tooltip that covers the pointer goes as soon as it shows).
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const int y : {0, screen.height() / 3, screen.height() / 2, screen.height() - 40}) {
+        SCOPED_TRACE(y);
+        const auto view = shownRangeText(weighted.join(QLatin1Char(',')), 2);
+        view->setGeometry(20, y, 260, view->height());
+        const QPoint pointer(2, view->height() / 2);
+        ASSERT_NE(tipAt(view.get(), pointer), "");
+        const QWidget* tip = shownTipWindow();
+        ASSERT_NE(tip, nullptr);
+        EXPECT_TRUE(screen.contains(tipPlace(*tip)));
+        EXPECT_FALSE(tipPlace(*tip).contains(view->mapToGlobal(pointer)))
+            << "the tooltip " << tipPlace(*tip).y() << " to " << tipPlace(*tip).bottom() << " covers the pointer at "
+            << view->mapToGlobal(pointer).y();
+        closeTips();
+    }
+
     // A cut after a part: its comma is the last character before the ellipsis.
     const auto view = shownRangeText(hands.join(QLatin1Char(',')).repeated(3), 2);
     view->resize(260, view->height());

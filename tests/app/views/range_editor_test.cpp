@@ -181,7 +181,7 @@ TEST_F(ViewTest, ALongErrorIsReadWholeWithinTheScreen) {
     QLineEdit* field = panel.field();
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Backspace);
-    const QString part(2000, 'Q');
+    const QString part(1000, 'Q');
     QTest::keyClicks(field, part);
     const QString sentence = "Unknown range part: " + part;
     ASSERT_EQ(m.selectedPlayer().textError, sentence.toStdString());
@@ -189,7 +189,7 @@ TEST_F(ViewTest, ALongErrorIsReadWholeWithinTheScreen) {
     EXPECT_EQ(tipAt(panel.errorLabel(), {2, 2}), sentence);
     const QWidget* tip = shownTipWindow();
     ASSERT_NE(tip, nullptr);
-    EXPECT_TRUE(panel.screen()->geometry().contains(tip->geometry()));
+    EXPECT_TRUE(panel.screen()->geometry().contains(tipPlace(*tip)));
     closeTips();
 }
 
