@@ -57,8 +57,8 @@ bool ClampedText::event(QEvent* event) {
 }
 
 void ClampedText::lay() {
-    // A range text breaks after its commas, never inside a part: it is laid out with
-    // characters put in to say so, and each line is drawn from the text itself.
+    // A range text breaks after its commas and blanks, never inside a part: it is laid
+    // out with characters put in to say so, and each line is drawn from the text itself.
     laid_ = rangeText_ ? AsWritten::rangeBreakable(text_) : AsWritten::Laid{text_, {}};
     tip_.clear();
 }
@@ -80,7 +80,8 @@ void ClampedText::relayout() {
             const QFontMetricsF metrics(font());
             const QString rest = text_.sliced(line.start, end - line.start);
             QString shown = metrics.elidedText(rest, Qt::ElideRight, w);
-            if (shown == rest && end < text_.size()) shown = metrics.elidedText(text_.sliced(line.start), Qt::ElideRight, w);
+            if (shown == rest && end < text_.size())
+                shown = metrics.elidedText(text_.sliced(line.start), Qt::ElideRight, w);
             cut_ = shown != rest || end < text_.size();
             lines_ << shown;
             break;
