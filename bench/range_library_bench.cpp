@@ -1,6 +1,6 @@
-// The pack format on the starter pack, the merge of packs based on it, and the store
-// over a folder of large packs: its first read (at start, before any window shows) and
-// the re-read each time the application becomes active.
+// The pack format on the starter pack, the merge of packs based on it, the store over
+// a folder of large packs: its first read (at start, before any window shows) and the
+// re-read each time the application becomes active, and the lock every save takes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include "process_memory.hpp"
+#include "library/pack_lock.hpp"
 #include "library/range_library.hpp"
 #include "library/range_library_store.hpp"
 #include "library/starter_packs.hpp"
@@ -218,5 +219,26 @@ static void BM_StoreReloadFourLargePacks(benchmark::State& state) {
     state.counters["peak growth MB"] = peak / 1e6;
 }
 BENCHMARK(BM_StoreReloadFourLargePacks)->Arg(0)->Arg(1)->ArgNames({"changed"})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Taking a pack's lock and letting it go, as every save and delete does: with the name
+// free, or with a lock file that a copy that died left there.
+static void BM_PackLockTakeAndLetGo(benchmark::State& state) {
+    const bool leftThere = state.range(0) != 0;
+    QTemporaryDir folder;
+    const std::string lockFile = folder.filePath("P.txt.lock").toStdString();
+    for (auto _ : state) {
+        if (leftThere) {
+            state.PauseTiming();
+            std::ofstream(lockFile) << "999999999\nBrindmoor\nelsewhere\n";
+            state.ResumeTiming();
+        }
+        const PackLock lock(folder.path(), QStringLiteral("P.txt"));
+        if (lock.failure()) {
+            state.SkipWithError(lock.failure()->c_str());
+            break;
+        }
+    }
+}
+BENCHMARK(BM_PackLockTakeAndLetGo)->Arg(0)->Arg(1)->ArgNames({"left"})->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -58,8 +58,8 @@ struct Attempt {
     enum class Outcome {
         held,    // the flock is held on the file the name names: `fd`
         busy,    // another copy holds it
-        moved,   // the name was seen going, or the file opened lost it before it was
-                 // held: try again at once
+        moved,   // the name was seen going or taken, the file opened lost it before it
+                 // was held, or a lock file found there lost it: try again at once
         failed,  // `failure` says why
     };
     Outcome outcome = Outcome::failed;
@@ -109,7 +109,8 @@ private:
     int fd_;
 };
 
-// One call of open, tried again while a signal interrupts it.
+// One call of open, tried again while a signal interrupts it. Neither a link nor a
+// terminal is followed or taken, and a pipe or a device does not keep it waiting.
 int openOnce(const std::string& path, int flags, mode_t mode = 0) {
     int fd = -1;
     do fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
@@ -117,31 +118,32 @@ int openOnce(const std::string& path, int flags, mode_t mode = 0) {
     return fd;
 }
 
-// Opens the lock file, making it when nothing has its name. A lock file this user may
-// read but not write (another user's, say) is opened to be read: it can be held all
-// the same. On failure, -1 and the errno of the call that failed.
-int openLockFile(const std::string& path) {
-    while (true) {
-        int fd = openOnce(path, O_RDWR);
-        if (fd < 0 && errno == EACCES) fd = openOnce(path, O_RDONLY);
-        // Nothing has the name, or the file went between the two opens: it is made.
-        if (fd >= 0 || errno != ENOENT) return fd;
-        fd = openOnce(path, O_RDWR | O_CREAT | O_EXCL, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-        // Made by another copy this very moment: opened as it is.
-    }
-}
-
 // Whether a file under the lock's name may be one of its lock files: a plain file of
-// one name (a second name would make the lock write into a file kept elsewhere), no
-// larger than a lock file.
+// one name (a second name would make it a file kept elsewhere), no larger than a lock
+// file.
 bool mayBeLockFile(const struct stat& file) {
     return S_ISREG(file.st_mode) && file.st_nlink == 1 && file.st_size <= lockTextLimit;
 }
 
+// What one attempt found under the lock's name before it opened it.
+enum class Found {
+    nothing,   // the name was free: the attempt makes the lock file itself
+    lockFile,  // a plain file that may be a lock file of another copy
+};
+
 // One attempt at the lock at `path`: open the lock file, take its flock without
 // waiting, and check that the name still names the file held. `lead` begins the
 // sentence about something in the lock's way.
+//
+// Only a lock file that this very attempt made (open with O_CREAT | O_EXCL) is ever
+// written: one the attempt finds under the name is opened to be read only, whatever it
+// is and whatever any look at it said, since no look can tell for sure that a file has
+// no other name (a look may land inside another process's removal of a second name,
+// which counts the link gone before the name is). A file found there that nobody holds
+// and that looks like a lock file (a copy's that died, or an empty one an attempt left)
+// loses the name while this attempt holds it, and the next attempt makes a new one; so
+// a held lock file always holds its holder's lines. One whose name this user may not
+// remove (another user's, in a shared folder) is held as it is.
 Attempt attempt(const std::string& path, const std::string& lead) {
     using Outcome = Attempt::Outcome;
     const auto failed = [](std::string why) { return Attempt{Outcome::failed, -1, std::move(why)}; };
@@ -149,19 +151,28 @@ Attempt attempt(const std::string& path, const std::string& lead) {
     const std::string isFolder = lead + "that is a folder. Move or rename it.";
     const std::string isOther = lead + "that is not one of its lock files. Move or rename it.";
 
-    // Something that is no lock file is never opened: a folder, a link, a device ...
+    // What the name names is looked at first, so that a folder, a link, a pipe, a
+    // socket or a device found there is named without being opened. Something put
+    // there between this look and the open below is opened to be read (never waited
+    // for, never taken as a terminal), and refused by the look at the file held.
     struct stat named {};
+    Found found = Found::nothing;
     if (lookAt(path, named)) {
         // A file whose last name is going this very moment (a holder letting go): what
         // the name names, if anything, is seen at the next look.
         if (named.st_nlink == 0) return again;
         if (S_ISDIR(named.st_mode)) return failed(isFolder);
         if (!mayBeLockFile(named)) return failed(isOther);
+        found = Found::lockFile;
     } else if (errno != ENOENT) {
         return failed(systemMessage(errno));
     }
-    const int fd = openLockFile(path);
+    const int fd = found == Found::nothing ? openOnce(path, O_RDWR | O_CREAT | O_EXCL, 0666)
+                                           : openOnce(path, O_RDONLY);
     if (fd < 0) {
+        // Something took the free name this very moment, or what was found went:
+        // what the name names now is seen at the next look.
+        if (errno == EEXIST || errno == ENOENT) return again;
         // Put there between the look above and the opening: a link, a folder, a
         // socket or a device without a driver.
         if (errno == ELOOP || errno == ENXIO || errno == ENODEV) return failed(isOther);
@@ -192,6 +203,20 @@ Attempt attempt(const std::string& path, const std::string& lead) {
     // meantime): it stays as it is. Each look is judged on its own, since a second
     // name may go before one and come back before the other.
     if (!mayBeLockFile(held) || !mayBeLockFile(named)) return failed(isOther);
+
+    if (found == Found::nothing) {
+        // Nobody but this attempt writes into the file it made: anything in it now was
+        // put there by someone else.
+        if (held.st_size != 0) return failed(isOther);
+        // What the file holds is only for a person who looks: when it cannot be
+        // written (a full disk, a file-size limit), the lock is held all the same, and
+        // the file is left empty.
+        const std::string mine = lockText();
+        if (::pwrite(fd, mine.data(), mine.size(), 0) != static_cast<ssize_t>(mine.size())) (void)::ftruncate(fd, 0);
+        return {Outcome::held, file.release(), {}};
+    }
+
+    // A file found under the name: a lock file nobody holds, or someone else's file.
     std::string text(static_cast<size_t>(lockTextLimit) + 1, '\0');
     ssize_t n = 0;
     do n = ::pread(fd, text.data(), text.size(), 0);
@@ -199,13 +224,14 @@ Attempt attempt(const std::string& path, const std::string& lead) {
     if (n < 0) return failed(systemMessage(errno));
     text.resize(static_cast<size_t>(n));
     if (!text.empty() && !isLockText(text)) return failed(isOther);
-    // What the file holds is only for a person who looks: when it cannot be written (a
-    // full disk, a file-size limit), the lock is held all the same, and the file is
-    // left empty rather than cut.
-    const std::string mine = lockText();
-    if (::ftruncate(fd, 0) == 0 && ::pwrite(fd, mine.data(), mine.size(), 0) != static_cast<ssize_t>(mine.size()))
-        (void)::ftruncate(fd, 0);
-    return {Outcome::held, file.release(), {}};
+    // Its name goes while it is held and still names it, as at a release; the next
+    // attempt makes a lock file of its own.
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return again;
+    // A name this user may not remove (another user's lock file in a folder whose
+    // sticky bit keeps it, a folder this user may not write, a disk that cannot
+    // change): the file is held as it is, and nothing is written into it.
+    if (errno == EPERM || errno == EACCES || errno == EROFS) return {Outcome::held, file.release(), {}};
+    return failed(systemMessage(errno));
 }
 
 }  // namespace

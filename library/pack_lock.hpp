@@ -1,8 +1,8 @@
 #pragma once
 // The lock held around every read, change and write of one pack file: a lock file
 // beside it. A copy of the program holds the lock exactly while it holds an flock on
-// the file that the lock's name names. It takes the lock by opening that file
-// (making it when it is missing), taking the flock and checking that the name still
+// the file that the lock's name names. It takes the lock by making that file (or
+// opening the one it finds there), taking the flock and checking that the name still
 // names the file it holds; it lets go by removing the name while it still holds the
 // flock. So the kernel alone says who holds a lock: a copy that dies lets go with its
 // last breath, and there is never a stale lock to judge or take over. Only the holder
@@ -12,12 +12,18 @@
 // link left) starts again; a look that a signal interrupts is made again; any other
 // failure of a look at the name gives its reason.
 //
-// What the file holds (the holder's process number, program and machine name) is for
-// a person who looks; it is read only to tell a lock file from someone else's file.
-// Something under the lock's name that is no lock file (a folder, a link, a socket, a
-// device, a file with other content or with a second name elsewhere, as any one look
-// shows it) stays as it is, even a lock file the attempt made that became such a file
-// before it was held, and the pack is not written while it is there.
+// Only a lock file that the attempt itself made is ever written: it then holds the
+// holder's process number, program and machine name, for a person who looks. A file
+// found under the name is opened to be read only. One that nobody holds and that may
+// be a lock file (empty, or a copy's lines) loses the name while the attempt holds it,
+// and the next attempt makes its own; one whose name this user may not remove
+// (another user's, in a shared folder) is held as it is. Something under the lock's
+// name that is no lock file (a folder, a link, a pipe, a socket, a device, a file with
+// other content or with a second name elsewhere, as any one look shows it) stays as
+// it is, even a lock file the attempt made that became such a file before it was
+// held, and the pack is not written while it is there. Such a thing put under the
+// name between the first look and the open is opened (to be read, without waiting)
+// and refused by the look at the file held; it is never written.
 
 #include <optional>
 #include <string>

@@ -28,6 +28,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -123,7 +124,8 @@ TEST(PackLock, WhatIsInTheLocksWayIsLeftAloneAndNamed) {
 // A lock file that nobody holds is taken at once, without a wait: its copy is gone,
 // whatever the file holds, however old or new it is, and whatever an earlier version
 // of the program left beside it. Taking it neither sleeps nor takes anything like the
-// time a busy lock is waited for. The lock is let go with the save.
+// time a busy lock is waited for; the lock file then held names its holder. The lock
+// is let go with the save.
 TEST(PackLock, ALockFileNobodyHoldsIsTakenAtOnce) {
     const std::vector<std::pair<const char*, std::function<void(const std::string& lock)>>> cases = {
         {"a dead copy's lock", [](const std::string& lock) { writeDeadCopysLock(lock); }},
@@ -158,6 +160,8 @@ TEST(PackLock, ALockFileNobodyHoldsIsTakenAtOnce) {
             EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(PackLock::waitMs))
                 << what << ": waited for a lock nobody holds";
             EXPECT_EQ(taken.failure(), std::nullopt) << what;
+            EXPECT_TRUE(readFile(lock).starts_with(std::to_string(::getpid()) + "\nBrindmoor\n"))
+                << what << ": the held lock file does not name its holder";
         }
         EXPECT_FALSE(fs::exists(lock)) << what;
         make(lock);
@@ -305,24 +309,22 @@ void expectSaveAndDelete(Call call, const FailingCalls& c) {
 constexpr int passes = 0;  // the call goes through
 
 // Each open of the lock file gives the reason of that very call when it fails, and
-// nothing is left behind. An open that a signal interrupts is made again, and a lock
-// file that went between the open for writing and the open for reading (another
-// user's, let go in that moment) is made anew: such a save goes ahead.
+// nothing is left behind. An open that a signal interrupts is made again; so is the
+// making of a lock file whose free name something takes in that moment, and the
+// opening of one found that goes before it is opened: such a save goes ahead.
 TEST(PackLock, AnOpenOfTheLockFileGivesItsOwnReasonOrStartsAgain) {
     const std::vector<FailingCalls> cases = {
-        {"making it on a full disk", false, {passes, ENOSPC}, ENOSPC},
-        {"making it on a read-only disk", false, {passes, EROFS}, EROFS},
-        {"opening it", true, {EIO}, EIO},
-        {"opening it, too many files open", true, {ENFILE}, ENFILE},
-        {"another user's, not to be read either", true, {EACCES, EACCES}, EACCES},
-        {"another user's, read: an I/O error", true, {EACCES, EIO}, EIO},
-        {"another user's, read: too many files open", true, {EACCES, ENFILE}, ENFILE},
-        {"another user's, read: too many files open here", true, {EACCES, EMFILE}, EMFILE},
-        {"another user's, read: no memory", true, {EACCES, ENOMEM}, ENOMEM},
-        {"another user's, gone before it is read", true, {EACCES, ENOENT}, 0},
-        {"interrupted opening it", true, {EINTR}, 0},
-        {"interrupted opening another user's to read", true, {EACCES, EINTR}, 0},
-        {"interrupted making it", false, {passes, EINTR}, 0},
+        {"making it on a full disk", false, {ENOSPC}, ENOSPC},
+        {"making it on a read-only disk", false, {EROFS}, EROFS},
+        {"making it, too many files open", false, {EMFILE}, EMFILE},
+        {"making it, interrupted", false, {EINTR}, 0},
+        {"making it as something takes the name", false, {EEXIST}, 0},
+        {"opening one found: an I/O error", true, {EIO}, EIO},
+        {"opening one found, too many files open", true, {ENFILE}, ENFILE},
+        {"opening one found: no memory", true, {ENOMEM}, ENOMEM},
+        {"another user's, not to be read", true, {EACCES}, EACCES},
+        {"one found, gone before it is opened", true, {ENOENT}, 0},
+        {"opening one found, interrupted", true, {EINTR}, 0},
     };
     for (const auto& c : cases) expectSaveAndDelete(Call::open, c);
 }
@@ -338,9 +340,11 @@ TEST(PackLock, ALookAtTheLocksNameStartsAgainOrGivesItsReason) {
         {"a name seen going", true, {noLinkLeft}, 0},
         {"a name seen going twice", true, {noLinkLeft, noLinkLeft}, 0},
         {"a name gone by the check after the flock", true, {passes, ENOENT}, 0},
+        {"a made lock file seen with no link left by the check", false, {passes, noLinkLeft}, 0},
+        {"a found lock file seen with no link left by the check", true, {passes, noLinkLeft}, 0},
         {"the first look, interrupted", true, {EINTR}, 0},
         {"the check after the flock, interrupted", true, {passes, EINTR}, 0},
-        {"the release's look, interrupted", true, {passes, passes, EINTR}, 0},
+        {"the release's look, interrupted", false, {passes, passes, EINTR}, 0},
         {"the check after the flock: an I/O error", true, {passes, EIO}, EIO},
         {"the check after the flock: no memory", true, {passes, ENOMEM}, ENOMEM},
         {"the first look: an I/O error", true, {EIO}, EIO},
@@ -558,10 +562,11 @@ TEST(PackLock, AHolderLeavesTheNameOfAnotherLockFile) {
     ::close(fd);
 }
 
-// Something put under the lock's name between a copy's look at it and its open: a
-// second name of a file kept elsewhere, a terminal, a socket or a device without a
-// driver. It is left as it is and named; the copy writes nothing into that file and
-// does not take the terminal as its own.
+// Something put under the lock's name between a copy's look at it and its open,
+// where the look found the name free or a lock file that a copy that died left: a
+// second name of a file kept elsewhere, a pipe, a terminal, a socket or a device
+// without a driver. It is left as it is and named; the copy writes nothing into that
+// file, is not kept waiting by the pipe and does not take the terminal as its own.
 struct PutThere {
     const char* what;
     // Puts it there, in the copy's process; false where it cannot be done here.
@@ -570,21 +575,26 @@ struct PutThere {
 
 void PrintTo(const PutThere& put, std::ostream* out) { *out << put.what; }
 
-class WhatIsPutUnderTheLocksName : public ::testing::TestWithParam<PutThere> {};
+class WhatIsPutUnderTheLocksName : public ::testing::TestWithParam<std::tuple<PutThere, bool>> {};
 
 TEST_P(WhatIsPutUnderTheLocksName, AsItIsOpenedStays) {
     const std::string told = "Could not save: Brindmoor keeps the lock of P.txt in P.txt.lock, but that is not one "
                              "of its lock files. Move or rename it. It took no terminal.";
+    const auto& [putThere, lockFound] = GetParam();
     LibraryScene scene;
     scene.writePack("P.txt", "r1: AA\n");
     const std::string lock = scene.pack("P.txt.lock");
+    if (lockFound) writeDeadCopysLock(lock);
     bool put = false;
     OtherCopy::Options options;
     options.first = [&] {
         // A process without a terminal of its own takes one it opens, unless it asks
         // not to.
         ::setsid();
-        SystemCalls::runBefore(Call::open, "/P.txt.lock", [&] { put = GetParam().put(scene, lock); });
+        SystemCalls::runBefore(Call::open, "/P.txt.lock", [&] {
+            if (lockFound) ::unlink(lock.c_str());
+            put = putThere.put(scene, lock);
+        });
     };
     options.after = [&] {
         if (!put) return std::string(" It could not be put there.");
@@ -605,12 +615,13 @@ TEST_P(WhatIsPutUnderTheLocksName, AsItIsOpenedStays) {
 
 INSTANTIATE_TEST_SUITE_P(
     PackLock, WhatIsPutUnderTheLocksName,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         PutThere{"aSecondNameOfAnEmptyFileKeptElsewhere",
                  [](LibraryScene& scene, const std::string& lock) {
                      writeFile(scene.root("notes.txt"), "");
                      return ::link(scene.root("notes.txt").c_str(), lock.c_str()) == 0;
                  }},
+        PutThere{"aPipe", [](LibraryScene&, const std::string& lock) { return ::mkfifo(lock.c_str(), 0600) == 0; }},
         // A terminal's own device file, mounted over an empty file under the lock's
         // name, in a mount namespace of the copy's own (which needs root).
         PutThere{"aTerminal",
@@ -646,11 +657,16 @@ INSTANTIATE_TEST_SUITE_P(
                      ::unlink(lock.c_str());
                      return false;
                  }}),
-    [](const ::testing::TestParamInfo<PutThere>& info) { return std::string(info.param.what); });
+                       ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<PutThere, bool>>& info) {
+        return std::string(std::get<0>(info.param).what) +
+               (std::get<1>(info.param) ? "WhereALockFileWasFound" : "WhereTheNameWasFree");
+    });
 
 // A lock file that an attempt has made, and that becomes something else before the
-// attempt holds it (someone else gives it a second name, or writes into it), is no
-// lock file any more: it stays as it is and is named, and the pack is not written.
+// attempt holds it (someone else gives it a second name, or writes into it, since no
+// other copy writes into a file it did not make), is no lock file any more: it stays
+// as it is and is named, and the pack is not written.
 TEST(PackLock, WhatAMadeLockFileBecomesBeforeItIsHeldStays) {
     const std::string told = "Could not save: Brindmoor keeps the lock of P.txt in P.txt.lock, but that is not one "
                              "of its lock files. Move or rename it.";
@@ -667,6 +683,9 @@ TEST(PackLock, WhatAMadeLockFileBecomesBeforeItIsHeldStays) {
          },
          ""},
         {"written into", [&](LibraryScene&, const std::string& lock) { writeFile(lock, more); }, more},
+        {"given lines such as a copy writes",
+         [](LibraryScene&, const std::string& lock) { writeFile(lock, "1\nBrindmoor\nelsewhere\n"); },
+         "1\nBrindmoor\nelsewhere\n"},
     };
     for (const auto& c : cases) {
         LibraryScene scene;
@@ -683,10 +702,11 @@ TEST(PackLock, WhatAMadeLockFileBecomesBeforeItIsHeldStays) {
     }
 }
 
-// Someone who may write in the pack folder puts a second name of a file kept
-// elsewhere under the lock's name while it is free, just before a copy opens it. That
-// name goes just before the copy describes the file it holds (one link) and comes back
-// just before the copy looks at the name again (two links). Each look is judged on its
+// Someone who may write in the pack folder puts a file of this user's under the
+// lock's name and takes its own name away, so that a copy finds a file of one name
+// there. That name comes back just before the copy opens the file (two links), goes
+// just before the copy describes the file it holds (one link) and comes back just
+// before the copy looks at the name again (two links). Each look is judged on its
 // own: the file stays as it was, its names stay, and the pack is not written.
 TEST(PackLock, AFileGivenASecondNameAgainByTheCheckStays) {
     const std::string told = "Could not save: Brindmoor keeps the lock of P.txt in P.txt.lock, but that is not one "
@@ -697,7 +717,9 @@ TEST(PackLock, AFileGivenASecondNameAgainByTheCheckStays) {
     const std::string lock = scene.pack("P.txt.lock");
     const std::string kept = scene.root("notes.txt");
     writeFile(kept, "");
-    SystemCalls::runBefore(Call::open, "/P.txt.lock", [&] { ASSERT_EQ(::link(kept.c_str(), lock.c_str()), 0); });
+    ASSERT_EQ(::link(kept.c_str(), lock.c_str()), 0);
+    ASSERT_EQ(::unlink(kept.c_str()), 0);
+    SystemCalls::runBefore(Call::open, "/P.txt.lock", [&] { ASSERT_EQ(::link(lock.c_str(), kept.c_str()), 0); });
     SystemCalls::runBefore(Call::fstat, "/P.txt.lock", [&] {
         ASSERT_EQ(::unlink(kept.c_str()), 0);
         SystemCalls::runBefore(Call::lstat, "/P.txt.lock",
@@ -713,6 +735,51 @@ TEST(PackLock, AFileGivenASecondNameAgainByTheCheckStays) {
     struct stat named {};
     ASSERT_EQ(::lstat(lock.c_str(), &named), 0);
     EXPECT_EQ(named.st_nlink, 2u);
+}
+
+// A look may land inside another process's removal of a second name, which counts
+// the link gone before the name is: every look then reports one link, and no check of
+// the count can tell the file from a lock file. Here a file kept elsewhere, empty or
+// holding lines such as a copy writes, is given the lock's name before the copy looks
+// at it, or between that look and the making of the lock file, while every look
+// reports one link. The copy never writes into it, nor cuts it, nor removes its own
+// name: the save goes ahead with a lock file of the copy's own, and the file stays
+// byte for byte.
+TEST(PackLock, AFileFoundUnderTheLocksNameIsNeverWritten) {
+    using SystemCalls::oneLinkSeen;
+    struct Case {
+        const char* what;
+        std::string holds;
+        bool beforeTheLook;
+    };
+    const std::string lines = "1\nBrindmoor\nelsewhere\n";
+    const std::vector<Case> cases = {
+        {"an empty file, before the look", "", true},
+        {"an empty file, between the look and the making", "", false},
+        {"a copy's lines, before the look", lines, true},
+        {"a copy's lines, between the look and the making", lines, false},
+    };
+    const std::vector<int> oneLink(8, oneLinkSeen);
+    for (const auto& c : cases) {
+        LibraryScene scene;
+        scene.writePack("P.txt", "r1: AA\n");
+        const auto store = openStore(scene);
+        const std::string lock = scene.pack("P.txt.lock");
+        const std::string kept = scene.root("notes.txt");
+        writeFile(kept, c.holds);
+        const auto giveName = [&] { ASSERT_EQ(::link(kept.c_str(), lock.c_str()), 0); };
+        if (c.beforeTheLook) giveName();
+        else SystemCalls::runBefore(Call::open, "/P.txt.lock", giveName);
+        SystemCalls::failInTurn(Call::lstat, "/P.txt.lock", oneLink);
+        SystemCalls::failInTurn(Call::fstat, "/P.txt.lock", oneLink);
+        const bool saved = store->save("r2", {}, parsed("KK"), "P", std::nullopt);
+        SystemCalls::clear();
+        EXPECT_TRUE(saved) << c.what << ": " << store->error().value_or("");
+        EXPECT_EQ(readFile(scene.pack("P.txt")), "r1: AA\nr2: KK\n") << c.what;
+        ASSERT_TRUE(fs::exists(kept)) << c.what << ": its own name was removed";
+        EXPECT_EQ(readFile(kept), c.holds) << c.what << ": written into";
+        EXPECT_FALSE(fs::exists(lock)) << c.what << ": a lock was left";
+    }
 }
 
 constexpr int copies = 3;

@@ -56,8 +56,8 @@ void arm(Call call, std::string_view fragment, const std::vector<int>& errors, i
 }
 
 // Acts on a call whose fault is set and whose path holds the fault's text: stops it,
-// and gives the error it is to fail with (errno is then set), 0 for none, or
-// noLinkLeft.
+// and gives the error it is to fail with (errno is then set), 0 for none, noLinkLeft
+// or oneLinkSeen.
 int strike(Call call, std::string_view path) {
     Fault& f = faults[static_cast<size_t>(call)];
     if (!f.set.load(std::memory_order_acquire)) return 0;
@@ -87,13 +87,20 @@ int strike(Call call, std::string_view path) {
 // Whether the call is to fail (errno is then set).
 bool strikes(Call call, std::string_view path) { return strike(call, path) > 0; }
 
-// An lstat of the C library's, made to fail or to see no link left as told.
+// What a look that goes through reports when told to see the file otherwise.
+template <class Status>
+void seeAsTold(int told, Status* status) {
+    if (told == noLinkLeft) status->st_nlink = 0;
+    if (told == oneLinkSeen && status->st_nlink > 0) status->st_nlink = 1;
+}
+
+// An lstat of the C library's, made to fail or to see the links as told.
 template <class Status>
 int lstatAs(int (*real)(const char*, Status*), const char* path, Status* status) {
-    const int error = strike(Call::lstat, path);
-    if (error > 0) return -1;
+    const int told = strike(Call::lstat, path);
+    if (told > 0) return -1;
     const int result = real(path, status);
-    if (result == 0 && error == noLinkLeft) status->st_nlink = 0;
+    if (result == 0) seeAsTold(told, status);
     return result;
 }
 
@@ -111,9 +118,22 @@ struct FilePath {
     std::string_view view() const { return {bytes.data(), length}; }
 };
 
-bool strikesFile(Call call, int fd) {
-    if (!faults[static_cast<size_t>(call)].set.load(std::memory_order_acquire)) return false;
-    return strikes(call, FilePath(fd).view());
+// What strike gives for a call on an open file.
+int strikeFile(Call call, int fd) {
+    if (!faults[static_cast<size_t>(call)].set.load(std::memory_order_acquire)) return 0;
+    return strike(call, FilePath(fd).view());
+}
+
+bool strikesFile(Call call, int fd) { return strikeFile(call, fd) > 0; }
+
+// An fstat of the C library's, made to fail or to see the links as told.
+template <class Status>
+int fstatAs(int (*real)(int, Status*), int fd, Status* status) {
+    const int told = strikeFile(Call::fstat, fd);
+    if (told > 0) return -1;
+    const int result = real(fd, status);
+    if (result == 0) seeAsTold(told, status);
+    return result;
 }
 
 // The C library's own function of that name.
@@ -187,15 +207,13 @@ int flock(int fd, int operation) noexcept {
 }
 
 int fstat(int fd, struct stat* status) noexcept {
-    if (calls::strikesFile(Call::fstat, fd)) return -1;
     static const auto real = calls::next<int (*)(int, struct stat*)>("fstat");
-    return real(fd, status);
+    return calls::fstatAs(real, fd, status);
 }
 
 int fstat64(int fd, struct stat64* status) noexcept {
-    if (calls::strikesFile(Call::fstat, fd)) return -1;
     static const auto real = calls::next<int (*)(int, struct stat64*)>("fstat64");
-    return real(fd, status);
+    return calls::fstatAs(real, fd, status);
 }
 
 int lstat(const char* path, struct stat* status) noexcept {

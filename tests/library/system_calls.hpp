@@ -1,13 +1,14 @@
 #pragma once
 // Single system calls made to fail or to stop, for the library tests: the next calls
 // of open, flock, fstat, lstat, rename or unlink on a file whose path holds a given
-// text fail with given errors (or, for lstat, see the file as another process's
-// removal of its last name lets it be seen), or one stops until the test lets it go on (the moment a loaded
-// machine, a swapping one or a stopped process would take), or one first does what
-// the test asks (what another process might do in that moment). The test program defines
-// these calls itself, so the library's code reaches them first; while nothing is set
-// they pass every call straight on to the C library. They also count the sleeps of
-// each thread, so that a test can tell that nothing was waited for.
+// text fail with given errors (or, for lstat and fstat, see the file as another
+// process's removal of one of its names lets it be seen), or one stops until the test
+// lets it go on (the moment a loaded machine, a swapping one or a stopped process
+// would take), or one first does what the test asks (what another process might do in
+// that moment). The test program defines these calls itself, so the library's code
+// reaches them first; while nothing is set they pass every call straight on to the C
+// library. They also count the sleeps of each thread, so that a test can tell that
+// nothing was waited for.
 //
 // One fault of each kind of call at a time; a fault set before a fork() acts in the
 // child.
@@ -23,13 +24,17 @@ enum class Call { open, flock, fstat, lstat, rename, unlink };
 // The "error" of an lstat that goes through and reports the file with no link left, as
 // an lstat may while another process removes the file's last name.
 inline constexpr int noLinkLeft = -1;
+// The "error" of an lstat or fstat that goes through and reports the file with one
+// link, as a look may while another process removes a second name of the file.
+inline constexpr int oneLinkSeen = -2;
 
 // The next `call` on a path that holds `fragment` fails with `error` (for rename, the
 // path of the file renamed; for flock and fstat, the path of the open file).
 void failNext(Call call, std::string_view fragment, int error);
 
 // The next calls on such a path, one error each in turn; an error of 0 lets its call
-// through to the C library, and so does noLinkLeft, with that change. At most eight.
+// through to the C library, and so do noLinkLeft and oneLinkSeen, with that change.
+// At most eight.
 void failInTurn(Call call, std::string_view fragment, const std::vector<int>& errors);
 
 // The next `call` on a path that holds `fragment` first writes one byte to the file
