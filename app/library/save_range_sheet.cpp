@@ -73,7 +73,7 @@ SaveRangeSheet::SaveRangeSheet(AppModel& model, SaveRequest request, QWidget* pa
     p.setColor(QPalette::Window, Theme::background);
     setPalette(p);
 
-    auto* column = new QVBoxLayout(this);
+    auto* column = new QVBoxLayout(Sheet::body(this));
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(14);
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenuBar>
 #include <QLayout>
+#include <QScrollArea>
 #include <QTimer>
 
 #include "app/model/app_model.hpp"
@@ -15,8 +16,9 @@ namespace brindmoor {
 MainWindow::MainWindow(AppModel& model, std::optional<QRect> screenArea, QWidget* parent)
     : QMainWindow(parent), screenArea_(std::move(screenArea)) {
     setWindowTitle("Brindmoor");
-    content_ = new ContentView(model, this);
-    setCentralWidget(content_);
+    content_ = new ContentView(model);
+    scroll_ = scrollingContent(content_, this);
+    setCentralWidget(scroll_);
 
     QMenu* equity = menuBar()->addMenu("Equity");
     calculate_ = equity->addAction("Calculate");
@@ -35,7 +37,7 @@ MainWindow::MainWindow(AppModel& model, std::optional<QRect> screenArea, QWidget
     help->addAction(about_);
 
     const WindowFit fit = fitWindow(content_->sizeHint(), designMinimum(), contentRoom(this, screenArea_, menuSize()));
-    content_->setMinimumSize(fit.minimum);
+    scroll_->setMinimumSize(fit.minimum);
     resize(fit.content + menuSize());
 }
 
@@ -52,10 +54,10 @@ bool MainWindow::event(QEvent* event) {
 
 void MainWindow::fitToScreen() {
     const QSize room = contentRoom(this, screenArea_, menuSize());
-    content_->setMinimumSize(fitWindow(content_->sizeHint(), designMinimum(), room).minimum);
+    scroll_->setMinimumSize(fitWindow(content_->sizeHint(), designMinimum(), room).minimum);
     layout()->activate();  // the window's own minimum follows the content's at once
-    const QSize content = content_->size().boundedTo(room.expandedTo(content_->minimumSize()));
-    if (content != content_->size()) resize(content + menuSize());
+    const QSize content = scroll_->size().boundedTo(room.expandedTo(scroll_->minimumSize()));
+    if (content != scroll_->size()) resize(content + menuSize());
 }
 
 void MainWindow::addSolverMenu(QMenu* menu) { menuBar()->insertMenu(helpMenu_, menu); }

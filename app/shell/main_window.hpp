@@ -7,6 +7,8 @@
 // screen leaves when that is smaller: the screen's available area, or `screenArea`
 // when one is given (tests give one). Once the window system has framed the window,
 // the sizes are fitted again with the real frame, and the window shrinks if it must.
+// The content stands in a scroll area: where that room is less than its layout
+// needs, it keeps what it needs and scrolls.
 
 #include <optional>
 
@@ -15,6 +17,7 @@
 
 class QAction;
 class QMenu;
+class QScrollArea;
 
 namespace brindmoor {
 
@@ -44,6 +47,7 @@ private:
     std::optional<QRect> screenArea_;
     bool framed_ = false;
     ContentView* content_;
+    QScrollArea* scroll_;
     QAction* calculate_;
     QAction* stop_;
     QAction* about_;

@@ -2,7 +2,9 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QScrollArea>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "app/shell/window_fit.hpp"
 #include "app/solverwindow/solver_hands_panel.hpp"
@@ -17,17 +19,26 @@ SolverWindow::SolverWindow(SolverModel& model, std::optional<QRect> screenArea, 
     setWindowTitle("Brindmoor Solver");
     // Only the main window's closing ends the application.
     setAttribute(Qt::WA_QuitOnClose, false);
-    auto* row = new QHBoxLayout(this);
+    // The three panels scroll where the window has less room than they need.
+    auto* panels = new QWidget;
+    auto* row = new QHBoxLayout(panels);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(12);
-    setup_ = new SolverSetupPanel(model, this);
+    setup_ = new SolverSetupPanel(model, panels);
     row->addWidget(setup_);
-    tree_ = new SolverTreePanel(model, this);
-    tree_->setMinimumWidth(480);
-    row->addWidget(tree_, 1);
-    hands_ = new SolverHandsPanel(model, this);
+    // The tree panel takes the width left over: at least 480 px, and never less than
+    // its rows need (a header with many board cards needs a little more).
+    tree_ = new SolverTreePanel(model, panels);
+    auto* middle = new QVBoxLayout;
+    middle->addStrut(480);
+    middle->addWidget(tree_);
+    row->addLayout(middle, 1);
+    hands_ = new SolverHandsPanel(model, panels);
     hands_->setFixedWidth(340);
     row->addWidget(hands_);
+    auto* whole = new QVBoxLayout(this);
+    whole->setContentsMargins(0, 0, 0, 0);
+    whole->addWidget(scrollingContent(panels, this));
 
     const WindowFit fit = fitWindow(defaultSize, minimumContent, contentRoom(this, screenArea_, QSize(0, 0)));
     setMinimumSize(fit.minimum);

@@ -4,7 +4,8 @@
 // and 12 px from the edges, on the window background. Like the main window it opens
 // at 1280 by 820 and is never smaller than 1180 by 760, each at most the room the
 // screen leaves (its available area, or `screenArea` when one is given, less the
-// window's frame once the window system has framed it). Closing it does not quit the
+// window's frame once the window system has framed it). Where that room is less than
+// the panels need, they keep what they need and scroll. Closing it does not quit the
 // application.
 
 #include <optional>

@@ -3,7 +3,14 @@
 #include <QBoxLayout>
 #include <QDialog>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace brindmoor::Sheet {
 
@@ -11,6 +18,7 @@ namespace {
 
 constexpr const char* centringName = "sheetCentring";
 constexpr const char* contentHeightName = "sheetContentHeight";
+constexpr const char* scrollName = "sheetScroll";
 
 // Keeps the sheet centred over its window: when it is shown, and when the window
 // moves or is resized while it is shown.
@@ -42,35 +50,53 @@ private:
     QPointer<QWidget> window_;
 };
 
+// The height a sheet may take: its screen's free area less its frame (before the
+// window system has framed it, the frame of its window).
+int room(const QDialog* sheet) {
+    const QScreen* screen = sheet->screen() ? sheet->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return QWIDGETSIZE_MAX;
+    QMargins frame;
+    if (const QWindow* handle = sheet->windowHandle()) frame = handle->frameMargins();
+    if (frame.isNull() && sheet->parentWidget())
+        if (const QWindow* handle = sheet->parentWidget()->window()->windowHandle()) frame = handle->frameMargins();
+    return std::max(1, screen->availableGeometry().height() - frame.top() - frame.bottom());
+}
+
 // Sets the sheet's height to what its content needs at its width each time the
-// content asks for a new layout. The layout has handled that request before this
-// filter sees it, so a shrinking content already stands at the top of the old height.
+// content asks for a new layout, as far as the screen has room; the content scrolls
+// beyond that. The layout has handled that request before this filter sees it, so a
+// shrinking content already stands at the top of the old height.
 class ContentHeight final : public QObject {
 public:
-    ContentHeight(QDialog* sheet, QBoxLayout* column) : QObject(sheet), sheet_(sheet), column_(column) {
+    ContentHeight(QDialog* sheet, QBoxLayout* column)
+        : QObject(sheet), sheet_(sheet), body_(column->parentWidget()), column_(column), width_(sheet->width()) {
         setObjectName(contentHeightName);
-        sheet->installEventFilter(this);
+        body_->installEventFilter(this);
     }
 
     void fit() {
-        const int width = sheet_->width();
-        const int wanted = column_->hasHeightForWidth() ? column_->totalHeightForWidth(width)
+        const int wanted = column_->hasHeightForWidth() ? column_->totalHeightForWidth(width_)
                                                         : column_->totalSizeHint().height();
-        if (wanted == sheet_->height() && sheet_->minimumHeight() == wanted) return;
+        const int height = std::min(wanted, room(sheet_));
+        const auto* area = sheet_->findChild<QScrollArea*>(scrollName);
+        const int width = width_ + (height < wanted && area ? area->verticalScrollBar()->sizeHint().width() : 0);
+        if (height == sheet_->height() && sheet_->minimumHeight() == height && width == sheet_->width()) return;
         // The space below the content is blank; drawn now, the window shows no old
         // picture there while the window manager has not yet applied the smaller size.
-        if (wanted < sheet_->height() && sheet_->isVisible()) sheet_->repaint();
-        sheet_->setFixedHeight(wanted);
+        if (height < sheet_->height() && sheet_->isVisible()) sheet_->repaint();
+        sheet_->setFixedSize(width, height);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == sheet_ && event->type() == QEvent::LayoutRequest) fit();
+        if (watched == body_ && event->type() == QEvent::LayoutRequest) fit();
         return false;
     }
 
 private:
     QDialog* sheet_;
+    QWidget* body_;
     QBoxLayout* column_;
+    int width_;  // the content's
 };
 
 }  // namespace
@@ -93,6 +119,23 @@ void open(QDialog* sheet) {
         centring->centre();
     }
     sheet->open();
+}
+
+QWidget* body(QDialog* sheet) {
+    auto* area = new QScrollArea(sheet);
+    area->setObjectName(scrollName);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget;
+    area->setWidget(content);
+    // The sheet's own background shows through: the sheet paints it.
+    area->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    auto* whole = new QVBoxLayout(sheet);
+    whole->setContentsMargins(0, 0, 0, 0);
+    whole->addWidget(area);
+    return content;
 }
 
 void followContent(QDialog* sheet, QBoxLayout* column) {

@@ -11,16 +11,23 @@
 
 class QBoxLayout;
 class QDialog;
+class QWidget;
 
 namespace brindmoor::Sheet {
 
 // Opens `sheet` over its parent's window with QDialog::open().
 void open(QDialog* sheet);
 
+// The widget that holds the content of `sheet`, in a frameless scroll area that fills
+// the sheet; for a sheet that follows its content, which lays its content out on it.
+QWidget* body(QDialog* sheet);
+
 // Makes the height of `sheet`, whose width is fixed, follow its content, the items of
-// `column` (its layout). It grows at once. It shrinks once the height it gives up has
-// been painted blank, so that where a window manager applies the smaller size late,
-// the window shows nothing stale meanwhile. The content stays at the top throughout.
+// `column` (the layout of its body). It grows at once. It shrinks once the height it
+// gives up has been painted blank, so that where a window manager applies the smaller
+// size late, the window shows nothing stale meanwhile. The content stays at the top
+// throughout. It never grows past the height of the screen's free area (less the
+// frame): there the content scrolls, and the sheet widens by the scroll bar.
 void followContent(QDialog* sheet, QBoxLayout* column);
 
 }  // namespace brindmoor::Sheet

@@ -13,7 +13,6 @@
 namespace brindmoor {
 
 ContentView::ContentView(AppModel& model, QWidget* parent) : QWidget(parent) {
-    setMinimumSize(minimumWidth, minimumHeight);
     auto* columns = new QHBoxLayout(this);
     columns->setContentsMargins(12, 12, 12, 12);
     columns->setSpacing(12);
@@ -22,8 +21,14 @@ ContentView::ContentView(AppModel& model, QWidget* parent) : QWidget(parent) {
     players_->setFixedWidth(260);
     columns->addWidget(players_);
 
+    // The range panel takes the width left over: at least 500 px, and never less than
+    // its rows need (its board row needs a little more), which matters where the
+    // content is at its smallest, on a screen narrower than the window's minimum.
     range_ = new RangePanel(model, this);
-    columns->addWidget(range_, 1);
+    auto* middle = new QVBoxLayout;
+    middle->addStrut(500);
+    middle->addWidget(range_);
+    columns->addLayout(middle, 1);
 
     auto* right = new QVBoxLayout;
     right->setSpacing(12);

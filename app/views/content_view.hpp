@@ -2,7 +2,8 @@
 // The main window's content: the players column (260 px), the range panel (at least
 // 500 px, taking the width left over) and the right column (360 px) with the equity
 // panel above the side panel, 12 px apart and 12 px from the edges, on the window
-// background.
+// background. Its own smallest size is what its layout needs; the window keeps it at
+// 1180 by 760 or more where the screen has room for that.
 
 #include <QWidget>
 

@@ -52,6 +52,13 @@ protected:
     SolverModel& reopenSolver() {
         solverModel.reset();
         settings->sync();
+        solverModel = std::make_unique<SolverModel>(*model, solverServices());
+        return *solverModel;
+    }
+
+    // Services on the settings file whose queues, preview wait, clock and memory are
+    // the test's; a new model takes them, and the test's handles then lead to it.
+    SolverModel::Services solverServices() {
         auto s = std::make_unique<FakeScheduler>();
         auto q = std::make_unique<FakeQueue>();
         auto e = std::make_unique<FakeQueue>();
@@ -66,8 +73,7 @@ protected:
         services.clock = [c = clock] { return c->read(); };
         services.physicalMemory = [m = memory] { return *m; };
         services.processors = [] { return 1; };
-        solverModel = std::make_unique<SolverModel>(*model, std::move(services));
-        return *solverModel;
+        return services;
     }
 
     // Runs one block of a queue; false when it was empty.

@@ -4,26 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "app/test_screen.hpp"
 #include "app/theme/theme.hpp"
 
 int main(int argc, char** argv) {
     QTemporaryDir dir;
-    QByteArray screen = qgetenv("BRINDMOOR_TEST_SCREEN");
-    if (screen.isEmpty()) screen = "1920x1080";
-    const QList<QByteArray> wh = screen.split('x');
-    const QString config = dir.path() + "/screen.json";
-    {
-        QFile f(config);
-        if (wh.size() == 2 && f.open(QIODevice::WriteOnly)) {
-            f.write("{\"screens\": [{\"name\": \"test\", \"x\": 0, \"y\": 0, \"width\": " + wh[0] +
-                    ", \"height\": " + wh[1] + ", \"logicalDpi\": 96}]}");
-        }
-    }
-    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toUtf8());
+    brindmoor::testing::useTestScreen(dir);
     QApplication app(argc, argv);
     QApplication::setOrganizationName("BrindmoorTests");
     QApplication::setApplicationName("BrindmoorSolverViewTests");

@@ -51,7 +51,8 @@ TEST_F(ViewTest, WindowIsBrindmoorAtItsSizes) {
     app.start();
     MainWindow* w = app.mainWindow();
     EXPECT_EQ(w->windowTitle(), "Brindmoor");
-    EXPECT_EQ(w->content()->minimumSize(), QSize(1180, 760));
+    // The minimum is held by the content's area, the scroll area it stands in.
+    EXPECT_EQ(w->centralWidget()->minimumSize(), QSize(1180, 760));
     EXPECT_EQ(w->content()->size(), QSize(1280, 820));
     ASSERT_EQ(app.model().players().size(), 2u);
     EXPECT_EQ(app.model().players()[0].name, "Player 1");
@@ -82,7 +83,7 @@ TEST_F(ViewTest, WindowFitsAScreenSmallerThanItsSizes) {
 
     // Default and minimum: the design's size or the screen's room, whichever is smaller.
     EXPECT_EQ(w->content()->size(), QSize(1280, 768 - frame - menu));
-    EXPECT_EQ(w->content()->minimumSize(), QSize(1180, 768 - frame - menu));
+    EXPECT_EQ(w->centralWidget()->minimumSize(), QSize(1180, 768 - frame - menu));
     EXPECT_LE(w->frameGeometry().height(), screen.height());
     EXPECT_LE(w->minimumSizeHint().height(), screen.height());
 

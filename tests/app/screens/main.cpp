@@ -1,0 +1,24 @@
+// Both windows on a screen of the size BRINDMOOR_TEST_SCREEN gives ("1024x600"), or
+// 1920 by 1080 when it gives none, driven as real widgets on the offscreen platform.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "app/test_screen.hpp"
+#include "app/theme/theme.hpp"
+
+int main(int argc, char** argv) {
+    QTemporaryDir dir;
+    brindmoor::testing::useTestScreen(dir);
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName("BrindmoorTests");
+    QApplication::setApplicationName("BrindmoorScreenTests");
+    // The widgets are tested with the application's own look.
+    brindmoor::Theme::apply(app);
+    // Never the user's real settings or folders.
+    QStandardPaths::setTestModeEnabled(true);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,317 @@
+// Both windows on screens from a large one down to screens smaller than the windows'
+// smallest size (960 by 540 is what a 1920 by 1080 laptop gives at 200%): each window
+// and each sheet fits the screen, no widget gets less than its layout needs, and every
+// button and field lies in the window or in what a scroll area scrolls. On a screen of
+// 1366 by 768 or larger, nothing scrolls. The offscreen platform's screen is fixed for
+// a process, so the table starts this program again for each size.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QComboBox>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/library/library_view.hpp"
+#include "app/library/save_range_sheet.hpp"
+#include "app/shell/brindmoor_app.hpp"
+#include "app/shell/main_window.hpp"
+#include "app/shell/study_notice_sheet.hpp"
+#include "app/views/clamped_text.hpp"
+#include "app/views/content_view.hpp"
+#include "app/views/side_panel.hpp"
+#include "core/cards.hpp"
+#include "app/solverwindow_views/solver_view_fixture.hpp"
+
+using namespace brindmoor;
+using namespace brindmoor::testing;
+
+namespace {
+
+std::string sizeText(QSize size) { return std::to_string(size.width()) + "x" + std::to_string(size.height()); }
+
+std::string describe(const QWidget* widget) {
+    std::string text = widget->metaObject()->className();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget); button && !button->text().isEmpty())
+        text += " \"" + button->text().toStdString() + "\"";
+    else if (!widget->accessibleName().isEmpty())
+        text += " \"" + widget->accessibleName().toStdString() + "\"";
+    else if (const auto* field = qobject_cast<const QLineEdit*>(widget))
+        text += " \"" + field->placeholderText().toStdString() + "\"";
+    return text;
+}
+
+// Buttons and fields: what a user must be able to reach.
+bool isControl(const QWidget* widget) {
+    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLineEdit*>(widget) ||
+           qobject_cast<const QComboBox*>(widget) ||
+           (qobject_cast<const QAbstractSlider*>(widget) && !qobject_cast<const QScrollBar*>(widget));
+}
+
+// The widgets of `window` shown now, the window first; not those of other windows
+// (a sheet is a child of its window).
+std::vector<QWidget*> shownWidgets(QWidget* window) {
+    std::vector<QWidget*> shown{window};
+    for (QWidget* widget : window->findChildren<QWidget*>())
+        if (widget->isVisible() && widget->window() == window) shown.push_back(widget);
+    return shown;
+}
+
+// The least size a widget needs, as the layout it stands in sees it: its minimum size
+// where one is set, else its minimum size hint (for a widget with a layout, the
+// layout's minimum); where its height follows its width, the least height at its
+// width, and for a text that wraps, its whole height there.
+QSize needs(const QWidget* widget) {
+    QSize least = widget->minimumSizeHint();
+    if (const QLayout* layout = widget->layout(); layout && layout->hasHeightForWidth())
+        least.setHeight(layout->totalMinimumHeightForWidth(widget->width()));
+    else if (!layout && widget->sizePolicy().hasHeightForWidth())
+        least.setHeight(widget->heightForWidth(widget->width()));
+    if (widget->minimumWidth() > 0) least.setWidth(widget->minimumWidth());
+    if (widget->minimumHeight() > 0) least.setHeight(widget->minimumHeight());
+    const QSizePolicy policy = widget->sizePolicy();
+    if (policy.horizontalPolicy() == QSizePolicy::Ignored) least.setWidth(0);
+    if (policy.verticalPolicy() == QSizePolicy::Ignored) least.setHeight(0);
+    return least;
+}
+
+// A widget smaller than it needs, in words; empty when it has what it needs. A scroll
+// area may give up what it scrolls, so it needs nothing.
+std::string squeezed(const QWidget* widget) {
+    if (qobject_cast<const QAbstractScrollArea*>(widget)) return {};
+    const QSize least = needs(widget);
+    if (widget->width() >= least.width() && widget->height() >= least.height()) return {};
+    return describe(widget) + " is " + sizeText(widget->size()) + " where it needs " + sizeText(least);
+}
+
+// A control that cannot be brought into view, in words; empty when it can. Going out
+// from the control, it lies inside each widget it stands in, up to the window; in a
+// scroll area, inside the content that the area scrolls, and on each axis either
+// inside the area's view or on an axis that the area's scroll bar scrolls.
+std::string unreachable(QWidget* control, const QWidget* window) {
+    QWidget* at = control;
+    QRect rect = control->rect();  // in the coordinates of `at`
+    while (at != window) {
+        QWidget* parent = at->parentWidget();
+        const QRect inParent = rect.translated(at->pos());
+        auto* area = qobject_cast<QAbstractScrollArea*>(parent->parentWidget());
+        if (area && area->viewport() == parent) {
+            if (!at->rect().contains(rect)) return describe(control) + " lies outside what " + describe(area) + " scrolls";
+            const QRect view = parent->rect();
+            const bool across = (inParent.left() >= view.left() && inParent.right() <= view.right()) ||
+                                area->horizontalScrollBar()->isVisible();
+            const bool down = (inParent.top() >= view.top() && inParent.bottom() <= view.bottom()) ||
+                              area->verticalScrollBar()->isVisible();
+            if (!across || !down) return describe(control) + " lies outside the view of " + describe(area) + ", which does not scroll there";
+            at = area;
+            rect = area->rect();
+            continue;
+        }
+        if (!parent->rect().contains(inParent)) return describe(control) + " lies outside " + describe(parent);
+        at = parent;
+        rect = inParent;
+    }
+    return {};
+}
+
+// Everything wrong with a window as it stands, one line each.
+std::vector<std::string> faults(QWidget* window) {
+    std::vector<std::string> found;
+    const QRect screen = window->screen()->availableGeometry();
+    if (window->frameGeometry().width() > screen.width() || window->frameGeometry().height() > screen.height())
+        found.push_back(describe(window) + " with its frame is " + sizeText(window->frameGeometry().size()) +
+                        " on a screen of " + sizeText(screen.size()));
+    for (QWidget* widget : shownWidgets(window)) {
+        if (std::string fault = squeezed(widget); !fault.empty()) found.push_back(fault);
+        if (!isControl(widget)) continue;
+        if (std::string fault = unreachable(widget, window); !fault.empty()) found.push_back(fault);
+    }
+    return found;
+}
+
+std::string lines(const std::vector<std::string>& texts) {
+    std::string joined;
+    for (const std::string& text : texts) joined += text + "\n";
+    return joined;
+}
+
+// On a screen of 1366 by 768 or larger nothing scrolls (there the grid gives way).
+bool nothingScrollsOn(const QScreen* screen) { return screen->size().width() >= 1366 && screen->size().height() >= 768; }
+
+// Handles posted events, deferred deletions among them, until a round has handled no
+// layout request: a change of what a widget needs reaches its window one layout a
+// round.
+void settleLayouts() {
+    struct Requests final : QObject {
+        int seen = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::LayoutRequest) ++seen;
+            return false;
+        }
+    } requests;
+    QCoreApplication::instance()->installEventFilter(&requests);
+    do {
+        requests.seen = 0;
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    } while (requests.seen > 0);
+    QCoreApplication::instance()->removeEventFilter(&requests);
+}
+
+class WindowsOnThisScreen : public SolverViewTest {
+protected:
+    void TearDown() override {
+        app.reset();
+        SolverViewTest::TearDown();
+    }
+
+    BrindmoorApp& start() {
+        auto s = std::make_unique<FakeScheduler>();
+        auto r = std::make_unique<FakeRunner>();
+        scheduler = s.get();
+        jobs = r->jobs;
+        AppModelServices services;
+        services.settings = settings.get();
+        services.scheduler = std::move(s);
+        services.runner = std::move(r);
+        app = std::make_unique<BrindmoorApp>(std::move(services), std::nullopt, solverServices());
+        app->start();
+        return *app;
+    }
+
+    // Shown and framed, its sizes fitted to the frame.
+    static void waitForFrame(QWidget* window) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window, windowWaitMs));
+        settleLayouts();
+    }
+
+    // A window as it stands, and then at its smallest size: it fits the screen, each
+    // widget has what its layout needs, and each control can be reached. On a screen of
+    // 1366 by 768 or larger, the content takes the room of its scroll area (where the
+    // window has one), without scroll bars.
+    static void expectFits(QWidget* window, QScrollArea* content, const std::string& state) {
+        for (const bool smallest : {false, true}) {
+            SCOPED_TRACE(state + (smallest ? ", at its smallest size" : ", at its first size"));
+            const QSize first = window->size();
+            settleLayouts();
+            if (smallest) {
+                window->resize(window->minimumSize());
+                settleLayouts();
+            }
+            EXPECT_EQ(lines(faults(window)), "");
+            if (content && nothingScrollsOn(window->screen())) {
+                EXPECT_FALSE(content->horizontalScrollBar()->isVisible());
+                EXPECT_FALSE(content->verticalScrollBar()->isVisible());
+                EXPECT_EQ(content->widget()->size(), content->viewport()->size());
+            }
+            if (smallest) {
+                window->resize(first);
+                settleLayouts();
+            }
+        }
+    }
+
+    std::unique_ptr<BrindmoorApp> app;
+};
+
+TEST_F(WindowsOnThisScreen, EveryWindowFitsAndEveryControlCanBeReached) {
+    BrindmoorApp& a = start();
+    MainWindow* main = a.mainWindow();
+    auto* mainContent = qobject_cast<QScrollArea*>(main->centralWidget());
+    waitForFrame(main);
+
+    // At the first start, the study notice over the window.
+    StudyNoticeSheet* notice = a.noticeSheet();
+    ASSERT_NE(notice, nullptr);
+    waitForFrame(notice);
+    EXPECT_EQ(lines(faults(notice)), "");
+    notice->accept();
+    settleLayouts();
+
+    AppModel& m = a.model();
+    expectFits(main, mainContent, "two players, the Library tab");
+
+    // The save sheet at its tallest: a new pack based on the starter pack, whose name
+    // is refused as too long.
+    LibraryView* library = main->content()->sidePanel()->libraryPage();
+    library->saveButton()->click();
+    SaveRangeSheet* sheet = library->saveSheet();
+    ASSERT_NE(sheet, nullptr);
+    waitForFrame(sheet);
+    ASSERT_TRUE(sheet->packBox()->currentText().startsWith("New pack based on")) << sheet->packBox()->currentText().toStdString();
+    QTest::keyClicks(sheet->newPackField(), QString(300, 'x'));
+    settleLayouts();
+    ASSERT_TRUE(sheet->refusalLabel()->isVisible());
+    EXPECT_EQ(lines(faults(sheet)), "");
+    sheet->reject();
+    settleLayouts();
+
+    // Six players with their equities, a board of four cards and its hits.
+    while (m.players().size() < 6) m.addPlayer();
+    m.setBoardCards(Cards::parseList("Ks7d2c5h").value());
+    m.calculate();
+    scheduler->advance(1000);
+    ASSERT_FALSE(jobs->empty());
+    jobs->back().done(resultFor(6, true));
+    deliver();
+    m.setSideTab(SideTab::hits);
+    settleLayouts();
+    expectFits(main, mainContent, "six players, the Board hits tab");
+    m.setSideTab(SideTab::groups);
+    settleLayouts();
+    expectFits(main, mainContent, "six players, the Groups tab");
+
+    // The solver window while it counts the tree, then with a solved spot.
+    a.openSolver();
+    SolverWindow* solver = a.solverWindow();
+    ASSERT_NE(solver, nullptr);
+    auto* solverContent = solver->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+    waitForFrame(solver);
+    expectFits(solver, solverContent, "the solver window, counting the tree");
+    finishPreview();
+    ASSERT_TRUE(a.solverModel().canSolve()) << a.solverModel().size().text;
+    solver->setupPanel()->solveButton()->click();
+    runQueue();
+    settleLayouts();
+    ASSERT_FALSE(a.solverModel().running());
+    expectFits(solver, solverContent, "the solver window, solved");
+}
+
+// Each screen size in a process of its own, all at once.
+TEST(ScreenSizes, EveryWindowFitsEveryScreen) {
+    const char* const screens[] = {"1920x1080", "1366x768", "1024x600", "960x540", "800x600"};
+    std::vector<std::unique_ptr<QProcess>> children;
+    for (const char* screen : screens) {
+        auto child = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("BRINDMOOR_TEST_SCREEN", screen);
+        environment.remove("GTEST_OUTPUT");
+        child->setProcessEnvironment(environment);
+        child->setProcessChannelMode(QProcess::MergedChannels);
+        child->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=WindowsOnThisScreen.*"});
+        children.push_back(std::move(child));
+    }
+    for (size_t i = 0; i < children.size(); ++i) {
+        SCOPED_TRACE(screens[i]);
+        QProcess& child = *children[i];
+        ASSERT_TRUE(child.waitForStarted(-1)) << child.errorString().toStdString();
+        child.waitForFinished(-1);
+        const std::string output = child.readAll().toStdString();
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output;
+        EXPECT_EQ(child.exitCode(), 0) << output;
+        // A filter that matched nothing would pass too.
+        EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
+    }
+}
+
+}  // namespace
