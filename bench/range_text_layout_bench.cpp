@@ -1,17 +1,25 @@
 // A long range text laid out as a player card lays it out (two lines of 260 px that
 // break between its parts), against the same text laid out as plain text; the tooltip
-// of such a text, cut to the screen. Each text is about 30,000 or 100,000 characters,
-// and 1, 4 and 16 times 25,000, in three shapes: parts joined by commas alone
-// ("AA,KK,QQ,..."), single combinations with weights (a solved range sent back), and
-// parts that hold a "-" ("KK-QQ"). The time of each should grow with the text's length
-// alone.
+// of such a text, cut to the screen; and the tooltips of long texts with tabs, in a
+// script drawn in a fallback font, and with a line separator after every few words.
+// Each text is about 30,000 or 100,000 characters, and 1, 4 and 16 times 25,000; the
+// range texts in three shapes: parts joined by commas alone ("AA,KK,QQ,..."), single
+// combinations with weights (a solved range sent back), and parts that hold a "-"
+// ("KK-QQ"). The time of each should grow with the text's length alone: beside the
+// range text's layout and the tooltips, each run times Qt's own layout of the same
+// text, the same lines at the same width, and prints the ratio of the two ("over_qt"),
+// which stays the same from length to length unless our work grows faster than the
+// text.
 #include <benchmark/benchmark.h>
 
 #include <cctype>
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include <QApplication>
+#include <QTextLayout>
+#include <QToolTip>
 
 #include "app/theme/as_written.hpp"
 #include "app/theme/theme.hpp"
@@ -72,13 +80,66 @@ QString rangeText(Shape shape, qsizetype length, int variant) {
 
 QFont rangeFont() { return Theme::font(11, QFont::Normal, Theme::Design::monospaced); }
 
-// A player card's range text: two lines of 260 px, read whole on hover when cut.
-void layOut(benchmark::State& state, bool asRangeText) {
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// Qt's own layout of a text: its first `count` lines at `width`, as plain text that
+// wraps at word boundaries, or anywhere in a word wider than the line.
+double qtLayoutSeconds(const QString& text, const QFont& font, double width, qsizetype count) {
+    const Clock::time_point start = Clock::now();
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (qsizetype k = 0; k < count; ++k) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(width);
+    }
+    layout.endLayout();
+    return secondsSince(start);
+}
+
+// The time of each run is ours alone; "over_qt" is the ratio of our time to Qt's own
+// layout of the same texts, timed in turn with ours.
+void reportAgainstQt(benchmark::State& state, double ours, double qt, qsizetype length) {
+    state.counters["chars"] = static_cast<double>(length);
+    state.counters["qt_ms"] = benchmark::Counter(qt * 1e3 / static_cast<double>(state.iterations()));
+    state.counters["over_qt"] = qt > 0 ? ours / qt : 0;
+}
+
+// A player card's range text: two lines of 260 px, read whole on hover when cut. It
+// lays out one line more than it shows, to see whether the text goes on.
+void BM_RangeText(benchmark::State& state) {
     const Shape shape = static_cast<Shape>(state.range(0));
     const QString texts[] = {rangeText(shape, state.range(1), 0), rangeText(shape, state.range(1), 1)};
     ClampedText view(rangeFont(), Qt::gray, 2);
     view.setFullTextTip(true);
-    view.setRangeText(asRangeText);
+    view.setRangeText(true);
+    view.resize(260, view.height());
+    view.show();
+    int turn = 0;
+    double ours = 0, qt = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        view.setText(texts[turn ^= 1]);
+        benchmark::DoNotOptimize(view.isCut());
+        const double seconds = secondsSince(start);
+        ours += seconds;
+        qt += qtLayoutSeconds(texts[turn], rangeFont(), 260, 3);
+        state.SetIterationTime(seconds);
+    }
+    reportAgainstQt(state, ours, qt, texts[0].size());
+}
+
+// The same card with its range text as plain text.
+void BM_PlainText(benchmark::State& state) {
+    const Shape shape = static_cast<Shape>(state.range(0));
+    const QString texts[] = {rangeText(shape, state.range(1), 0), rangeText(shape, state.range(1), 1)};
+    ClampedText view(rangeFont(), Qt::gray, 2);
+    view.setFullTextTip(true);
     view.resize(260, view.height());
     view.show();
     int turn = 0;
@@ -88,9 +149,6 @@ void layOut(benchmark::State& state, bool asRangeText) {
     }
     state.counters["chars"] = static_cast<double>(texts[0].size());
 }
-
-void BM_RangeText(benchmark::State& state) { layOut(state, true); }
-void BM_PlainText(benchmark::State& state) { layOut(state, false); }
 
 // The same card, its width changed: what a resize or a window that grows costs.
 void BM_RangeTextResized(benchmark::State& state) {
@@ -108,11 +166,44 @@ void BM_RangeTextResized(benchmark::State& state) {
     state.counters["chars"] = static_cast<double>(text.size());
 }
 
-// The tooltip of a cut range text, made to fit the screen.
+// A tooltip made to fit the screen, against Qt's own layout of its text in the
+// tooltip's font at the screen's width, as many lines as the tooltip shows.
+void timeTip(benchmark::State& state, const QString& text, QString (*make)(const QString&)) {
+    const double width = QGuiApplication::primaryScreen()->availableGeometry().width();
+    double ours = 0, qt = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        const QString tip = make(text);
+        const double seconds = secondsSince(start);
+        ours += seconds;
+        qt += qtLayoutSeconds(text, QToolTip::font(), width, tip.count(QStringLiteral("<br>")) + tip.count('\n') + 1);
+        state.SetIterationTime(seconds);
+    }
+    reportAgainstQt(state, ours, qt, text.size());
+}
+
+// The tooltip of a cut range text.
 void BM_RangeTextTip(benchmark::State& state) {
-    const QString text = rangeText(static_cast<Shape>(state.range(0)), state.range(1), 0);
-    for (auto _ : state) benchmark::DoNotOptimize(AsWritten::rangeTextTip(text, true));
-    state.counters["chars"] = static_cast<double>(text.size());
+    timeTip(state, rangeText(static_cast<Shape>(state.range(0)), state.range(1), 0),
+            [](const QString& text) { return AsWritten::rangeTextTip(text, true); });
+}
+
+enum TipShape { tabs, chinese, lineSeparators };
+
+// A text of the shape of about `length` characters: words and tabs, Chinese
+// characters (in a fallback font where the tooltip's font has none), or a few words
+// ended by U+2028 again and again.
+QString tipText(TipShape shape, qsizetype length) {
+    const QString unit = shape == tabs      ? QStringLiteral("word\tmore\t")
+                         : shape == chinese ? QString::fromUtf8("漢字")
+                                            : QStringLiteral("line of a note\u2028");
+    return unit.repeated(length / unit.size() + 1);
+}
+
+// The tooltip of such a text.
+void BM_TextTip(benchmark::State& state) {
+    timeTip(state, tipText(static_cast<TipShape>(state.range(0)), state.range(1)),
+            [](const QString& text) { return AsWritten::toolTip(text); });
 }
 
 void shapesAndLengths(benchmark::internal::Benchmark* b) {
@@ -122,12 +213,20 @@ void shapesAndLengths(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond);
 }
 
+void tipShapesAndLengths(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"shape", "length"});
+    for (const int shape : {tabs, chinese, lineSeparators})
+        for (const int length : {25'000, 100'000, 400'000}) b->Args({shape, length});
+    b->Unit(benchmark::kMillisecond);
+}
+
 }  // namespace
 
-BENCHMARK(BM_RangeText)->Apply(shapesAndLengths);
+BENCHMARK(BM_RangeText)->Apply(shapesAndLengths)->UseManualTime();
 BENCHMARK(BM_PlainText)->Apply(shapesAndLengths);
 BENCHMARK(BM_RangeTextResized)->Apply(shapesAndLengths);
-BENCHMARK(BM_RangeTextTip)->Apply(shapesAndLengths);
+BENCHMARK(BM_RangeTextTip)->Apply(shapesAndLengths)->UseManualTime();
+BENCHMARK(BM_TextTip)->Apply(tipShapesAndLengths)->UseManualTime();
 
 int main(int argc, char** argv) {
     // Laid out on Qt's offscreen platform unless a display is asked for.

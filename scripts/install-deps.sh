@@ -7,6 +7,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libtbb-dev
   qt6-base-dev qt6-qpa-plugins libgl-dev
   fonts-dejavu-core xvfb xauth locales
+  # Chinese characters, drawn in a fallback font, for the tooltip tests
+  fonts-droid-fallback
 )
 
 missing=()

@@ -269,6 +269,7 @@ LibraryView::LibraryView(AppModel& model, QWidget* parent)
     auto* captionColumn = new QVBoxLayout(captionBox);
     captionColumn->setContentsMargins(0, 0, 0, 0);
     caption_ = new ClampedText(Theme::font(11), Theme::textDim, captionLines, captionBox);
+    caption_->setFullTextTip(true);  // a pack's long name may cut it; it is read whole on hover
     captionColumn->addWidget(caption_);
     captionColumn->addStretch(1);
     spotColumn->addWidget(captionBox);

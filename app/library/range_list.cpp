@@ -13,6 +13,7 @@
 #include <QToolTip>
 
 #include "app/library/range_row.hpp"
+#include "app/theme/as_written.hpp"
 #include "app/theme/theme.hpp"
 #include "app/views/pointer_place.hpp"
 
@@ -181,7 +182,8 @@ bool RangeList::viewportEvent(QEvent* event) {
         rect.setHeight(RangeRow::height);
         QToolTip::showText(help->globalPos(),
                            RangeRow::toolTip(rect, saved(row), model_->texts(row), model_->showPack(),
-                                             QString::fromStdString("Click to load into " + playerName_)),
+                                             QString::fromStdString("Click to load into " + playerName_),
+                                             AsWritten::tipScreen(viewport(), help->globalPos())),
                            viewport(), rowRect(row));
         return true;
     }

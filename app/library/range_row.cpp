@@ -128,7 +128,7 @@ RangeRow::Lines RangeRow::lines(const QRectF& rect, const Texts& texts) {
 }
 
 QString RangeRow::toolTip(const QRectF& rect, const SavedRange& saved, const Texts& texts, bool showPack,
-                          const QString& help) {
+                          const QString& help, const QScreen* screen) {
     const Lines shownLines = lines(rect, texts);
     // The texts kept for drawing stop at longestShown characters: a longer one is cut.
     const QString name = QString::fromStdString(saved.name());
@@ -137,7 +137,7 @@ QString RangeRow::toolTip(const QRectF& rect, const SavedRange& saved, const Tex
     if (shownLines.name != name) whole << name;
     if (shownLines.subtitle != subtitleText) whole << subtitleText;
     if (whole.isEmpty()) return help;
-    return AsWritten::cutTextTip(whole.join(QLatin1Char('\n')), true, help);
+    return AsWritten::cutTextTip(whole.join(QLatin1Char('\n')), true, help, screen);
 }
 
 }  // namespace brindmoor

@@ -15,6 +15,7 @@
 #include "library/saved_range.hpp"
 
 class QPainter;
+class QScreen;
 
 namespace brindmoor {
 
@@ -52,9 +53,9 @@ public:
     };
     static Lines lines(const QRectF& rect, const Texts& texts);
     // The row's tooltip: the whole name and the whole subtitle, each only when the row
-    // in `rect` cuts it, then the help line.
+    // in `rect` cuts it, then the help line; made for `screen` (see AsWritten::toolTip).
     static QString toolTip(const QRectF& rect, const SavedRange& saved, const Texts& texts, bool showPack,
-                           const QString& help);
+                           const QString& help, const QScreen* screen = nullptr);
 
     // Draws a row into `rect`: lit while `hovering`, framed while `focused`.
     static void paint(QPainter& painter, const QRectF& rect, const SavedRange& saved, const Texts& texts,

@@ -474,7 +474,9 @@ bool SpotMatrix::event(QEvent* event) {
         const auto label = labelAt(help->pos());
         QFont font;
         if (label && shownName(*label, font) != label->name) {
-            QToolTip::showText(help->globalPos(), AsWritten::toolTip(label->name), this, label->frame.toAlignedRect());
+            QToolTip::showText(help->globalPos(),
+                               AsWritten::toolTip(label->name, AsWritten::tipScreen(this, help->globalPos())), this,
+                               label->frame.toAlignedRect());
         } else {
             QToolTip::hideText();
             event->ignore();

@@ -6,13 +6,20 @@
 #include <optional>
 #include <ranges>
 
-#include <QFontMetrics>
+#include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QScreen>
+#include <QTextBlock>
 #include <QTextBoundaryFinder>
+#include <QTextDocument>
+#include <QTextFrame>
 #include <QTextLayout>
 #include <QToolTip>
+#include <QWidget>
+
+#include "core/unicode.hpp"
 
 namespace brindmoor::AsWritten {
 
@@ -22,18 +29,28 @@ constexpr QChar zeroWidthSpace(0x200B);
 constexpr QChar wordJoiner(0x2060);
 constexpr QChar ellipsis(0x2026);
 
-// What a tooltip's frame and margins take of the screen, each way, with room to spare.
+// What a tooltip's frame, margins and padding add to its text, each way, with room to
+// spare: Qt's label with the application's style sheet adds 16 px across and 12 down.
 constexpr double tipFrame = 24;
 // The gap Qt leaves between a tooltip it puts above the pointer and the point below
 // the pointer where it would put it otherwise.
 constexpr double tipGap = 24;
-// The width Qt gives a tooltip that wraps, in average characters of its font.
+// The width Qt gives a tooltip's text that wraps: 80 times the width of an "x".
 constexpr int tipWrapCharacters = 80;
 
 // Whether a run may break after this character: a comma between the parts of a range
 // text, or a blank that offers no break of its own (a no-break space). Line breaks are
 // blanks too.
 bool breaksAfter(QChar c) { return c == QLatin1Char(',') || c.isSpace(); }
+
+bool isLineBreak(QChar c) { return Unicode::isLineBreak(c.unicode()); }
+bool isBlank(QChar c) { return Unicode::isBlank(c.unicode()); }
+
+// The length of the line break at text[at]: 2 for CR LF, 1 for any other, 0 for none.
+qsizetype lineBreakAt(const QString& text, qsizetype at) {
+    if (at >= text.size() || !isLineBreak(text[at])) return 0;
+    return text[at] == QLatin1Char('\r') && at + 1 < text.size() && text[at + 1] == QLatin1Char('\n') ? 2 : 1;
+}
 
 // Adds the positions between the characters of text[from, to), grapheme clusters kept
 // whole (an accent stays on its letter).
@@ -100,18 +117,23 @@ Laid tipBreakable(const QString& text) {
     return laid;
 }
 
-// The room a tooltip has inside its frame, on the free area of the smallest screen:
-// its width, and half its height. Qt puts a tooltip below the pointer, or above it
-// where it does not fit below; one that fits neither covers the pointer, and goes
-// as soon as it shows, since the pointer has left the place it was shown for. Half the
-// height fits one side or the other wherever the pointer is. Wider and taller than any
-// text without a screen.
-QSizeF tipRoom() {
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    if (screens.isEmpty()) return {1e6, 1e9};
-    QSize least = screens.front()->availableGeometry().size();
-    for (const QScreen* screen : screens) least = least.boundedTo(screen->availableGeometry().size());
-    return {std::max(1.0, least.width() - tipFrame), std::max(1.0, (least.height() - tipGap) / 2 - tipFrame)};
+// The room a tooltip's text has inside its frame on a screen's free area (on the
+// smallest screen's, without a screen): its width, and half its height. Qt puts a
+// tooltip below the pointer, or above it where it does not fit below; one that fits
+// neither covers the pointer, and goes as soon as it shows, since the pointer has left
+// the place it was shown for. Half the height fits one side or the other wherever the
+// pointer is. Wider and taller than any text without a screen at all.
+QSizeF tipRoom(const QScreen* screen) {
+    QSize area;
+    if (screen) {
+        area = screen->availableGeometry().size();
+    } else {
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        if (screens.isEmpty()) return {1e6, 1e9};
+        area = screens.front()->availableGeometry().size();
+        for (const QScreen* s : screens) area = area.boundedTo(s->availableGeometry().size());
+    }
+    return {std::max(1.0, area.width() - tipFrame), std::max(1.0, (area.height() - tipGap) / 2 - tipFrame)};
 }
 
 // One line of a tooltip: text[start, end), and whether it ends a line of the text.
@@ -119,6 +141,13 @@ struct TipLine {
     qsizetype start = 0;
     qsizetype end = 0;
     bool endsALine = true;
+};
+
+// The first lines of a tooltip's text, and whether more of the text follows them.
+struct TipLines {
+    std::vector<TipLine> lines;
+    bool more = false;
+    bool wordBroken = false;  // a word was broken between its characters
 };
 
 // Whether a line of `wrapped` but the last ends inside a word, where the laid text
@@ -133,81 +162,176 @@ bool breaksAWord(const Laid& laid, const std::vector<Line>& wrapped) {
     return false;
 }
 
-// The first `most` lines of the text's own lines (split at "\n"), each made breakable
-// by `laying` and wrapped at `width`; `wordBroken`, when given, says whether a word
-// was broken between its characters.
-std::vector<TipLine> tipLines(const QString& text, Laid (*laying)(const QString&), const QFont& font, double width,
-                              qsizetype most, bool* wordBroken = nullptr) {
-    std::vector<TipLine> out;
+// The first `most` lines of the text's own lines, each made breakable by `laying` and
+// wrapped at `width`. Each line break of the text (CR LF, LF, CR, VT, FF, NEL, U+2028,
+// U+2029) ends one line, and is itself left out; a final one starts no line.
+TipLines tipLines(const QString& text, Laid (*laying)(const QString&), const QFont& font, double width,
+                  qsizetype most) {
+    TipLines out;
     qsizetype from = 0;
-    while (static_cast<qsizetype>(out.size()) < most) {
-        qsizetype to = text.indexOf(QLatin1Char('\n'), from);
-        if (to < 0) to = text.size();
+    while (true) {
+        if (static_cast<qsizetype>(out.lines.size()) == most) {
+            out.more = true;
+            break;
+        }
+        qsizetype to = from;
+        while (to < text.size() && !isLineBreak(text[to])) ++to;
         const Laid laid = laying(text.sliced(from, to - from));
-        const std::vector<Line> wrapped = lines(laid, font, width, most - static_cast<qsizetype>(out.size()));
-        if (wordBroken && !*wordBroken) *wordBroken = breaksAWord(laid, wrapped);
+        // One line more than may be shown says whether the line goes on.
+        const qsizetype left = most - static_cast<qsizetype>(out.lines.size());
+        std::vector<Line> wrapped = lines(laid, font, width, left + 1);
+        if (static_cast<qsizetype>(wrapped.size()) > left) {
+            wrapped.resize(static_cast<size_t>(left));
+            out.more = true;
+        }
+        if (!out.wordBroken) out.wordBroken = breaksAWord(laid, wrapped);
         for (size_t k = 0; k < wrapped.size(); ++k)
-            out.push_back({from + wrapped[k].start, from + wrapped[k].end, k + 1 == wrapped.size()});
-        if (wrapped.empty()) out.push_back({from, from, true});
-        if (to == text.size()) break;
-        from = to + 1;
+            out.lines.push_back({from + wrapped[k].start, from + wrapped[k].end, k + 1 == wrapped.size()});
+        if (wrapped.empty()) out.lines.push_back({from, from, true});
+        if (out.more || to == text.size()) break;
+        from = to + lineBreakAt(text, to);
+        if (from == text.size()) break;
     }
     return out;
 }
 
-// The start of text[start, end) that fits `width` with an ellipsis after it, cut where
-// it may break (after a part), or between its characters when no break leaves room.
-QString cutToFit(const QString& text, Laid (*laying)(const QString&), const QFont& font, double width) {
+// The start of `line` that fits `width` with an ellipsis after it, cut where it may
+// break (after a part), or between its characters when no break leaves room.
+QString cutToFit(const QString& line, Laid (*laying)(const QString&), const QFont& font, double width) {
     const double room = width - QFontMetricsF(font).horizontalAdvance(ellipsis);
-    const std::vector<Line> first = lines(laying(text), font, std::max(1.0, room), 1);
-    QString kept = text.first(first.empty() ? 0 : first.front().end);
+    const std::vector<Line> first = lines(laying(line), font, std::max(1.0, room), 1);
+    QString kept = line.first(first.empty() ? 0 : first.front().end);
     while (!kept.isEmpty() && kept.back().isSpace()) kept.chop(1);
     return kept + ellipsis;
+}
+
+// The markup of the first `count` of `shown`: a paragraph that keeps its spaces,
+// holding the lines, each without the blanks at its end (which show nothing but would
+// widen the tooltip); a new paragraph where the text breaks a line, a line break of
+// markup where the tooltip wraps it. When `cut`, the last line ends with "…".
+QString markup(const QString& text, const std::vector<TipLine>& shown, size_t count, bool cut,
+               Laid (*laying)(const QString&), const QFont& font, double width) {
+    QString html = QStringLiteral("<p style='white-space:pre'>");
+    for (size_t k = 0; k < count; ++k) {
+        const TipLine& l = shown[k];
+        QString line = text.sliced(l.start, l.end - l.start);
+        if (cut && k + 1 == count) {
+            line = cutToFit(line, laying, font, width);
+        } else {
+            qsizetype end = line.size();
+            while (end > 0 && isBlank(line[end - 1])) --end;
+            line.truncate(end);
+        }
+        html += line.toHtmlEscaped();
+        if (k + 1 < count) html += l.endsALine ? QStringLiteral("\n") : QStringLiteral("<br>");
+    }
+    return html + QStringLiteral("</p>");
+}
+
+// A tooltip's markup laid out as Qt's tooltip label lays it out: in the tooltip font,
+// with no margin round it, at the width the label takes (which for lines that keep
+// their spaces is the widest line's). Its size is the size of the text shown, in
+// whatever fonts the text's characters are drawn in; its lines are the tooltip's.
+struct TipDocument {
+    QTextDocument document;
+
+    TipDocument(const QString& html, const QFont& font) {
+        document.setDefaultFont(font);
+        document.setHtml(html);
+        QTextFrameFormat frame = document.rootFrame()->frameFormat();
+        frame.setMargin(0);
+        document.rootFrame()->setFrameFormat(frame);
+        document.adjustSize();
+    }
+
+    QSizeF size() const { return document.size(); }
+
+    // How many of its first lines fit `height`, with what the document adds below its
+    // last line.
+    size_t linesWithin(double height) const {
+        const double below = document.size().height() - bottomOfLastLine();
+        size_t count = 0;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            const double top = document.documentLayout()->blockBoundingRect(block).top();
+            const QTextLayout* layout = block.layout();
+            for (int k = 0; k < layout->lineCount(); ++k) {
+                const QTextLine line = layout->lineAt(k);
+                if (top + line.y() + line.height() + below > height) return count;
+                ++count;
+            }
+        }
+        return count;
+    }
+
+private:
+    double bottomOfLastLine() const {
+        const QTextBlock block = document.lastBlock();
+        const QTextLayout* layout = block.layout();
+        const double top = document.documentLayout()->blockBoundingRect(block).top();
+        if (layout->lineCount() == 0) return top;
+        const QTextLine line = layout->lineAt(layout->lineCount() - 1);
+        return top + line.y() + line.height();
+    }
+};
+
+// The markup of the lines of `shown` that fit the room's height as shown, the last cut
+// with "…" when the text goes on, and how much wider than the room it is laid out.
+struct Fit {
+    QString html;
+    double over = 0;
+};
+Fit fitted(const QString& text, const TipLines& shown, Laid (*laying)(const QString&), const QFont& font,
+           double width, const QSizeF& room) {
+    size_t count = shown.lines.size();
+    bool cut = shown.more;
+    while (true) {
+        Fit fit{markup(text, shown.lines, count, cut, laying, font, width)};
+        const TipDocument laid(fit.html, font);
+        fit.over = std::max(0.0, laid.size().width() - room.width());
+        if (fit.over > 0 || laid.size().height() <= room.height() || count == 1) return fit;
+        // The lines that fit as laid out; the ellipsis may make the last one taller, so
+        // the document is laid out again.
+        count = std::clamp<size_t>(laid.linesWithin(room.height()), 1, count - 1);
+        cut = true;
+    }
 }
 
 // A tooltip of the text as written: a paragraph that keeps its spaces, holding the
 // text's own lines, each broken where `laying` lets it break into lines that fit the
 // screen; those that do not fit its height are left out, the last shown cut with "…".
-QString tipOf(const QString& text, Laid (*laying)(const QString&)) {
+// Each bound is checked on the tooltip's text as Qt lays it out.
+QString tipOf(const QString& text, Laid (*laying)(const QString&), const QScreen* screen) {
     if (text.isEmpty()) return {};
     const QFont font = QToolTip::font();
     const QFontMetricsF metrics(font);
-    const QSizeF room = tipRoom();
+    const QSizeF room = tipRoom(screen);
+    // No line is lower than the font's own, so no more lines than these can fit.
     const qsizetype most =
         std::max<qsizetype>(1, static_cast<qsizetype>(room.height() / std::ceil(metrics.lineSpacing())));
 
-    // Lines whole where they fit the screen; one laid out past the height says that
-    // more would follow. A text that wraps takes the usual width of a tooltip, unless
-    // it would then be taller than the screen or break a word that fits the screen.
+    // A text that wraps takes the usual width of a tooltip, unless it would then be
+    // taller than the screen or break a word that fits the screen.
     double width = room.width();
-    std::vector<TipLine> shown = tipLines(text, laying, font, width, most + 1);
-    const bool wraps = std::any_of(shown.begin(), shown.end(), [](const TipLine& l) { return !l.endsALine; });
-    const double usual = tipWrapCharacters * QFontMetrics(font).averageCharWidth();
+    const TipLines shown = tipLines(text, laying, font, width, most);
+    const bool wraps =
+        std::any_of(shown.lines.begin(), shown.lines.end(), [](const TipLine& l) { return !l.endsALine; });
+    const double usual = tipWrapCharacters * metrics.horizontalAdvance(QLatin1Char('x'));
     if (wraps && usual < width) {
-        bool wordBroken = false;
-        std::vector<TipLine> narrower = tipLines(text, laying, font, usual, most + 1, &wordBroken);
-        if (static_cast<qsizetype>(narrower.size()) <= most && !wordBroken) {
-            shown = std::move(narrower);
-            width = usual;
+        const TipLines narrower = tipLines(text, laying, font, usual, most);
+        if (!narrower.more && !narrower.wordBroken) {
+            const QString html = markup(text, narrower.lines, narrower.lines.size(), false, laying, font, usual);
+            const QSizeF size = TipDocument(html, font).size();
+            if (size.height() <= room.height() && size.width() <= room.width()) return html;
         }
     }
-    const bool cut = static_cast<qsizetype>(shown.size()) > most;
-    if (cut) shown.resize(static_cast<size_t>(most));
-
-    QString html = QStringLiteral("<p style='white-space:pre'>");
-    for (size_t k = 0; k < shown.size(); ++k) {
-        const TipLine& l = shown[k];
-        QString line = text.sliced(l.start, l.end - l.start);
-        if (cut && k + 1 == shown.size()) {
-            line = cutToFit(line, laying, font, width);
-        } else if (l.endsALine && metrics.horizontalAdvance(line) > width) {
-            // Blanks at the end of a line show nothing, but would widen the tooltip.
-            while (!line.isEmpty() && line.back().isSpace()) line.chop(1);
-        }
-        html += line.toHtmlEscaped();
-        if (k + 1 < shown.size()) html += l.endsALine ? QStringLiteral("\n") : QStringLiteral("<br>");
+    // Lines whole where they fit the screen, as many as fit. Should Qt lay a line out
+    // wider than it was broken for, the lines are broken again that much narrower.
+    Fit fit = fitted(text, shown, laying, font, width, room);
+    for (int round = 0; fit.over > 0 && round < 3 && width > 1; ++round) {
+        width = std::max(1.0, width - std::ceil(fit.over));
+        fit = fitted(text, tipLines(text, laying, font, width, most), laying, font, width, room);
     }
-    return html + QStringLiteral("</p>");
+    return fit.html;
 }
 
 }  // namespace
@@ -288,16 +412,61 @@ std::vector<Line> lines(const Laid& laid, const QFont& font, double width, qsize
     return out;
 }
 
-QString toolTip(const QString& text) { return tipOf(text, tipBreakable); }
-
-QString rangeTextTip(const QString& text, bool cut) {
-    if (!cut) return {};
-    return tipOf(text, rangeBreakable);
+const QScreen* tipScreen(const QWidget* widget, QPoint pointer) {
+    QScreen* near = widget ? widget->screen() : QGuiApplication::primaryScreen();
+    if (!near) return nullptr;
+    QScreen* at = near->virtualSiblingAt(pointer);
+    return at ? at : near;
 }
 
-QString cutTextTip(const QString& text, bool cut, const QString& help) {
+void showTip(QWidget* widget, QEvent* event, const std::function<QString(const QScreen*)>& make) {
+    const QPoint pointer = static_cast<QHelpEvent*>(event)->globalPos();
+    const QString tip = make(tipScreen(widget, pointer));
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+        return;
+    }
+    QToolTip::showText(pointer, tip, widget);
+}
+
+namespace {
+
+// Answers the tooltip events of a widget with a tooltip made when it shows.
+class TipWhenShown : public QObject {
+public:
+    TipWhenShown(QWidget* widget, std::function<QString(const QScreen*)> make)
+        : QObject(widget), widget_(widget), make_(std::move(make)) {
+        widget->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != widget_ || event->type() != QEvent::ToolTip) return false;
+        showTip(widget_, event, make_);
+        return true;
+    }
+
+private:
+    QWidget* widget_;
+    std::function<QString(const QScreen*)> make_;
+};
+
+}  // namespace
+
+void tipWhenShown(QWidget* widget, std::function<QString(const QScreen*)> make) {
+    new TipWhenShown(widget, std::move(make));
+}
+
+QString toolTip(const QString& text, const QScreen* screen) { return tipOf(text, tipBreakable, screen); }
+
+QString rangeTextTip(const QString& text, bool cut, const QScreen* screen) {
+    if (!cut) return {};
+    return tipOf(text, rangeBreakable, screen);
+}
+
+QString cutTextTip(const QString& text, bool cut, const QString& help, const QScreen* screen) {
     if (!cut) return help;
-    return toolTip(help.isEmpty() ? text : text + QLatin1Char('\n') + help);
+    return toolTip(help.isEmpty() ? text : text + QLatin1Char('\n') + help, screen);
 }
 
 QString control(const QString& text) {

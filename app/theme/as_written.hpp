@@ -12,10 +12,16 @@
 // selected, painted texts); a painted text is drawn from the text as written, and a
 // tooltip is made of the text's own characters, broken into lines here.
 
+#include <functional>
 #include <vector>
 
 #include <QFont>
+#include <QPoint>
 #include <QString>
+
+class QEvent;
+class QScreen;
+class QWidget;
 
 namespace brindmoor::AsWritten {
 
@@ -69,26 +75,39 @@ struct Line {
 // word only where it is wider than the line.
 std::vector<Line> lines(const Laid& laid, const QFont& font, double width, qsizetype most = -1);
 
-// A tooltip that shows `text` as written, line breaks included: the text escaped
-// inside a paragraph that keeps its spaces, broken into lines here. A text whose lines
-// fit the screen reads as those lines; a wider one wraps, where it may break, at the
-// width Qt gives a tooltip, or at the screen's when that would make it taller than the
-// screen or break a word that fits the screen. What then still does not fit shows from
-// its start, as many lines as fit, the last cut after a word or part with "…". A
-// tooltip fits the width of the smallest screen's free area and half its height, so
-// that it stands below or above the pointer wherever that is. An empty text gives no
-// tooltip.
-QString toolTip(const QString& text);
+// The screen a tooltip shows on when the pointer rests at `pointer` (global) on
+// `widget`: the screen there, as Qt places a tooltip.
+const QScreen* tipScreen(const QWidget* widget, QPoint pointer);
+
+// Answers a tooltip event (QEvent::ToolTip) on `widget` with the tooltip that `make`
+// gives for the screen it shows on, made only now; an empty one hides any tooltip.
+void showTip(QWidget* widget, QEvent* event, const std::function<QString(const QScreen*)>& make);
+// Makes `widget` answer its tooltip events so, with the tooltip `make` gives.
+void tipWhenShown(QWidget* widget, std::function<QString(const QScreen*)> make);
+
+// A tooltip that shows `text` as written: the text escaped inside a paragraph that
+// keeps its spaces, broken into lines here. Each line break of the text (CR LF, LF,
+// CR, VT, FF, NEL, U+2028, U+2029) gives one new line; the blanks at the end of a line
+// show nothing and are left out. A text whose lines fit the screen reads as those
+// lines; a wider one wraps, where it may break, at the width Qt gives a tooltip, or at
+// the screen's when that would make it taller than the screen or break a word that
+// fits the screen. What then still does not fit shows from its start, as many lines as
+// fit, the last cut after a word or part with "…". A tooltip fits the width of the
+// free area of `screen` (of the smallest screen, without one) and half its height, so
+// that it stands below or above the pointer wherever that is; both are checked on the
+// text as Qt lays it out, in whatever fonts draw its characters. An empty text gives no
+// tooltip. Time and memory follow the text's length.
+QString toolTip(const QString& text, const QScreen* screen = nullptr);
 
 // The tooltip of a text shown cut at the end ("…"): while `cut`, the whole text
 // as written, then the help line, if any, on a line of its own; otherwise the help
 // line alone (which may be empty: no tooltip).
-QString cutTextTip(const QString& text, bool cut, const QString& help = {});
+QString cutTextTip(const QString& text, bool cut, const QString& help = {}, const QScreen* screen = nullptr);
 
 // The tooltip of a range text shown cut at the end: while `cut`, the range text, which
 // wraps only between its parts, and inside a part only where it is wider than the
 // screen; otherwise none. It fits the screen as toolTip's do, cut after a part.
-QString rangeTextTip(const QString& rangeText, bool cut);
+QString rangeTextTip(const QString& rangeText, bool cut, const QScreen* screen = nullptr);
 
 // The text of a menu item, button, tab or tick box that shows `text`: every "&"
 // doubled, so that each shows as itself and none marks a shortcut.

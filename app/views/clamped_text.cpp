@@ -48,10 +48,14 @@ void ClampedText::resizeEvent(QResizeEvent* event) {
 }
 
 bool ClampedText::event(QEvent* event) {
-    // The whole text is laid out for the screen only when its tooltip is asked for.
-    if (event->type() == QEvent::ToolTip && fullTextTip_ && cut_ && tip_.isEmpty()) {
-        tip_ = rangeText_ ? AsWritten::rangeTextTip(text_, true) : AsWritten::cutTextTip(text_, true);
-        setToolTip(tip_);
+    // The whole text is laid out for the screen only when its tooltip shows, for the
+    // screen it shows on.
+    if (event->type() == QEvent::ToolTip && fullTextTip_) {
+        AsWritten::showTip(this, event, [this](const QScreen* screen) {
+            return rangeText_ ? AsWritten::rangeTextTip(text_, cut_, screen)
+                              : AsWritten::cutTextTip(text_, cut_, {}, screen);
+        });
+        return true;
     }
     return QWidget::event(event);
 }
@@ -60,7 +64,6 @@ void ClampedText::lay() {
     // A range text breaks after its commas and blanks, never inside a part: it is laid
     // out with characters put in to say so, and each line is drawn from the text itself.
     laid_ = rangeText_ ? AsWritten::rangeBreakable(text_) : AsWritten::Laid{text_, {}};
-    tip_.clear();
 }
 
 void ClampedText::relayout() {
@@ -89,7 +92,9 @@ void ClampedText::relayout() {
         lines_ << text_.sliced(line.start, line.end - line.start);
     }
     if (lines_.isEmpty()) lines_ << QString();
-    if (fullTextTip_) setToolTip(cut_ ? tip_ : QString());
+    // A screen reader reads a cut text whole, without waiting for a tooltip.
+    const QString description = fullTextTip_ && cut_ ? text_ : QString();
+    if (accessibleDescription() != description) setAccessibleDescription(description);
     const int h = static_cast<int>(std::ceil(QFontMetricsF(font()).lineSpacing() * lines_.size()));
     if (height() != h || minimumHeight() != h) setFixedHeight(h);
 }

@@ -25,8 +25,8 @@ public:
     void setColor(const QColor& color);
     // Whether the text needs more lines than it may have, and is cut.
     bool isCut() const { return cut_; }
-    // The whole text becomes the tooltip while the text is cut (made when it is first
-    // shown).
+    // While the text is cut, the whole text is its tooltip (made when it shows, for the
+    // screen it shows on) and, at once, its accessible description.
     void setFullTextTip(bool on);
     // The text is a range text: its lines break after its commas and blanks, never
     // inside a part ("KK-QQ" stays whole), unless the part alone is wider than a line.
@@ -50,7 +50,6 @@ private:
 
     QString text_;
     AsWritten::Laid laid_;  // the text with the characters that say where it breaks
-    QString tip_;           // the whole text's tooltip once made; empty before
     QColor color_;
     int maxLines_;
     QStringList lines_;

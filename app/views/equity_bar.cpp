@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
+#include "app/theme/as_written.hpp"
 #include "app/theme/theme.hpp"
 #include "core/fmt.hpp"
 
@@ -56,6 +58,45 @@ std::optional<QString> EquityBar::winTie() const {
     return std::nullopt;
 }
 
+namespace {
+
+// Dot, name, flexible space, win and tie, figure: 8 px apart, 8 px in from the sides.
+constexpr double pad = 8, gap = 8;
+
+QFont nameFont() { return Theme::font(13); }
+QFont figureFont() { return Theme::font(16, QFont::Bold); }
+
+}  // namespace
+
+std::optional<EquityBar::ShownLine> EquityBar::shownWinTie() const {
+    const auto line = winTie();
+    if (!line) return std::nullopt;
+    // Between the name (plus the flexible space of at least 4 px) and the figure:
+    // shrunk down to 80 % before it is cut.
+    const double nameX = pad + 8 + gap;
+    const double left = nameX + QFontMetricsF(nameFont()).horizontalAdvance(name_) + gap + 4;
+    const double figureWidth = std::max(64.0, QFontMetricsF(figureFont()).horizontalAdvance(figure()));
+    const double available = width() - pad - figureWidth - gap - left;
+    if (available <= 0) return std::nullopt;
+    QFont small = Theme::font(11);
+    const double full = QFontMetricsF(small).horizontalAdvance(*line);
+    if (full > available) small.setPixelSize(std::max(9, static_cast<int>(std::floor(11 * std::max(0.8, available / full)))));
+    return ShownLine{QFontMetricsF(small).elidedText(*line, Qt::ElideRight, available), small,
+                     QRectF(left, 0, available, height())};
+}
+
+bool EquityBar::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        AsWritten::showTip(this, event, [this](const QScreen* screen) {
+            const auto line = winTie();
+            const auto shown = shownWinTie();
+            return line ? AsWritten::cutTextTip(*line, !shown || shown->text != *line, {}, screen) : QString();
+        });
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void EquityBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -72,42 +113,28 @@ void EquityBar::paintEvent(QPaintEvent*) {
     painter.fillRect(QRectF(0, r.height() - 3, r.width() * f, 3), color_);
     painter.restore();
 
-    // Dot, name, flexible space, win and tie, figure: 8 px apart, 8 px in from the sides.
-    constexpr double pad = 8, gap = 8;
     const double mid = r.height() / 2;
     painter.setPen(Qt::NoPen);
     painter.setBrush(color_);
     painter.drawEllipse(QRectF(pad, mid - 4, 8, 8));
 
-    const QFont nameFont = Theme::font(13);
     const double nameX = pad + 8 + gap;
-    const double nameWidth = QFontMetricsF(nameFont).horizontalAdvance(name_);
-    painter.setFont(nameFont);
+    const double nameWidth = QFontMetricsF(nameFont()).horizontalAdvance(name_);
+    painter.setFont(nameFont());
     painter.setPen(Theme::text);
     painter.drawText(QRectF(nameX, 0, nameWidth + 1, r.height()), Qt::AlignLeft | Qt::AlignVCenter, name_);
 
-    const QFont figureFont = Theme::font(16, QFont::Bold);
     const QString fig = figure();
-    const double figureWidth = std::max(64.0, QFontMetricsF(figureFont).horizontalAdvance(fig));
+    const double figureWidth = std::max(64.0, QFontMetricsF(figureFont()).horizontalAdvance(fig));
     const double figureX = r.width() - pad - figureWidth;
-    painter.setFont(figureFont);
+    painter.setFont(figureFont());
     painter.setPen(color_);
     painter.drawText(QRectF(figureX, 0, figureWidth, r.height()), Qt::AlignRight | Qt::AlignVCenter, fig);
 
-    if (auto line = winTie()) {
-        // Between the name (plus the flexible space of at least 4 px) and the figure:
-        // shrunk down to 80 % before it is cut.
-        const double left = nameX + nameWidth + gap + 4;
-        const double available = figureX - gap - left;
-        if (available > 0) {
-            QFont small = Theme::font(11);
-            const double full = QFontMetricsF(small).horizontalAdvance(*line);
-            if (full > available) small.setPixelSize(std::max(9, static_cast<int>(std::floor(11 * std::max(0.8, available / full)))));
-            const QString shown = QFontMetricsF(small).elidedText(*line, Qt::ElideRight, available);
-            painter.setFont(small);
-            painter.setPen(Theme::textDim);
-            painter.drawText(QRectF(left, 0, available, r.height()), Qt::AlignRight | Qt::AlignVCenter, shown);
-        }
+    if (const auto line = shownWinTie()) {
+        painter.setFont(line->font);
+        painter.setPen(Theme::textDim);
+        painter.drawText(line->place, Qt::AlignRight | Qt::AlignVCenter, line->text);
     }
 }
 

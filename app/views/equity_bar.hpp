@@ -1,12 +1,15 @@
 #pragma once
 // One player's equity in the equity panel: a dot and the name, the win and tie shares,
 // and the equity in the player's colour, over a background tinted from the left as far
-// as the equity reaches.
+// as the equity reaches. A win and tie line cut for want of room is read whole on
+// hover.
 
 #include <optional>
 #include <string>
 
 #include <QColor>
+#include <QFont>
+#include <QRectF>
 #include <QWidget>
 
 namespace brindmoor {
@@ -44,9 +47,19 @@ public:
     QSize sizeHint() const override { return {300, barHeight}; }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The win and tie line as drawn at the current width: shrunk, and cut at the end
+    // when still too wide; where it stands. None without the line or room for it.
+    struct ShownLine {
+        QString text;
+        QFont font;
+        QRectF place;
+    };
+    std::optional<ShownLine> shownWinTie() const;
+
     QString name_;
     QColor color_;
     std::optional<Figures> figures_;

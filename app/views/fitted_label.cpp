@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -20,7 +21,7 @@ void FittedLabel::setText(const QString& text) {
     text_ = text;
     updateGeometry();
     update();
-    updateTip();
+    updateDescription();
 }
 
 void FittedLabel::setColor(const QColor& color) {
@@ -55,16 +56,29 @@ bool FittedLabel::isCut() const { return shownText() != text_; }
 void FittedLabel::setFullTextTip(bool on, const QString& help) {
     fullTextTip_ = on;
     help_ = help;
-    updateTip();
+    updateDescription();
 }
 
-void FittedLabel::updateTip() {
-    if (fullTextTip_) setToolTip(AsWritten::cutTextTip(text_, isCut(), help_));
+void FittedLabel::updateDescription() {
+    if (!fullTextTip_) return;
+    const bool cut = isCut();
+    const QString description = !cut ? help_ : help_.isEmpty() ? text_ : text_ + QLatin1Char('\n') + help_;
+    if (accessibleDescription() != description) setAccessibleDescription(description);
+}
+
+bool FittedLabel::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip && fullTextTip_) {
+        AsWritten::showTip(this, event, [this](const QScreen* screen) {
+            return AsWritten::cutTextTip(text_, isCut(), help_, screen);
+        });
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void FittedLabel::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    updateTip();
+    updateDescription();
 }
 
 QSize FittedLabel::sizeHint() const {

@@ -23,18 +23,20 @@ public:
     // Whether the text is cut at the current width.
     bool isCut() const;
     // While the text is cut, the tooltip is the whole text followed by the help line;
-    // otherwise it is the help line alone.
+    // otherwise it is the help line alone. It is made when it shows, for the screen it
+    // shows on; a screen reader has the same text at once, as the description.
     void setFullTextTip(bool on, const QString& help = {});
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void updateTip();
+    void updateDescription();
 
     QString text_;
     QColor color_;

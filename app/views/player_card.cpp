@@ -39,6 +39,7 @@ PlayerCard::PlayerCard(AppModel& model, int index, const PlayerState& player, QW
     // The header fits the column: the name gives way first, cut with an ellipsis.
     name_ = new FittedLabel(Theme::font(14, QFont::DemiBold), Theme::text, 1.0, this);
     name_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    name_->setFullTextTip(true);  // cut to make room for the hole cards, it is read whole on hover
     header->addWidget(name_);
     auto* cards = new QHBoxLayout;
     cards->setSpacing(2);

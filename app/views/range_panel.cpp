@@ -38,10 +38,11 @@ QString RangePanel::bandText(double from, double to) {
 }
 
 RangePanel::RangePanel(AppModel& model, QWidget* parent) : PanelBackground(parent), model_(model) {
-    setMinimumWidth(500);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
+    // Never less than its rows need (the window gives it at least 500 px across).
+    column->setSizeConstraint(QLayout::SetMinimumSize);
 
     board_ = new BoardRow(model_, this);
     column->addWidget(board_);
@@ -53,6 +54,7 @@ RangePanel::RangePanel(AppModel& model, QWidget* parent) : PanelBackground(paren
     // Should a narrow window not hold the whole row, the title gives way, last of all.
     title_ = new FittedLabel(Theme::font(14, QFont::DemiBold), Theme::text, 1.0, this);
     title_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    title_->setFullTextTip(true);  // cut, it is read whole on hover
     header->addWidget(title_);
     source_ = new FittedLabel(Theme::font(12), Theme::textDim, 1.0, this);
     // A name cut at the end is read whole in the tooltip, before the help line.
@@ -100,6 +102,10 @@ RangePanel::RangePanel(AppModel& model, QWidget* parent) : PanelBackground(paren
     connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) { model_.editText(text.toStdString()); });
     typed->addWidget(field_);
     error_ = new FittedLabel(Theme::font(11), Theme::error, 1.0, this);
+    // The sentence, which may hold a long range text, is laid out for the screen only
+    // when its tooltip shows.
+    AsWritten::tipWhenShown(error_,
+                            [this](const QScreen* screen) { return AsWritten::toolTip(error_->text(), screen); });
     typed->addWidget(error_);
     column->addLayout(typed);
 
@@ -160,7 +166,7 @@ void RangePanel::refresh() {
         field_->setCursorPosition(0);
     }
     error_->setText(player.textError ? q(*player.textError) : QString());
-    error_->setToolTip(AsWritten::toolTip(error_->text()));
+    error_->setAccessibleDescription(error_->text());  // read out without waiting for its tooltip
 
     for (size_t i = 0; i < brushes.size(); ++i)
         if (brushes[i] == model_.brush()) brush_->setCurrent(static_cast<int>(i));

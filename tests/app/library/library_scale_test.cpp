@@ -204,7 +204,7 @@ TEST_F(LibraryViewTest, TheSaveSheetKeepsItsWidthWithLongNames) {
     QTest::keyClicks(sheet->newPackField(), longName);
     checkWidth();
     EXPECT_TRUE(sheet->locationLabel()->isCut());
-    EXPECT_EQ(tipAt(sheet->locationLabel(), {2, 2}), sheet->locationLabel()->text());
+    EXPECT_EQ(tipMisreadingAt(sheet->locationLabel(), {2, 2}, sheet->locationLabel()->text()), "");
     closeTips();
     EXPECT_TRUE(sheet->locationLabel()->text().endsWith(longName + ".txt"));
     EXPECT_LE(sheet->locationLabel()->shownLines().size(), 2);

@@ -452,7 +452,7 @@ TEST_F(LibraryViewTest, AFooterCutAfterItsTwoLinesCanBeReadWhole) {
     ClampedText* footer = view->footerText();
     ASSERT_NE(footer, nullptr);
     EXPECT_TRUE(footer->isCut());
-    EXPECT_EQ(tipAt(footer, {2, 2}).toStdString(), note);
+    EXPECT_EQ(tipMisreadingAt(footer, {2, 2}, QString::fromStdString(note)), "");
 
     store().save("CO open", {}, RangeText::parse("KK").value(), "Big", std::nullopt);
     settle();
@@ -462,7 +462,7 @@ TEST_F(LibraryViewTest, AFooterCutAfterItsTwoLinesCanBeReadWhole) {
     footer = view->footerText();
     ASSERT_NE(footer, nullptr);
     EXPECT_TRUE(footer->isCut());
-    EXPECT_EQ(tipAt(footer, {2, 2}).toStdString(), error);
+    EXPECT_EQ(tipMisreadingAt(footer, {2, 2}, QString::fromStdString(error)), "");
     closeTips();
 
     writePack("Big", "# split\n");
@@ -868,7 +868,7 @@ TEST_F(LibraryViewTest, LongNamesAreCutWithAnEllipsisAndReadWholeOnHover) {
     QMenu* menu = view->packButton()->menu();
     QAction* item = nullptr;
     for (QAction* a : menu->actions())
-        if (shownTip(a->toolTip()) == longPack) item = a;
+        if (misreading(a->toolTip(), longPack).empty()) item = a;
     ASSERT_NE(item, nullptr);
     const QString shownItem = shownControl(item->text());
     EXPECT_TRUE(shownItem.endsWith(ellipsis)) << shownItem.toStdString();
@@ -884,14 +884,15 @@ TEST_F(LibraryViewTest, LongNamesAreCutWithAnEllipsisAndReadWholeOnHover) {
 
     // The pack button.
     EXPECT_TRUE(shownControl(view->packButton()->text()).endsWith(ellipsis + " \u25BE"));
-    EXPECT_EQ(tipAt(view->packButton(), {2, 2}), longPack + "\nRange pack");
+    EXPECT_EQ(tipMisreadingAt(view->packButton(), {2, 2}, longPack + "\nRange pack"), "");
     EXPECT_TRUE(tipOnScreen());
 
     // The row of the range on the page Other: cut, and whole in its tooltip.
     click(view->pagePicker()->segment(4));
     settle();
     ASSERT_EQ(list()->count(), 1);
-    EXPECT_EQ(tipAt(list()->viewport(), rowPoint(*list(), 0)), longName + "\nClick to load into Player 1");
+    EXPECT_EQ(tipMisreadingAt(list()->viewport(), rowPoint(*list(), 0), longName + "\nClick to load into Player 1"),
+              "");
     EXPECT_TRUE(tipOnScreen());
     closeTips();
 
@@ -918,11 +919,12 @@ TEST_F(LibraryViewTest, LongNamesAreCutWithAnEllipsisAndReadWholeOnHover) {
     settle();
     const QString source = longName + " \u00B7 yours";
     EXPECT_TRUE(rangePanel.sourceLabel()->shownText().endsWith(ellipsis));
-    EXPECT_EQ(tipAt(rangePanel.sourceLabel(), {2, 2}), source + "\nThe Library range that this range came from");
+    const QString sourceTip = source + "\nThe Library range that this range came from";
+    EXPECT_EQ(tipMisreadingAt(rangePanel.sourceLabel(), {2, 2}, sourceTip), "");
     EXPECT_TRUE(tipOnScreen());
     FittedLabel* card = players.cards()[0]->sourceLabel();
     EXPECT_TRUE(card->shownText().endsWith(ellipsis));
-    EXPECT_EQ(tipAt(card, {2, 2}), source);
+    EXPECT_EQ(tipMisreadingAt(card, {2, 2}, source), "");
     EXPECT_TRUE(tipOnScreen());
     closeTips();
 
@@ -934,7 +936,7 @@ TEST_F(LibraryViewTest, LongNamesAreCutWithAnEllipsisAndReadWholeOnHover) {
     EXPECT_EQ(sheet->packBox()->currentText(), longPack);
     EXPECT_TRUE(sheet->packBox()->shownText().endsWith(ellipsis));
     EXPECT_TRUE(longPack.startsWith(sheet->packBox()->shownText().chopped(1)));
-    EXPECT_EQ(shownTip(sheet->packBox()->toolTip()), longPack);
+    EXPECT_EQ(misreading(sheet->packBox()->toolTip(), longPack), "");
     click(sheet->cancelButton());
     settle();
 }

@@ -191,11 +191,12 @@ TEST_F(LibraryViewTest, NamesShowAsWrittenInEveryWindow) {
              pack + ".txt \u00B7 " + QString::fromStdString(this->pack(pack.toStdString())->errors.front())},
             {"range panel source", rangePanel.sourceLabel()->shownText(), yours},
             {"range error", rangePanel.errorLabel()->shownText(), rangeError},
-            {"range error tooltip", shownTip(rangePanel.errorLabel()->toolTip()), rangeError},
-            {"board error tooltip", shownTip(rangePanel.boardRow()->errorLabel()->toolTip()), boardError},
+            {"range error tooltip", tipAt(rangePanel.errorLabel(), {2, 2}), rangeError},
+            {"board error tooltip", tipAt(rangePanel.boardRow()->errorLabel(), {2, 2}), boardError},
             {"player card source", players.cards()[0]->sourceLabel()->shownText(), yours},
             {"solver size line", shownLabel(*setup.sizeLine()), QString::fromStdString(solver.size().text)},
         };
+        closeTips();
         for (const auto& c : cases) EXPECT_EQ(c.shown.toStdString(), c.written.toStdString()) << c.place;
         // No name gives a shortcut.
         for (const QString& text : {view->packButton()->text(), itemText, view->saveButton()->text()})

@@ -37,14 +37,33 @@ const QString names[] = {
 
 }  // namespace
 
+// Every character shows as it is written, but for the blanks at the end of a line,
+// which show nothing and would only widen the tooltip.
 TEST(AsWritten, ATooltipShowsEveryCharacterAsWritten) {
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
         const QString tip = AsWritten::toolTip(name);
         EXPECT_TRUE(Qt::mightBeRichText(tip));  // read as the markup it is, never guessed
-        EXPECT_EQ(shownTip(tip), name);
+        EXPECT_EQ(misreading(tip, name), "");
+        QString written = name;
+        while (written.endsWith(' ')) written.chop(1);
+        EXPECT_EQ(shownTip(tip), written);
     }
     EXPECT_EQ(AsWritten::toolTip(""), "");
+}
+
+// Each line break of a text gives one new line of its tooltip, whichever it is; blanks
+// and tabs before it, or where the tooltip wraps, are left out.
+TEST(AsWritten, EachLineBreakGivesOneLine) {
+    const QString breaks[] = {"\n", "\r", "\r\n", "\v", "\f", "\u0085", "\u2028", "\u2029"};
+    for (const QString& lineBreak : breaks) {
+        SCOPED_TRACE(QString::number(lineBreak.front().unicode(), 16).toStdString() + " of " +
+                     std::to_string(lineBreak.size()));
+        const QString text = "Tom & Jerry\t " + lineBreak + "Range pack" + lineBreak + lineBreak + "end" + lineBreak;
+        const QString tip = AsWritten::toolTip(text);
+        EXPECT_EQ(tipLines(tip).lines.join('|').toStdString(), "Tom & Jerry|Range pack||end");
+        EXPECT_EQ(misreading(tip, text), "");
+    }
 }
 
 // A run too long for a line breaks after its commas and blanks, so that a range text
@@ -192,13 +211,12 @@ TEST(AsWritten, ATooltipWrapsOnlyATextTooWideForTheScreen) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString tip = AsWritten::toolTip(c.text);
-        EXPECT_EQ(shownTip(tip), c.text);
+        EXPECT_EQ(misreading(tip, c.text), "");
         QLabel* window = shown(tip);
         ASSERT_NE(window, nullptr);
         EXPECT_LE(window->width(), screen.width());
         const Laid laid = laidOut(*window);
         if (c.lines != 0) {
-            EXPECT_FALSE(tip.contains(QChar(0x200B)));
             EXPECT_EQ(laid.lines, c.lines);
         } else {
             EXPECT_GT(laid.lines, 2);
@@ -270,15 +288,15 @@ TEST(AsWritten, ATooltipTooLongForTheScreenShowsItsStart) {
         ASSERT_NE(window, nullptr);
         EXPECT_TRUE(screen.contains(tipPlace(*window)));
         EXPECT_LE(window->height(), screen.height() / 2);
-        const QString read = shownTip(c.tip);
-        ASSERT_TRUE(read.endsWith(QChar(0x2026))) << read.right(20).toStdString();
-        EXPECT_TRUE(c.text.startsWith(read.chopped(1))) << read.right(20).toStdString();
+        const TipReading read = readTip(c.tip, c.text);
+        EXPECT_EQ(read.misread, "");
+        ASSERT_TRUE(read.cut) << shownTip(c.tip).right(20).toStdString();
         // Cut where the text may break, its blanks left out.
-        qsizetype cut = read.size() - 1;
+        qsizetype cut = read.end;
         while (cut < c.text.size() && c.text[cut].isSpace()) ++cut;
         QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, c.text);
         breaks.setPosition(cut);
-        EXPECT_TRUE(breaks.isAtBoundary()) << "cut inside a word: " << read.right(20).toStdString();
+        EXPECT_TRUE(breaks.isAtBoundary()) << "cut inside a word: " << shownTip(c.tip).right(20).toStdString();
         EXPECT_GT(tipLines(c.tip).lines.size(), 10);
     }
     closeTips();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QScreen>
@@ -124,7 +125,8 @@ TEST(ClampedText, ACutRangeTextsTooltipWrapsOnlyBetweenItsParts) {
         const auto view = shownRangeText(text, 2);
         view->resize(240, view->height());
         ASSERT_TRUE(view->isCut());
-        EXPECT_EQ(tipAt(view.get(), {2, 2}).toStdString(), text.toStdString());
+        ASSERT_NE(tipAt(view.get(), {2, 2}), "");
+        EXPECT_EQ(misreading(QToolTip::text(), text), "");
         const TipLines shown = tipLines(QToolTip::text());
         EXPECT_GT(shown.lines.size(), 1);
         EXPECT_EQ(brokenInsideAPart(shown.lines), "");
@@ -168,7 +170,7 @@ TEST(ClampedText, ARangeTextsTooltipNeverPassesTheScreen) {
         const auto view = shownRangeText(c.text, 2);
         view->resize(260, view->height());
         ASSERT_TRUE(view->isCut());
-        const QString read = tipAt(view.get(), {2, 2});
+        ASSERT_NE(tipAt(view.get(), {2, 2}), "");
         const QWidget* tip = shownTipWindow();
         ASSERT_NE(tip, nullptr);
         const QRect screen = view->screen()->availableGeometry();
@@ -176,10 +178,10 @@ TEST(ClampedText, ARangeTextsTooltipNeverPassesTheScreen) {
         const TipLines shown = tipLines(QToolTip::text());
         ASSERT_FALSE(shown.lines.isEmpty());
         EXPECT_TRUE(c.text.startsWith(shown.lines.front())) << shown.lines.front().toStdString();
-        if (read != c.text) {
-            ASSERT_TRUE(read.endsWith(QChar(0x2026))) << read.right(20).toStdString();
-            EXPECT_TRUE(c.text.startsWith(read.chopped(1)));
-            EXPECT_GT(read.size(), 100);
+        const TipReading reading = readTip(QToolTip::text(), c.text);
+        EXPECT_EQ(reading.misread, "");
+        if (reading.cut) {
+            EXPECT_GT(reading.end, 100);
         }
         EXPECT_EQ(view->text(), c.text);
         closeTips();
@@ -209,4 +211,28 @@ TEST(ClampedText, ARangeTextsTooltipNeverPassesTheScreen) {
     EXPECT_TRUE(read.endsWith(QStringLiteral(",\u2026"))) << read.right(20).toStdString();
     EXPECT_EQ(brokenInsideAPart(tipLines(QToolTip::text()).lines.mid(0, -1)), "");
     closeTips();
+}
+
+// A cut text is whole for a screen reader at once, before anyone hovers over it: its
+// description is the whole text as written; a text that is not cut has none.
+TEST(ClampedText, ACutTextIsWholeForAScreenReaderAtOnce) {
+    const QString note = QString("Tom & Jerry <i>squeeze</i> ").repeated(20) + "\nRange pack";
+    const QString range = QStringList(8, rangeTexts[0]).join(QLatin1Char(','));
+    for (const bool isRange : {false, true}) {
+        SCOPED_TRACE(isRange ? "a range text" : "a note");
+        const QString text = isRange ? range : note;
+        auto view = std::make_unique<ClampedText>(rangeFont(), Qt::gray, 2);
+        view->setFullTextTip(true);
+        view->setRangeText(isRange);
+        view->setText(text);
+        view->resize(240, view->height());
+        view->show();
+        ASSERT_TRUE(view->isCut());
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(view.get());
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->text(QAccessible::Description).toStdString(), text.toStdString());
+        view->resize(4000, view->height());
+        ASSERT_FALSE(view->isCut());
+        EXPECT_EQ(read->text(QAccessible::Description), "");
+    }
 }

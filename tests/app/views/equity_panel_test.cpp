@@ -101,6 +101,20 @@ TEST_F(ViewTest, EquityBarsClampAndFollowThePlayers) {
     for (auto* bar : bars) EXPECT_EQ(bar->figure(), "\u2014");
 }
 
+// The win and tie line gives way to the name and the figure: cut, it is read whole on
+// hover; whole, it has no tooltip.
+TEST(EquityBar, ACutWinAndTieLineIsReadWholeOnHover) {
+    EquityBar bar;
+    bar.set("Player 1", Qt::blue, EquityBar::Figures{413, 21, 0.4523}, 1000, false);
+    bar.show();
+    const QString line = "Win 41.3% \u00B7 Tie 2.1%";
+    bar.resize(230, bar.height());
+    EXPECT_EQ(tipAt(&bar, {2, 2}), line);
+    bar.resize(600, bar.height());
+    EXPECT_EQ(tipAt(&bar, {2, 2}), "");
+    closeTips();
+}
+
 TEST_F(ViewTest, AutoCalculateSwitchSavesAndCatchesUp) {
     settings->setValue("autoCalculate", false);
     AppModel& m = open();

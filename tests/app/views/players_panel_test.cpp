@@ -195,6 +195,12 @@ TEST_F(ViewTest, CardsFitTheColumnWithExactHandsEquitiesAndCrosses) {
     }
     EXPECT_TRUE(panel.cards()[1]->cardFace(0)->isVisible());
     EXPECT_TRUE(panel.cards()[1]->equityLabel()->isVisible());
+    // The name gives way to the hole cards, the equity and the cross: cut, it is read
+    // whole on hover.
+    FittedLabel* name = panel.cards()[1]->nameLabel();
+    ASSERT_TRUE(name->isCut()) << name->shownText().toStdString();
+    EXPECT_EQ(tipAt(name, {2, 2}), "Player 2");
+    closeTips();
     EXPECT_TRUE(panel.cards()[0]->rangeText()->shownLines().last().endsWith(QChar(0x2026)))
         << panel.cards()[0]->rangeText()->text().toStdString();
 

@@ -186,7 +186,8 @@ TEST_F(ViewTest, ALongErrorIsReadWholeWithinTheScreen) {
     const QString sentence = "Unknown range part: " + part;
     ASSERT_EQ(m.selectedPlayer().textError, sentence.toStdString());
     EXPECT_TRUE(panel.errorLabel()->shownText().endsWith(QString("\u2026")));
-    EXPECT_EQ(tipAt(panel.errorLabel(), {2, 2}), sentence);
+    ASSERT_NE(tipAt(panel.errorLabel(), {2, 2}), "");
+    EXPECT_EQ(misreading(QToolTip::text(), sentence), "");
     const QWidget* tip = shownTipWindow();
     ASSERT_NE(tip, nullptr);
     EXPECT_TRUE(panel.screen()->geometry().contains(tipPlace(*tip)));
