@@ -45,6 +45,10 @@ constexpr int packButtonWidth = 150;
 // name is read whole in the item's tooltip.
 constexpr int packItemWidth = 480;
 QString packHelp() { return QStringLiteral("Range pack"); }
+// The pack's name as the pack button shows it, cut to its width.
+QString shownPackLabel(const QString& label, const QFont& font) {
+    return QFontMetrics(font).elidedText(label, Qt::ElideRight, packButtonWidth);
+}
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -227,10 +231,19 @@ LibraryView::LibraryView(AppModel& model, QWidget* parent)
     pack_->setAutoRaise(true);
     pack_->setPopupMode(QToolButton::InstantPopup);
     pack_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    pack_->setToolTip(packHelp());
+    // A name cut on the button is read whole in its tooltip.
+    AsWritten::tipWhenShown(pack_, [this](const QScreen* screen) {
+        const QString packLabel = q(store_.packName());
+        return AsWritten::cutTextTip(packLabel, shownPackLabel(packLabel, pack_->font()) != packLabel, packHelp(),
+                                     screen);
+    });
     // The menu's arrow follows the name instead of sitting in the button's corner.
     pack_->setStyleSheet("QToolButton::menu-indicator { image: none; width: 0px; }");
     pack_->setMenu(new QMenu(pack_));
+    // An item cut to the menu's width holds the whole name, read on hover.
+    AsWritten::menuTipsWhenShown(pack_->menu(), [](const QAction* item, const QScreen* screen) {
+        return AsWritten::toolTip(item->data().toString(), screen);
+    });
     top->addWidget(pack_);
     column_->addLayout(top);
 
@@ -301,6 +314,9 @@ LibraryView::LibraryView(AppModel& model, QWidget* parent)
     save_ = new QPushButton(this);
     save_->setAutoDefault(false);
     connect(save_, &QPushButton::clicked, this, [this] { openSheet(SaveRequest{}); });
+    AsWritten::tipWhenShown(save_, [this](const QScreen* screen) {
+        return AsWritten::toolTip(q("Save the range of " + model_.selectedPlayer().name + " in a pack"), screen);
+    });
     undo_ = new QPushButton("Undo", this);
     undo_->setAutoDefault(false);
     connect(undo_, &QPushButton::clicked, this, [this] { model_.undo(); });
@@ -360,10 +376,7 @@ void LibraryView::refresh() {
 
     if (search_->text() != q(store_.query())) search_->setText(q(store_.query()));
     const QString packLabel = q(store_.packName());
-    const QString shownLabel = QFontMetrics(pack_->font()).elidedText(packLabel, Qt::ElideRight, packButtonWidth);
-    pack_->setText(AsWritten::control(shownLabel) + QStringLiteral(" \u25BE"));
-    // A name cut on the button is read whole in its tooltip.
-    pack_->setToolTip(AsWritten::cutTextTip(packLabel, shownLabel != packLabel, packHelp()));
+    pack_->setText(AsWritten::control(shownPackLabel(packLabel, pack_->font())) + QStringLiteral(" \u25BE"));
     rebuildMenu();
 
     const bool isSearching = searching(store_.query());
@@ -401,7 +414,6 @@ void LibraryView::refresh() {
     if (line) (line->error ? errorFooter_ : noteFooter_)->setText(q(line->text));
 
     save_->setText(AsWritten::control(q(saveButtonText(player))));
-    save_->setToolTip(AsWritten::toolTip(q("Save the range of " + player.name + " in a pack")));
     save_->setEnabled(hasWeight(player.range));
     undo_->setEnabled(player.undo.has_value());
 }
@@ -420,14 +432,13 @@ void LibraryView::refreshCaption() {
 void LibraryView::rebuildMenu() {
     QMenu* menu = pack_->menu();
     menu->clear();
-    menu->setToolTipsVisible(true);
     menu->addSection("Range packs");
     const QFontMetrics metrics(menu->font());
     for (const std::string& name : store_.packNames()) {
         const QString label = q(StarterPacks::pack(name) ? name + " \u00B7 starter" : name);
         const QString shown = metrics.elidedText(label, Qt::ElideRight, packItemWidth);
         QAction* action = menu->addAction(AsWritten::control(shown));
-        if (shown != label) action->setToolTip(AsWritten::toolTip(label));
+        if (shown != label) action->setData(label);
         if (name == store_.packName()) {
             action->setCheckable(true);
             action->setChecked(true);

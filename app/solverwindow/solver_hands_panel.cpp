@@ -212,6 +212,15 @@ SolverHandsPanel::SolverHandsPanel(SolverModel& model, QWidget* parent) : PanelB
         send_[side] = new QPushButton(side == 0 ? "OOP range" : "IP range", body_);
         send_[side]->setAutoDefault(false);
         connect(send_[side], &QPushButton::clicked, this, [this, side] { model_.sendRange(side); });
+        // It names the main window's player, as that player is named when it shows.
+        AsWritten::tipWhenShown(send_[side], [this, side](const QScreen* screen) {
+            const auto& players = model_.app().players();
+            const auto index = model_.mainPlayer(side);
+            const bool present = index && *index < static_cast<int>(players.size());
+            return AsWritten::toolTip(
+                q(sendHelp(present ? std::optional(players[static_cast<size_t>(*index)].name) : std::nullopt)),
+                screen);
+        });
         sendRow->addWidget(send_[side]);
     }
     board_ = new QPushButton("Board", body_);
@@ -297,8 +306,6 @@ void SolverHandsPanel::refreshSend() {
         const auto index = model_.mainPlayer(side);
         const bool present = index && *index < static_cast<int>(players.size());
         send_[side]->setEnabled(present);
-        send_[side]->setToolTip(AsWritten::toolTip(q(
-            sendHelp(present ? std::optional(players[static_cast<size_t>(*index)].name) : std::nullopt))));
     }
     board_->setEnabled(model_.canSendBoard());
 }

@@ -10,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHelpEvent>
+#include <QMenu>
 #include <QScreen>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
@@ -451,10 +452,35 @@ private:
     std::function<QString(const QScreen*)> make_;
 };
 
+// Answers the tooltip events of a menu with the tooltip of the item under the pointer,
+// made when it shows.
+class MenuTipsWhenShown : public QObject {
+public:
+    MenuTipsWhenShown(QMenu* menu, std::function<QString(const QAction*, const QScreen*)> make)
+        : QObject(menu), menu_(menu), make_(std::move(make)) {
+        menu->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != menu_ || event->type() != QEvent::ToolTip) return false;
+        const QAction* item = menu_->actionAt(static_cast<QHelpEvent*>(event)->pos());
+        showTip(menu_, event, [&](const QScreen* screen) { return item ? make_(item, screen) : QString(); });
+        return true;
+    }
+
+private:
+    QMenu* menu_;
+    std::function<QString(const QAction*, const QScreen*)> make_;
+};
+
 }  // namespace
 
 void tipWhenShown(QWidget* widget, std::function<QString(const QScreen*)> make) {
     new TipWhenShown(widget, std::move(make));
+}
+
+void menuTipsWhenShown(QMenu* menu, std::function<QString(const QAction*, const QScreen*)> make) {
+    new MenuTipsWhenShown(menu, std::move(make));
 }
 
 QString toolTip(const QString& text, const QScreen* screen) { return tipOf(text, tipBreakable, screen); }

@@ -19,7 +19,9 @@
 #include <QPoint>
 #include <QString>
 
+class QAction;
 class QEvent;
+class QMenu;
 class QScreen;
 class QWidget;
 
@@ -84,6 +86,9 @@ const QScreen* tipScreen(const QWidget* widget, QPoint pointer);
 void showTip(QWidget* widget, QEvent* event, const std::function<QString(const QScreen*)>& make);
 // Makes `widget` answer its tooltip events so, with the tooltip `make` gives.
 void tipWhenShown(QWidget* widget, std::function<QString(const QScreen*)> make);
+// Makes `menu` answer its tooltip events so, with the tooltip `make` gives for the
+// item under the pointer (none where there is no item, or `make` gives an empty one).
+void menuTipsWhenShown(QMenu* menu, std::function<QString(const QAction*, const QScreen*)> make);
 
 // A tooltip that shows `text` as written: the text escaped inside a paragraph that
 // keeps its spaces, broken into lines here. Each line break of the text (CR LF, LF,

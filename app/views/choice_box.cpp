@@ -10,7 +10,10 @@ namespace brindmoor {
 ChoiceBox::ChoiceBox(QWidget* parent) : QComboBox(parent) {
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(8);
-    connect(this, &QComboBox::currentTextChanged, this, [this] { updateTip(); });
+    // Made when it shows, for the choice and the width of that moment.
+    AsWritten::tipWhenShown(this, [this](const QScreen* screen) {
+        return AsWritten::cutTextTip(currentText(), shownText() != currentText(), {}, screen);
+    });
 }
 
 QString ChoiceBox::shownText() const {
@@ -35,12 +38,5 @@ void ChoiceBox::paintEvent(QPaintEvent*) {
     option.currentText = shownText(option);
     painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
-
-void ChoiceBox::resizeEvent(QResizeEvent* event) {
-    QComboBox::resizeEvent(event);
-    updateTip();
-}
-
-void ChoiceBox::updateTip() { setToolTip(AsWritten::cutTextTip(currentText(), shownText() != currentText())); }
 
 }  // namespace brindmoor

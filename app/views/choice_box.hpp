@@ -18,11 +18,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QString shownText(const QStyleOptionComboBox& option) const;
-    void updateTip();
 };
 
 }  // namespace brindmoor

@@ -87,6 +87,8 @@ EquityPanel::EquityPanel(AppModel& model, QWidget* parent) : PanelBackground(par
 
     footer_ = new FittedLabel(Theme::font(11), Theme::textDim, 0.8, this);
     footer_->setFixedHeight(15);
+    AsWritten::tipWhenShown(footer_,
+                            [this](const QScreen* screen) { return AsWritten::toolTip(footer_->text(), screen); });
     column->addWidget(footer_);
 
     // Turning auto-calculate on or off (a change, not the first showing) saves the
@@ -153,7 +155,6 @@ void EquityPanel::refresh() {
     state.running = running;
     const Footer f = footer(state);
     footer_->setText(q(f.text));
-    footer_->setToolTip(AsWritten::toolTip(q(f.text)));
     footer_->setColor(f.error ? Theme::error : Theme::textDim);
 }
 

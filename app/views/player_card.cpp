@@ -53,6 +53,11 @@ PlayerCard::PlayerCard(AppModel& model, int index, const PlayerState& player, QW
     header->addWidget(equity_);
     remove_ = new SymbolButton(Symbol::xmark, 10, Theme::textDim, this);
     connect(remove_, &QAbstractButton::clicked, this, [this] { model_.removePlayer(index_); });
+    AsWritten::tipWhenShown(remove_, [this](const QScreen* screen) {
+        const auto& players = model_.players();
+        if (index_ < 0 || index_ >= static_cast<int>(players.size())) return QString();
+        return AsWritten::toolTip(q("Remove " + players[static_cast<size_t>(index_)].name), screen);
+    });
     header->addWidget(remove_);
     column->addLayout(header);
 
@@ -94,7 +99,6 @@ void PlayerCard::set(int index, const PlayerState& player) {
     equity_->setVisible(figures.has_value());
 
     remove_->setVisible(model_.players().size() >= 3);
-    remove_->setToolTip(AsWritten::toolTip(q("Remove " + player.name)));
     remove_->setAccessibleName(q("Remove " + player.name));
 
     const auto label = player.sourceLabel();

@@ -88,7 +88,8 @@ TEST_F(LibraryViewTest, PackMenuListsPacksAndWritesEveryChoice) {
     QMenu* menu = view->packButton()->menu();
     EXPECT_EQ(menuTexts(menu), (QStringList{"8max-100bb \u00B7 starter [x]", "Mine"}));
     EXPECT_TRUE(view->packButton()->text().startsWith("8max-100bb"));
-    EXPECT_EQ(view->packButton()->toolTip(), "Range pack");
+    EXPECT_EQ(tipAt(view->packButton(), {2, 2}), "Range pack");
+    closeTips();
 
     settings->remove("libraryPack");
     menu->actions()[1]->trigger();  // the selected pack again
@@ -241,7 +242,8 @@ TEST_F(LibraryViewTest, SaveNeedsAWeightAndNamesThePlayer) {
     settle();
     EXPECT_TRUE(view->saveButton()->isEnabled());
     EXPECT_EQ(view->saveButton()->text(), "Save Player 1's range\u2026");
-    EXPECT_EQ(shownTip(view->saveButton()->toolTip()), "Save the range of Player 1 in a pack");
+    EXPECT_EQ(tipAt(view->saveButton(), {2, 2}), "Save the range of Player 1 in a pack");
+    closeTips();
     model->loadSaved(starterRange("BTN open"));
     settle();
     EXPECT_EQ(view->saveButton()->text(), "Save as\u2026");
@@ -868,15 +870,17 @@ TEST_F(LibraryViewTest, LongNamesAreCutWithAnEllipsisAndReadWholeOnHover) {
     QMenu* menu = view->packButton()->menu();
     QAction* item = nullptr;
     for (QAction* a : menu->actions())
-        if (misreading(a->toolTip(), longPack).empty()) item = a;
+        if (const QString shown = shownControl(a->text()); shown.size() > 1 && longPack.startsWith(shown.chopped(1)))
+            item = a;
     ASSERT_NE(item, nullptr);
     const QString shownItem = shownControl(item->text());
     EXPECT_TRUE(shownItem.endsWith(ellipsis)) << shownItem.toStdString();
-    EXPECT_TRUE(longPack.startsWith(shownItem.chopped(1)));
-    EXPECT_TRUE(menu->toolTipsVisible());
     menu->popup(view->packButton()->mapToGlobal(QPoint(0, view->packButton()->height())));
     settle();
     EXPECT_TRUE(screen.contains(menu->geometry()));
+    EXPECT_EQ(tipMisreadingAt(menu, menu->actionGeometry(item).center(), longPack), "");
+    EXPECT_TRUE(tipOnScreen());
+    closeTips();
     menu->close();
     item->trigger();
     settle();
@@ -936,7 +940,8 @@ TEST_F(LibraryViewTest, LongNamesAreCutWithAnEllipsisAndReadWholeOnHover) {
     EXPECT_EQ(sheet->packBox()->currentText(), longPack);
     EXPECT_TRUE(sheet->packBox()->shownText().endsWith(ellipsis));
     EXPECT_TRUE(longPack.startsWith(sheet->packBox()->shownText().chopped(1)));
-    EXPECT_EQ(misreading(sheet->packBox()->toolTip(), longPack), "");
+    EXPECT_EQ(tipMisreadingAt(sheet->packBox(), {2, 2}, longPack), "");
+    closeTips();
     click(sheet->cancelButton());
     settle();
 }

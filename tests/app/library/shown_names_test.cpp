@@ -149,7 +149,8 @@ TEST_F(LibraryViewTest, NamesShowAsWrittenInEveryWindow) {
         const QString sheetPack = sheet->packBox()->currentText();
         const QString sheetName = sheet->nameField()->text(), sheetTags = sheet->tagsField()->text();
         const QString location = sheet->locationLabel()->text(), existing = sheet->existingLabel()->text();
-        const QString sheetTip = sheet->packBox()->toolTip();
+        const QString sheetTip = tipAt(sheet->packBox(), {2, 2});
+        closeTips();
         click(sheet->cancelButton());
         settle();
 
@@ -182,7 +183,7 @@ TEST_F(LibraryViewTest, NamesShowAsWrittenInEveryWindow) {
             {"replace confirmation", replaceTexts.join('|'),
              "Save Player 1's range as " + name + "?|Your saved range in " + pack + ".txt becomes the range of Player 1."},
             {"sheet pack", sheetPack, pack},
-            {"sheet pack tooltip", shownTip(sheetTip), ""},
+            {"sheet pack tooltip", sheetTip, ""},
             {"sheet name", sheetName, name},
             {"sheet tags", sheetTags, tag},
             {"sheet location", location, "Saved as: " + name + "  \u00B7  in " + pack + ".txt"},

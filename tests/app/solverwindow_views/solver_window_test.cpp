@@ -278,7 +278,7 @@ TEST_F(SolverViewTest, HandsPanelRowsSelectionAndSending) {
     // Sending the OOP range: one undo step in the main window.
     const HandRange before = model->players()[0].range;
     ASSERT_TRUE(hands->oopButton()->isEnabled());
-    EXPECT_EQ(shownTip(hands->oopButton()->toolTip()).toStdString(),
+    EXPECT_EQ(tipAt(hands->oopButton(), {2, 2}).toStdString(),
               "Player 1 gets the hands that reach this node. Undo in the main window brings the old range back.");
     click(hands->oopButton());
     EXPECT_NE(model->players()[0].range, before);
@@ -297,7 +297,8 @@ TEST_F(SolverViewTest, HandsPanelRowsSelectionAndSending) {
     // The solved IP player removed from the main window.
     model->removePlayer(2);
     EXPECT_FALSE(hands->ipButton()->isEnabled());
-    EXPECT_EQ(shownTip(hands->ipButton()->toolTip()), "The player of this solve is not in the main window now.");
+    EXPECT_EQ(tipAt(hands->ipButton(), {2, 2}), "The player of this solve is not in the main window now.");
+    closeTips();
     EXPECT_TRUE(hands->oopButton()->isEnabled());
 }
 

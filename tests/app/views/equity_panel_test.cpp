@@ -55,7 +55,8 @@ TEST_F(ViewTest, EquityPanelFollowsTheJob) {
     EXPECT_FALSE(panel.stopButton()->isEnabled());
     EXPECT_FALSE(panel.busyIndicator()->isVisible());
     EXPECT_EQ(panel.footerLabel()->text().toStdString(), "Stopped \u00B7 " + partial.summary());
-    EXPECT_EQ(shownTip(panel.footerLabel()->toolTip()), panel.footerLabel()->text());
+    EXPECT_EQ(tipAt(panel.footerLabel(), {2, 2}), panel.footerLabel()->text());
+    closeTips();
     EXPECT_FALSE(bars[0]->dimmed());
 
     // An edit makes the figures out of date: dimmed bars, the updating line.
