@@ -1,8 +1,9 @@
 #pragma once
-// The offscreen platform with one screen of the size BRINDMOOR_TEST_SCREEN gives
-// ("1366x768"), or 1920 by 1080 when it gives none, so that a program's windows can
-// be seen on a small screen. Called before the Qt application is made; the screen's
-// description is written into `folder`, which must outlive the application.
+// The offscreen platform with the screens BRINDMOOR_TEST_SCREENS lists from the left,
+// side by side ("1366x768,640x480"), or with `fallback` when it lists none, so that a
+// program's windows and tooltips can be seen on small screens and large ones. Called
+// before the Qt application is made; the screens' description is written into
+// `folder`, which must outlive the application.
 
 #include <QByteArray>
 #include <QFile>
@@ -12,17 +13,23 @@
 
 namespace brindmoor::testing {
 
-inline void useTestScreen(const QTemporaryDir& folder) {
-    QByteArray screen = qgetenv("BRINDMOOR_TEST_SCREEN");
-    if (screen.isEmpty()) screen = "1920x1080";
-    const QList<QByteArray> wh = screen.split('x');
-    const QString config = folder.path() + "/screen.json";
+inline void useTestScreens(const QTemporaryDir& folder, const QByteArray& fallback) {
+    QByteArray sizes = qgetenv("BRINDMOOR_TEST_SCREENS");
+    if (sizes.isEmpty()) sizes = fallback;
+    QByteArray screens;
+    int left = 0;
+    for (const QByteArray& size : sizes.split(',')) {
+        const QList<QByteArray> wh = size.split('x');
+        if (wh.size() != 2) continue;
+        if (!screens.isEmpty()) screens += ',';
+        screens += "{\"name\": \"" + size + "\", \"x\": " + QByteArray::number(left) + ", \"y\": 0, \"width\": " +
+                   wh[0] + ", \"height\": " + wh[1] + ", \"logicalDpi\": 96}";
+        left += wh[0].toInt();
+    }
+    const QString config = folder.path() + "/screens.json";
     {
         QFile f(config);
-        if (wh.size() == 2 && f.open(QIODevice::WriteOnly)) {
-            f.write("{\"screens\": [{\"name\": \"test\", \"x\": 0, \"y\": 0, \"width\": " + wh[0] +
-                    ", \"height\": " + wh[1] + ", \"logicalDpi\": 96}]}");
-        }
+        if (f.open(QIODevice::WriteOnly)) f.write("{\"screens\": [" + screens + "]}");
     }
     qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toUtf8());
 }

@@ -1,4 +1,4 @@
-// Both windows on a screen of the size BRINDMOOR_TEST_SCREEN gives ("1024x600"), or
+// Both windows on a screen of the size BRINDMOOR_TEST_SCREENS gives ("1024x600"), or
 // 1920 by 1080 when it gives none, driven as real widgets on the offscreen platform.
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 int main(int argc, char** argv) {
     QTemporaryDir dir;
-    brindmoor::testing::useTestScreen(dir);
+    brindmoor::testing::useTestScreens(dir, "1920x1080");
     QApplication app(argc, argv);
     QApplication::setOrganizationName("BrindmoorTests");
     QApplication::setApplicationName("BrindmoorScreenTests");

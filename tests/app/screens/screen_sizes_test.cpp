@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -225,6 +226,11 @@ protected:
 };
 
 TEST_F(WindowsOnThisScreen, EveryWindowFitsAndEveryControlCanBeReached) {
+    // The screen is the one asked for.
+    if (const QByteArray asked = qgetenv("BRINDMOOR_TEST_SCREENS"); !asked.isEmpty()) {
+        const QSize size = QGuiApplication::primaryScreen()->size();
+        ASSERT_EQ(QByteArray::number(size.width()) + "x" + QByteArray::number(size.height()), asked);
+    }
     BrindmoorApp& a = start();
     MainWindow* main = a.mainWindow();
     auto* mainContent = qobject_cast<QScrollArea*>(main->centralWidget());
@@ -294,7 +300,7 @@ TEST(ScreenSizes, EveryWindowFitsEveryScreen) {
     for (const char* screen : screens) {
         auto child = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("BRINDMOOR_TEST_SCREEN", screen);
+        environment.insert("BRINDMOOR_TEST_SCREENS", screen);
         environment.remove("GTEST_OUTPUT");
         child->setProcessEnvironment(environment);
         child->setProcessChannelMode(QProcess::MergedChannels);

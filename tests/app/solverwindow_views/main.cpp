@@ -1,5 +1,5 @@
 // The solver window's views, driven as real widgets on the offscreen platform. Its
-// screen is 1920 by 1080, or the size BRINDMOOR_TEST_SCREEN gives ("1366x768"), so
+// screen is 1920 by 1080, or the size BRINDMOOR_TEST_SCREENS gives ("1366x768"), so
 // that the window's sizes can be seen on a small screen.
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 int main(int argc, char** argv) {
     QTemporaryDir dir;
-    brindmoor::testing::useTestScreen(dir);
+    brindmoor::testing::useTestScreens(dir, "1920x1080");
     QApplication app(argc, argv);
     QApplication::setOrganizationName("BrindmoorTests");
     QApplication::setApplicationName("BrindmoorSolverViewTests");

@@ -4,32 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "app/test_screen.hpp"
 #include "app/theme/theme.hpp"
 
 int main(int argc, char** argv) {
     QTemporaryDir dir;
-    QByteArray sizes = qgetenv("BRINDMOOR_TEST_SCREENS");
-    if (sizes.isEmpty()) sizes = "1366x768,640x480";
-    QByteArray screens;
-    int left = 0;
-    for (const QByteArray& size : sizes.split(',')) {
-        const QList<QByteArray> wh = size.split('x');
-        if (wh.size() != 2) continue;
-        if (!screens.isEmpty()) screens += ',';
-        screens += "{\"name\": \"" + size + "\", \"x\": " + QByteArray::number(left) + ", \"y\": 0, \"width\": " +
-                   wh[0] + ", \"height\": " + wh[1] + ", \"logicalDpi\": 96}";
-        left += wh[0].toInt();
-    }
-    const QString config = dir.path() + "/screens.json";
-    {
-        QFile f(config);
-        if (f.open(QIODevice::WriteOnly)) f.write("{\"screens\": [" + screens + "]}");
-    }
-    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toUtf8());
+    brindmoor::testing::useTestScreens(dir, "1366x768,640x480");
     QApplication app(argc, argv);
     QApplication::setOrganizationName("BrindmoorTests");
     QApplication::setApplicationName("BrindmoorTipTests");
