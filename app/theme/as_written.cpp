@@ -490,9 +490,14 @@ QString rangeTextTip(const QString& text, bool cut, const QScreen* screen) {
     return tipOf(text, rangeBreakable, screen);
 }
 
+QString cutTextWhole(const QString& text, bool cut, const QString& help) {
+    if (!cut) return help;
+    return help.isEmpty() ? text : text + QLatin1Char('\n') + help;
+}
+
 QString cutTextTip(const QString& text, bool cut, const QString& help, const QScreen* screen) {
     if (!cut) return help;
-    return toolTip(help.isEmpty() ? text : text + QLatin1Char('\n') + help, screen);
+    return toolTip(cutTextWhole(text, true, help), screen);
 }
 
 QString control(const QString& text) {

@@ -108,6 +108,8 @@ QString toolTip(const QString& text, const QScreen* screen = nullptr);
 // as written, then the help line, if any, on a line of its own; otherwise the help
 // line alone (which may be empty: no tooltip).
 QString cutTextTip(const QString& text, bool cut, const QString& help = {}, const QScreen* screen = nullptr);
+// What that tooltip reads, as plain text (for a screen reader, say).
+QString cutTextWhole(const QString& text, bool cut, const QString& help = {});
 
 // The tooltip of a range text shown cut at the end: while `cut`, the range text, which
 // wraps only between its parts, and inside a part only where it is wider than the

@@ -9,7 +9,6 @@
 #include <QVBoxLayout>
 
 #include "app/model/app_model.hpp"
-#include "app/theme/as_written.hpp"
 #include "app/theme/card_picker.hpp"
 #include "app/theme/popover.hpp"
 #include "app/theme/theme.hpp"
@@ -63,10 +62,8 @@ BoardRow::BoardRow(AppModel& model, QWidget* parent) : QWidget(parent), model_(m
     // The error line keeps its room while there is no error, so that it never moves
     // the rows under it.
     error_ = new FittedLabel(Theme::font(11), Theme::error, 1.0, this);
-    // The sentence, which may hold a long typed text, is laid out for the screen only
-    // when its tooltip shows.
-    AsWritten::tipWhenShown(error_,
-                            [this](const QScreen* screen) { return AsWritten::toolTip(error_->text(), screen); });
+    // The sentence may hold a long typed text: it is read whole on hover.
+    error_->setWholeTextTip();
     column->addWidget(error_);
 
     watchModel(model_, this, [this] { refresh(); }, &AppModel::boardChanged, &AppModel::boardTextChanged,
@@ -90,7 +87,6 @@ void BoardRow::refresh() {
     // Clear also takes away a typed text and its message when no card is on the board.
     clear_->setEnabled(!board.empty() || !model_.boardText().empty() || error.has_value());
     error_->setText(error ? QString::fromStdString(*error) : QString());
-    error_->setAccessibleDescription(error_->text());  // read out without waiting for its tooltip
 }
 
 void BoardRow::open(int index) {

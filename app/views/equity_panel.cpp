@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 
 #include "app/model/app_model.hpp"
-#include "app/theme/as_written.hpp"
 #include "app/theme/title_symbol_button.hpp"
 #include "app/theme/theme.hpp"
 #include "app/views/equity_bar.hpp"
@@ -87,8 +86,7 @@ EquityPanel::EquityPanel(AppModel& model, QWidget* parent) : PanelBackground(par
 
     footer_ = new FittedLabel(Theme::font(11), Theme::textDim, 0.8, this);
     footer_->setFixedHeight(15);
-    AsWritten::tipWhenShown(footer_,
-                            [this](const QScreen* screen) { return AsWritten::toolTip(footer_->text(), screen); });
+    footer_->setWholeTextTip();
     column->addWidget(footer_);
 
     // Turning auto-calculate on or off (a change, not the first showing) saves the

@@ -59,17 +59,21 @@ void FittedLabel::setFullTextTip(bool on, const QString& help) {
     updateDescription();
 }
 
+void FittedLabel::setWholeTextTip() {
+    wholeTextTip_ = true;
+    updateDescription();
+}
+
 void FittedLabel::updateDescription() {
-    if (!fullTextTip_) return;
-    const bool cut = isCut();
-    const QString description = !cut ? help_ : help_.isEmpty() ? text_ : text_ + QLatin1Char('\n') + help_;
+    if (!fullTextTip_ && !wholeTextTip_) return;
+    const QString description = wholeTextTip_ ? text_ : AsWritten::cutTextWhole(text_, isCut(), help_);
     if (accessibleDescription() != description) setAccessibleDescription(description);
 }
 
 bool FittedLabel::event(QEvent* event) {
-    if (event->type() == QEvent::ToolTip && fullTextTip_) {
+    if (event->type() == QEvent::ToolTip && (fullTextTip_ || wholeTextTip_)) {
         AsWritten::showTip(this, event, [this](const QScreen* screen) {
-            return AsWritten::cutTextTip(text_, isCut(), help_, screen);
+            return wholeTextTip_ ? AsWritten::toolTip(text_, screen) : AsWritten::cutTextTip(text_, isCut(), help_, screen);
         });
         return true;
     }

@@ -26,6 +26,9 @@ public:
     // otherwise it is the help line alone. It is made when it shows, for the screen it
     // shows on; a screen reader has the same text at once, as the description.
     void setFullTextTip(bool on, const QString& help = {});
+    // The tooltip is the whole text, cut or not (a sentence that may hold a long typed
+    // text), made when it shows; a screen reader has it at once, as the description.
+    void setWholeTextTip();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -43,6 +46,7 @@ private:
     double minimumScale_;
     Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
     bool fullTextTip_ = false;
+    bool wholeTextTip_ = false;
     QString help_;
 };
 

@@ -7,7 +7,6 @@
 #include <QVBoxLayout>
 
 #include "app/model/app_model.hpp"
-#include "app/theme/as_written.hpp"
 #include "app/theme/theme.hpp"
 #include "app/views/band_slider.hpp"
 #include "app/views/board_row.hpp"
@@ -102,10 +101,8 @@ RangePanel::RangePanel(AppModel& model, QWidget* parent) : PanelBackground(paren
     connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) { model_.editText(text.toStdString()); });
     typed->addWidget(field_);
     error_ = new FittedLabel(Theme::font(11), Theme::error, 1.0, this);
-    // The sentence, which may hold a long range text, is laid out for the screen only
-    // when its tooltip shows.
-    AsWritten::tipWhenShown(error_,
-                            [this](const QScreen* screen) { return AsWritten::toolTip(error_->text(), screen); });
+    // The sentence may hold a long range text: it is read whole on hover.
+    error_->setWholeTextTip();
     typed->addWidget(error_);
     column->addLayout(typed);
 
@@ -166,7 +163,6 @@ void RangePanel::refresh() {
         field_->setCursorPosition(0);
     }
     error_->setText(player.textError ? q(*player.textError) : QString());
-    error_->setAccessibleDescription(error_->text());  // read out without waiting for its tooltip
 
     for (size_t i = 0; i < brushes.size(); ++i)
         if (brushes[i] == model_.brush()) brush_->setCurrent(static_cast<int>(i));

@@ -107,19 +107,24 @@ protected:
         qunsetenv("BRINDMOOR_RANGES");
     }
 
-    // A new model on the same settings file; the previous one goes first.
-    AppModel& open() {
-        model.reset();
-        settings->sync();
+    // The services of a new model, with a fake clock and runner the test drives.
+    AppModelServices services() {
         auto s = std::make_unique<FakeScheduler>();
         auto r = std::make_unique<FakeRunner>();
         scheduler = s.get();
         jobs = r->jobs;
-        AppModel::Services services;
-        services.settings = settings.get();
-        services.scheduler = std::move(s);
-        services.runner = std::move(r);
-        model = std::make_unique<AppModel>(std::move(services));
+        AppModelServices out;
+        out.settings = settings.get();
+        out.scheduler = std::move(s);
+        out.runner = std::move(r);
+        return out;
+    }
+
+    // A new model on the same settings file; the previous one goes first.
+    AppModel& open() {
+        model.reset();
+        settings->sync();
+        model = std::make_unique<AppModel>(services());
         return *model;
     }
 

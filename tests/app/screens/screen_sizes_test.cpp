@@ -177,15 +177,7 @@ protected:
     }
 
     BrindmoorApp& start() {
-        auto s = std::make_unique<FakeScheduler>();
-        auto r = std::make_unique<FakeRunner>();
-        scheduler = s.get();
-        jobs = r->jobs;
-        AppModelServices services;
-        services.settings = settings.get();
-        services.scheduler = std::move(s);
-        services.runner = std::move(r);
-        app = std::make_unique<BrindmoorApp>(std::move(services), std::nullopt, solverServices());
+        app = std::make_unique<BrindmoorApp>(services(), std::nullopt, solverServices());
         app->start();
         return *app;
     }

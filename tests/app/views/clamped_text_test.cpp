@@ -15,6 +15,7 @@
 #include "app/shown_text.hpp"
 #include "app/theme/theme.hpp"
 #include "app/views/clamped_text.hpp"
+#include "app/views/fitted_label.hpp"
 #include "core/combos.hpp"
 
 using namespace brindmoor;
@@ -234,5 +235,41 @@ TEST(ClampedText, ACutTextIsWholeForAScreenReaderAtOnce) {
         view->resize(4000, view->height());
         ASSERT_FALSE(view->isCut());
         EXPECT_EQ(read->text(QAccessible::Description), "");
+    }
+}
+
+// A one-line text that gives way with "…" reads, on hover and for a screen reader at
+// once, the same text: cut, the whole text and the help line; not cut, the help line
+// alone. A sentence that may hold a long typed text reads whole, cut or not.
+TEST(FittedLabel, ReadsTheSameOnHoverAndForAScreenReader) {
+    const QString text = QString("Tom & Jerry <i>squeeze</i> ").repeated(6).trimmed();
+    struct Case {
+        const char* what;
+        bool whole;  // the whole text, cut or not; otherwise the whole text when cut
+        QString help;
+        int width;
+        QString reads;
+    };
+    const Case cases[] = {
+        {"cut, with a help line", false, "Range pack", 120, text + "\nRange pack"},
+        {"cut, without one", false, {}, 120, text},
+        {"not cut, with a help line", false, "Range pack", 4000, "Range pack"},
+        {"not cut, without one", false, {}, 4000, {}},
+        {"a sentence, cut", true, {}, 120, text},
+        {"a sentence, not cut", true, {}, 4000, text},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FittedLabel label(Theme::font(11), Qt::gray, 1.0);
+        if (c.whole) label.setWholeTextTip();
+        else label.setFullTextTip(true, c.help);
+        label.setText(text);
+        label.resize(c.width, 20);
+        label.show();
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(&label)->text(QAccessible::Description).toStdString(),
+                  c.reads.toStdString());
+        if (c.reads.isEmpty()) EXPECT_EQ(tipAt(&label, {2, 2}), "");
+        else EXPECT_EQ(tipMisreadingAt(&label, {2, 2}, c.reads), "");
+        closeTips();
     }
 }

@@ -14,19 +14,6 @@ namespace brindmoor::testing {
 
 class ViewTest : public ModelTest {
 protected:
-    // The services of a new model, with a fake clock and runner the test drives.
-    AppModelServices services() {
-        auto s = std::make_unique<FakeScheduler>();
-        auto r = std::make_unique<FakeRunner>();
-        scheduler = s.get();
-        jobs = r->jobs;
-        AppModelServices out;
-        out.settings = settings.get();
-        out.scheduler = std::move(s);
-        out.runner = std::move(r);
-        return out;
-    }
-
     // Gives the selected player the range of a range text, written canonically.
     static void setRange(AppModel& m, const char* text) { m.setRange(RangeText::parse(text).value(), m.selected()); }
     // The same, leaving the player without an undo snapshot.
