@@ -54,6 +54,12 @@ bool isTemporaryName(std::string_view name) {
     return !tag.empty() && parsed.ec == std::errc() && parsed.ptr == tag.data() + tag.size() && tagOf(n) == tag;
 }
 
+// Whether an fchmod of a file that this writer made failed because the file system
+// keeps no modes: it does not implement the call (ENOSYS, EOPNOTSUPP, which is also
+// ENOTSUP), or cannot keep the mode asked for (EPERM; the writer owns the file, so no
+// right is missing).
+bool keepsNoModes(int error) { return error == ENOSYS || error == EOPNOTSUPP || error == EPERM; }
+
 // A temporary file being written: its descriptor, which holds the flock, and its
 // name. It is removed when it goes, unless it took the target's name.
 class Temporary {
@@ -66,12 +72,15 @@ public:
         if (fd_ >= 0) ::close(fd_);
     }
 
-    // Makes a new file in the folder under a name nothing else has, and holds it.
-    std::error_code make(const std::string& folder, std::string_view prefix) {
+    // Makes a new file in the folder under a name nothing else has, and holds it. It
+    // is made with the permission bits `mode` (0666 without one), less the umask, so
+    // that it is never more open than that, even where its mode cannot be set later.
+    std::error_code make(const std::string& folder, std::string_view prefix, std::optional<mode_t> mode) {
+        const mode_t permissions = mode ? (*mode & 0777) : 0666;
         std::error_code refused = systemError(EEXIST);
         for (int attempt = 0; attempt < 64; ++attempt) {
             std::string path = folder + "/" + std::string(prefix) + randomTag();
-            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permissions);
             if (fd < 0 && errno == EEXIST) continue;
             if (fd < 0) return lastError();
             // A file system without flock leaves the file unheld; removeLeftovers()
@@ -106,9 +115,12 @@ public:
         return refused;
     }
 
-    // Gives the file its mode and the bytes, and syncs them.
+    // Gives the file its mode exactly (the umask may have taken bits from it) and the
+    // bytes, and syncs them. A file system that keeps no modes (FAT, some FUSE mounts)
+    // refuses the mode of the file this writer made: the file keeps the one it was
+    // made with, or the one the file system gives, and the write goes on.
     std::error_code fill(std::string_view bytes, std::optional<mode_t> mode) {
-        if (mode && ::fchmod(fd_, *mode & 07777) != 0) return lastError();
+        if (mode && ::fchmod(fd_, *mode & 07777) != 0 && !keepsNoModes(errno)) return lastError();
         for (size_t done = 0; done < bytes.size();) {
             const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
             if (n < 0 && errno == EINTR) continue;
@@ -173,11 +185,14 @@ private:
 // Removes the regular file at `path` (never through a link) when no process holds an
 // flock on it: a file a running writer holds is never touched. Removed while held here
 // and still the file opened, so that a writer that made it this very moment sees it go
-// and takes another name.
+// and takes another name. It is opened for writing where it may be (though never
+// written), since a network file system (NFS) takes an exclusive flock only so.
 void removeUnheld(const std::string& path) {
     struct stat named {};
     if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    constexpr int how = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::open(path.c_str(), O_RDWR | how);
+    if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | how);
     if (fd < 0) return;
     struct stat held {};
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
@@ -192,7 +207,7 @@ std::error_code write(const std::string& path, std::string_view bytes, std::opti
     Folder folder;
     if (auto error = folder.open(folderPath)) return error;
     Temporary temp;
-    if (auto error = temp.make(folderPath, replaceExisting ? savePrefix : copyPrefix)) return error;
+    if (auto error = temp.make(folderPath, replaceExisting ? savePrefix : copyPrefix, mode)) return error;
     if (auto error = temp.fill(bytes, mode)) return error;
     if (auto error = temp.rename(path, replaceExisting)) return error;
     // The file has the target's name: the write is done, whatever the sync below

@@ -29,7 +29,9 @@
 namespace brindmoor::AtomicFile {
 
 // Writes the file at `path`, replacing what is there. `mode` gives the new file's
-// permission bits; without one it gets those of a new file (0666 less the umask).
+// mode; without one it gets that of a new file (0666 less the umask). On a file system
+// that keeps no modes (FAT, some FUSE mounts) it has the mode the file system gives,
+// and is never made more open than `mode` less the umask.
 std::error_code replace(const std::string& path, std::string_view bytes, std::optional<mode_t> mode);
 
 // Writes the file at `path` only where nothing exists yet: EEXIST when something

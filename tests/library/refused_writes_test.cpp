@@ -1,11 +1,13 @@
-// Writes the system refuses, on a real file system that is full or read-only, and the
-// temporary files that writers killed before they finished leave behind.
+// Writes the system refuses, on a real file system that is full or read-only or on one
+// that keeps no modes, and the temporary files that writers killed before they
+// finished leave behind.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "library/pack_lock.hpp"
@@ -298,6 +301,88 @@ TEST(RefusedWrites, ATemporaryFileTheSystemWouldNotDescribeIsRemoved) {
     EXPECT_TRUE(store->save("CO open", {}, parsed("KK"), "Mine", std::nullopt));
     SystemCalls::clear();
     EXPECT_EQ(snapshot(scene.packs()), (std::map<std::string, std::string>{{"Mine.txt", "BTN open: AA\nCO open: KK\n"}}));
+}
+
+// Where flock needs a descriptor that may write the file (NFS), the temporary file of
+// a killed writer goes all the same, and a save goes ahead.
+TEST(RefusedWrites, AKilledWritersFileGoesWhereFlockNeedsWriting) {
+    LibraryScene scene;
+    scene.writePack("Mine.txt", "BTN open: AA\n");
+    const std::string dead = scene.pack(".brindmoor-save-1f2e3d");
+    writeFile(dead, "BTN open: AA\nCO open: K");
+    SystemCalls::flockNeedsAccess(true);
+    const auto store = std::make_unique<RangeLibraryStore>(&scene.settings());
+    const bool gone = !fs::exists(dead);
+    const bool saved = store->save("CO open", {}, parsed("KK"), "Mine", std::nullopt);
+    SystemCalls::clear();
+    EXPECT_TRUE(gone);
+    EXPECT_TRUE(saved) << store->error().value_or("");
+    EXPECT_EQ(snapshot(scene.packs()), (std::map<std::string, std::string>{{"Mine.txt", "BTN open: AA\nCO open: KK\n"}}));
+}
+
+// A file system that keeps no modes (FAT, some FUSE mounts) refuses to give the new
+// pack the old one's mode: a save and a delete go ahead all the same, and the pack is
+// never more open than it was (a pack closed to others stays closed). Where the mode
+// is kept, the pack keeps it exactly. Any other failure to give the mode refuses the
+// write with its reason, and the pack stays byte for byte.
+TEST(RefusedWrites, APackKeepsItsModeOrOneNoMoreOpen) {
+    struct Case {
+        const char* what;
+        int error;  // of the fchmod of the new pack; 0: it goes through
+        bool written;
+    };
+    const std::vector<Case> cases = {
+        {"modes kept", 0, true},
+        {"fchmod not implemented", ENOSYS, true},
+        {"fchmod not supported", EOPNOTSUPP, true},
+        {"a mode the file system cannot keep", EPERM, true},
+        {"an I/O error", EIO, false},
+    };
+    constexpr mode_t closedToOthers = 0640;
+    for (const auto& c : cases) {
+        LibraryScene scene;
+        scene.writePack("Mine.txt", "BTN open: AA\nCO open: QQ\n");
+        ASSERT_EQ(::chmod(scene.pack("Mine.txt").c_str(), closedToOthers), 0);
+        const auto store = std::make_unique<RangeLibraryStore>(&scene.settings());
+        const SavedRange open = *store->pack("Mine")->rangeNamed("BTN open");
+        const auto before = snapshot(scene.packs());
+        const auto modeOfPack = [&] {
+            struct stat pack {};
+            EXPECT_EQ(::stat(scene.pack("Mine.txt").c_str(), &pack), 0);
+            return pack.st_mode & 07777;
+        };
+
+        SystemCalls::failNext(SystemCalls::Call::fchmod, "/.brindmoor-save-", c.error);
+        const bool saved = store->save("HJ open", {}, parsed("KK"), "Mine", std::nullopt);
+        const auto toldSave = store->error();
+        const mode_t afterSave = modeOfPack();
+        SystemCalls::failNext(SystemCalls::Call::fchmod, "/.brindmoor-save-", c.error);
+        const bool deleted = store->delete_(open);
+        const auto toldDelete = store->error();
+        SystemCalls::clear();
+
+        if (!c.written) {
+            const std::string reason = std::generic_category().message(c.error);
+            EXPECT_FALSE(saved) << c.what;
+            EXPECT_EQ(toldSave, "Could not save: " + reason) << c.what;
+            EXPECT_FALSE(deleted) << c.what;
+            EXPECT_EQ(toldDelete, "Could not delete: " + reason) << c.what;
+            EXPECT_EQ(snapshot(scene.packs()), before) << c.what;
+            EXPECT_EQ(modeOfPack(), closedToOthers) << c.what;
+            continue;
+        }
+        EXPECT_TRUE(saved) << c.what << ": " << toldSave.value_or("");
+        EXPECT_TRUE(deleted) << c.what << ": " << toldDelete.value_or("");
+        EXPECT_EQ(snapshot(scene.packs()), (std::map<std::string, std::string>{{"Mine.txt", "CO open: QQ\nHJ open: KK\n"}}))
+            << c.what << ": the ranges, and nothing left behind";
+        for (const mode_t mode : {afterSave, modeOfPack()}) {
+            if (c.error == 0) {
+                EXPECT_EQ(mode, closedToOthers) << c.what;
+            } else {
+                EXPECT_EQ(mode & ~closedToOthers, 0u) << c.what << ": more open than the pack was: " << std::oct << mode;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ struct Fault {
     std::function<void()> action;
 };
 
-constexpr size_t callCount = 6;
+constexpr size_t callCount = 7;
+std::atomic<bool> lockNeedsAccess{false};
 std::array<Fault, callCount> faults;
 // Of the calling thread only, so that what another thread does is never counted.
 thread_local long sleepCount = 0;
@@ -149,6 +150,15 @@ int open(OpenFunction real, const char* path, int flags, mode_t mode) {
     return real(path, flags, mode);
 }
 
+// Whether a network file system's flock would refuse `operation` on `fd` for the
+// descriptor's access mode.
+bool lacksAccess(int fd, int operation) {
+    if (!lockNeedsAccess.load() || (operation & LOCK_UN) != 0) return false;
+    const int access = ::fcntl(fd, F_GETFL) & O_ACCMODE;
+    if ((operation & LOCK_EX) != 0) return access == O_RDONLY;
+    return (operation & LOCK_SH) != 0 && access == O_WRONLY;
+}
+
 mode_t modeOf(int flags, va_list arguments) {
     return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(arguments, mode_t) : 0;
 }
@@ -169,8 +179,11 @@ void runBefore(Call call, std::string_view fragment, std::function<void()> actio
     arm(call, fragment, {0}, -1, -1, std::move(action));
 }
 
+void flockNeedsAccess(bool on) { lockNeedsAccess.store(on); }
+
 void clear() {
     for (auto& f : faults) f.set.store(false);
+    lockNeedsAccess.store(false);
 }
 
 long sleeps() { return sleepCount; }
@@ -202,6 +215,10 @@ int open64(const char* path, int flags, ...) {
 
 int flock(int fd, int operation) noexcept {
     if (calls::strikesFile(Call::flock, fd)) return -1;
+    if (calls::lacksAccess(fd, operation)) {
+        errno = EBADF;
+        return -1;
+    }
     static const auto real = calls::next<int (*)(int, int)>("flock");
     return real(fd, operation);
 }
@@ -214,6 +231,12 @@ int fstat(int fd, struct stat* status) noexcept {
 int fstat64(int fd, struct stat64* status) noexcept {
     static const auto real = calls::next<int (*)(int, struct stat64*)>("fstat64");
     return calls::fstatAs(real, fd, status);
+}
+
+int fchmod(int fd, mode_t mode) noexcept {
+    if (calls::strikesFile(Call::fchmod, fd)) return -1;
+    static const auto real = calls::next<int (*)(int, mode_t)>("fchmod");
+    return real(fd, mode);
 }
 
 int lstat(const char* path, struct stat* status) noexcept {

@@ -1,6 +1,6 @@
 #pragma once
 // Single system calls made to fail or to stop, for the library tests: the next calls
-// of open, flock, fstat, lstat, rename or unlink on a file whose path holds a given
+// of open, flock, fstat, lstat, rename, unlink or fchmod on a file whose path holds a given
 // text fail with given errors (or, for lstat and fstat, see the file as another
 // process's removal of one of its names lets it be seen), or one stops until the test
 // lets it go on (the moment a loaded machine, a swapping one or a stopped process
@@ -19,7 +19,7 @@
 
 namespace brindmoor::testing::SystemCalls {
 
-enum class Call { open, flock, fstat, lstat, rename, unlink };
+enum class Call { open, flock, fstat, lstat, rename, unlink, fchmod };
 
 // The "error" of an lstat that goes through and reports the file with no link left, as
 // an lstat may while another process removes the file's last name.
@@ -29,7 +29,7 @@ inline constexpr int noLinkLeft = -1;
 inline constexpr int oneLinkSeen = -2;
 
 // The next `call` on a path that holds `fragment` fails with `error` (for rename, the
-// path of the file renamed; for flock and fstat, the path of the open file).
+// path of the file renamed; for flock, fstat and fchmod, the path of the open file).
 void failNext(Call call, std::string_view fragment, int error);
 
 // The next calls on such a path, one error each in turn; an error of 0 lets its call
@@ -46,7 +46,12 @@ void stopNext(Call call, std::string_view fragment, int stopped, int resume, int
 // and thread of the call), then goes on to the C library.
 void runBefore(Call call, std::string_view fragment, std::function<void()> action);
 
-// No call fails or stops.
+// While `on`, flock acts as it does on a network file system (NFS) that makes it a
+// lock of the whole file: an exclusive lock needs a descriptor open for writing, a
+// shared one a descriptor open for reading, and either fails with EBADF without.
+void flockNeedsAccess(bool on);
+
+// No call fails or stops, and flock is the C library's own.
 void clear();
 
 // The sleeps (nanosleep) of the calling thread so far.
