@@ -1,6 +1,7 @@
 #include "library/pack_lock.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -30,15 +31,27 @@ std::string systemMessage(int error) { return std::generic_category().message(er
 // The most a lock file holds; a larger file is someone else's.
 constexpr off_t lockTextLimit = 4096;
 
-// Whether the bytes are what a lock file holds: three or five lines, the first a
-// process number (what this program writes, and what its earlier versions wrote).
+// The program's name, the second line of every lock file it writes.
+constexpr std::string_view programName = "Brindmoor";
+
+// Whether the bytes are what a copy of this program writes into its lock file: its
+// process number, the program's name and the machine's name, a line each (earlier
+// versions wrote two more lines after those). Anything else is someone else's file,
+// however close it comes.
 bool isLockText(std::string_view text) {
-    if (text.empty() || text.back() != '\n') return false;
-    const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
-    const std::string_view pid = text.substr(0, text.find('\n'));
-    long long n = 0;
-    const auto parsed = std::from_chars(pid.data(), pid.data() + pid.size(), n);
-    return (lines == 3 || lines == 5) && parsed.ec == std::errc() && parsed.ptr == pid.data() + pid.size() && n > 0;
+    std::array<std::string_view, 5> line{};
+    size_t count = 0;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        if (end == std::string_view::npos || count == line.size()) return false;
+        line[count++] = text.substr(0, end);
+        text.remove_prefix(end + 1);
+    }
+    if (count != 3 && count != 5) return false;
+    long long pid = 0;
+    const std::string_view first = line[0];
+    const auto parsed = std::from_chars(first.data(), first.data() + first.size(), pid);
+    return parsed.ec == std::errc() && parsed.ptr == first.data() + first.size() && pid > 0 && line[1] == programName;
 }
 
 // What the holder writes into its lock file, for a person who looks: its process
@@ -50,7 +63,7 @@ std::string lockText() {
     ::gethostname(host, sizeof host - 1);
     std::string machine(host);
     std::erase(machine, '\n');
-    return std::string(pid, end) + "\nBrindmoor\n" + machine + "\n";
+    return std::string(pid, end) + "\n" + std::string(programName) + "\n" + machine + "\n";
 }
 
 // What one attempt at the lock came to.
@@ -76,24 +89,49 @@ bool lookAt(const std::string& path, struct stat& named) {
     return looked == 0;
 }
 
+// The description of an open file, asked again while a signal interrupts it.
+bool describe(int fd, struct stat& held) {
+    int described = 0;
+    do described = ::fstat(fd, &held);
+    while (described != 0 && errno == EINTR);
+    return described == 0;
+}
+
+// Removes a name, asked again while a signal interrupts it. On failure, false and the
+// errno of the removal.
+bool removeName(const std::string& path) {
+    int removed = 0;
+    do removed = ::unlink(path.c_str());
+    while (removed != 0 && errno == EINTR);
+    return removed == 0;
+}
+
+// An flock of an open file without waiting, asked again while a signal interrupts it.
+// On failure, false and the errno of the flock.
+bool lockAtOnce(int fd, int operation) {
+    int locked = 0;
+    do locked = ::flock(fd, operation | LOCK_NB);
+    while (locked != 0 && errno == EINTR);
+    return locked == 0;
+}
+
 // Lets go of a lock file held under an flock: its name goes while the flock is still
 // held, and only while it still names the file held, so that a copy that opened the
 // file and waits for it finds that the name no longer names it, and starts again. A
 // file that cannot be looked at keeps its name: nobody holds it once it is closed, so
-// the next copy takes it at once. No call removes a name only while it names a given
-// file: in a folder that others may write, a file that someone puts under the name
-// between the look and the removal loses that name.
+// the next copy removes that name and makes a lock file of its own. No call removes a
+// name only while it names a given file: in a folder that others may write, a file
+// that someone puts under the name between the look and the removal loses that name.
 void letGo(int fd, const std::string& path) {
     struct stat held {}, named {};
-    if (::fstat(fd, &held) == 0 && lookAt(path, named) && sameFile(held, named))
-        ::unlink(path.c_str());
+    if (describe(fd, held) && lookAt(path, named) && sameFile(held, named)) removeName(path);
     ::close(fd);
 }
 
 // An open lock file of one attempt, closed when the attempt gives up. Its name stays:
 // a name is removed by its holder alone, and an attempt that gives up holds nothing
-// (what it may have made is a lock file that nobody holds, taken at once by the next
-// copy, or something that is no lock file, which stays).
+// (what it may have made is a lock file that nobody holds, whose name the next copy
+// removes, or something that is no lock file, which stays).
 class Opened {
 public:
     explicit Opened(int fd) : fd_(fd) {}
@@ -131,66 +169,119 @@ enum class Found {
     lockFile,  // a plain file that may be a lock file of another copy
 };
 
-// One attempt at the lock at `path`: open the lock file, take its flock without
-// waiting, and check that the name still names the file held. `lead` begins the
-// sentence about something in the lock's way.
+// Opens a file found under the lock's name, which is never written, cut or given
+// another mode: for reading and writing where this user may, since a network file
+// system (NFS) takes an exclusive flock only through a descriptor that may write the
+// file; to be read only where writing is not permitted (another user's file, a
+// read-only disk, a file that may not change). `readOnly` says which.
+int openFound(const std::string& path, bool& readOnly) {
+    readOnly = false;
+    const int fd = openOnce(path, O_RDWR);
+    if (fd >= 0 || (errno != EACCES && errno != EPERM && errno != EROFS && errno != ETXTBSY)) return fd;
+    readOnly = true;
+    return openOnce(path, O_RDONLY);
+}
+
+// Whether another copy holds the file open as `fd`, told by a shared flock, which a
+// network file system takes through a descriptor open to be read: the holder's
+// exclusive one keeps it off. One taken is let go at once. On failure, false and the
+// errno of the flock.
+bool heldByAnother(int fd) {
+    if (lockAtOnce(fd, LOCK_SH)) {
+        ::flock(fd, LOCK_UN);
+        return false;
+    }
+    return errno == EWOULDBLOCK;
+}
+
+// What the name names and how it is known in sentences: the lock file's name and its
+// pack's.
+struct LockNames {
+    std::string path;      // the lock file's, as the system spells it
+    std::string lockFile;  // its name, as shown
+    std::string packFile;  // the pack file's name, as shown
+
+    // The start of every sentence about the lock file.
+    std::string lead() const { return "Brindmoor keeps the lock of " + packFile + " in " + lockFile + ", but "; }
+};
+
+// One attempt at the lock: open the lock file, take its flock without waiting, and
+// check that the name still names the file held.
 //
 // Only a lock file that this very attempt made (open with O_CREAT | O_EXCL) is ever
-// written: one the attempt finds under the name is opened to be read only, whatever it
-// is and whatever any look at it said, since no look can tell for sure that a file has
-// no other name (a look may land inside another process's removal of a second name,
-// which counts the link gone before the name is). A file found there that nobody holds
-// and that looks like a lock file (a copy's that died, or an empty one an attempt left)
-// loses the name while this attempt holds it, and the next attempt makes a new one; so
-// a held lock file always holds its holder's lines. One whose name this user may not
-// remove (another user's, in a shared folder) is held as it is.
-Attempt attempt(const std::string& path, const std::string& lead) {
+// written: one the attempt finds under the name is never written, cut or given another
+// mode, whatever it is and whatever any look at it said, since no look can tell for
+// sure that a file has no other name (a look may land inside another process's removal
+// of a second name, which counts the link gone before the name is). A file found there
+// that nobody holds and that is a lock file (a copy's that died, or an empty one an
+// attempt left) loses the name while this attempt holds it, and the next attempt makes
+// a new one; so a held lock file always holds its holder's lines. One whose name this
+// user may not remove (another user's, in a shared folder) is held as it is.
+Attempt attempt(const LockNames& names) {
     using Outcome = Attempt::Outcome;
+    const std::string& path = names.path;
     const auto failed = [](std::string why) { return Attempt{Outcome::failed, -1, std::move(why)}; };
     const Attempt again{Outcome::moved, -1, {}};
-    const std::string isFolder = lead + "that is a folder. Move or rename it.";
-    const std::string isOther = lead + "that is not one of its lock files. Move or rename it.";
+    const Attempt busy{Outcome::busy, -1, {}};
+    // The sentences are made only for a failure.
+    const auto isFolder = [&] { return failed(names.lead() + "that is a folder. Move or rename it."); };
+    const auto isOther = [&] { return failed(names.lead() + "that is not one of its lock files. Move or rename it."); };
+    // Of a lock file that, for all this copy can tell, another user's copy may hold.
+    const auto refusedUntilFree = [&](const std::string& why) {
+        return failed(names.lead() + why + " Once no copy of Brindmoor is writing " + names.packFile +
+                      ", move or rename it, or ask its owner to.");
+    };
 
     // What the name names is looked at first, so that a folder, a link, a pipe, a
     // socket or a device found there is named without being opened. Something put
-    // there between this look and the open below is opened to be read (never waited
-    // for, never taken as a terminal), and refused by the look at the file held.
+    // there between this look and the open below is opened without waiting and without
+    // being taken as a terminal, and refused by the look at the file held.
     struct stat named {};
     Found found = Found::nothing;
     if (lookAt(path, named)) {
         // A file whose last name is going this very moment (a holder letting go): what
         // the name names, if anything, is seen at the next look.
         if (named.st_nlink == 0) return again;
-        if (S_ISDIR(named.st_mode)) return failed(isFolder);
-        if (!mayBeLockFile(named)) return failed(isOther);
+        if (S_ISDIR(named.st_mode)) return isFolder();
+        if (!mayBeLockFile(named)) return isOther();
         found = Found::lockFile;
     } else if (errno != ENOENT) {
         return failed(systemMessage(errno));
     }
+    bool readOnly = false;
     const int fd = found == Found::nothing ? openOnce(path, O_RDWR | O_CREAT | O_EXCL, 0666)
-                                           : openOnce(path, O_RDONLY);
+                                           : openFound(path, readOnly);
     if (fd < 0) {
         // Something took the free name this very moment, or what was found went:
         // what the name names now is seen at the next look.
         if (errno == EEXIST || errno == ENOENT) return again;
         // Put there between the look above and the opening: a link, a folder, a
         // socket or a device without a driver.
-        if (errno == ELOOP || errno == ENXIO || errno == ENODEV) return failed(isOther);
-        if (errno == EISDIR) return failed(isFolder);
+        if (errno == ELOOP || errno == ENXIO || errno == ENODEV) return isOther();
+        if (errno == EISDIR) return isFolder();
+        // Another user's lock file that this user may not even read.
+        if (found == Found::lockFile && errno == EACCES)
+            return refusedUntilFree("this user may not open that file (" + systemMessage(errno) + ").");
         return failed(systemMessage(errno));
     }
     // Whatever this attempt comes to, the name stays as it is until the lock is held.
     Opened file(fd);
-    int locked = 0;
-    do locked = ::flock(fd, LOCK_EX | LOCK_NB);
-    while (locked != 0 && errno == EINTR);
-    if (locked != 0) {
-        if (errno == EWOULDBLOCK) return {Outcome::busy, -1, {}};
-        return failed(systemMessage(errno));
+    if (!lockAtOnce(fd, LOCK_EX)) {
+        const int error = errno;
+        if (error == EWOULDBLOCK) return busy;
+        // A network file system takes an exclusive flock only where the file may be
+        // written; whether another copy holds it can still be told.
+        if (readOnly && error == EBADF) {
+            if (heldByAnother(fd)) return busy;
+            return refusedUntilFree("this user may not write to that file, and its disk locks only a file that may "
+                                    "be written.");
+        }
+        return failed(names.lead() + "the system would not lock that file: " + systemMessage(error) +
+                      ". Check that files in that folder can be locked, then try again.");
     }
     // Held, but the name may name another file by now, or none.
     struct stat held {};
-    if (::fstat(fd, &held) != 0) return failed(systemMessage(errno));
+    if (!describe(fd, held)) return failed(systemMessage(errno));
     if (!lookAt(path, named)) {
         // Its holder let go of it (and removed its name) between the opening and the
         // flock: it is no lock any more.
@@ -202,15 +293,15 @@ Attempt attempt(const std::string& path, const std::string& lead) {
     // this attempt made (given a second name or written into by someone else in the
     // meantime): it stays as it is. Each look is judged on its own, since a second
     // name may go before one and come back before the other.
-    if (!mayBeLockFile(held) || !mayBeLockFile(named)) return failed(isOther);
+    if (!mayBeLockFile(held) || !mayBeLockFile(named)) return isOther();
 
     if (found == Found::nothing) {
         // Nobody but this attempt writes into the file it made: anything in it now was
         // put there by someone else.
-        if (held.st_size != 0) return failed(isOther);
+        if (held.st_size != 0) return isOther();
         // What the file holds is only for a person who looks: when it cannot be
-        // written (a full disk, a file-size limit), the lock is held all the same, and
-        // the file is left empty.
+        // written whole (a full disk, a file-size limit), the lock is held all the
+        // same, and the file is left empty.
         const std::string mine = lockText();
         if (::pwrite(fd, mine.data(), mine.size(), 0) != static_cast<ssize_t>(mine.size())) (void)::ftruncate(fd, 0);
         return {Outcome::held, file.release(), {}};
@@ -223,10 +314,10 @@ Attempt attempt(const std::string& path, const std::string& lead) {
     while (n < 0 && errno == EINTR);
     if (n < 0) return failed(systemMessage(errno));
     text.resize(static_cast<size_t>(n));
-    if (!text.empty() && !isLockText(text)) return failed(isOther);
+    if (!text.empty() && !isLockText(text)) return isOther();
     // Its name goes while it is held and still names it, as at a release; the next
     // attempt makes a lock file of its own.
-    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return again;
+    if (removeName(path) || errno == ENOENT) return again;
     // A name this user may not remove (another user's lock file in a folder whose
     // sticky bit keeps it, a folder this user may not write, a disk that cannot
     // change): the file is held as it is, and nothing is written into it.
@@ -256,12 +347,12 @@ QString PackLock::fileName(const QString& folder, const QString& packFile) {
 PackLock::PackLock(const QString& folder, const QString& packFile) {
     const QString name = fileName(folder, packFile);
     path_ = QFile::encodeName(folder + QLatin1Char('/') + name).toStdString();
-    const std::string lead = "Brindmoor keeps the lock of " + packFile.toStdString() + " in " + name.toStdString() + ", but ";
+    const LockNames names{path_, name.toStdString(), packFile.toStdString()};
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     while (true) {
         // The last try starts after the wait, whatever the machine's load made of it.
         const bool last = std::chrono::steady_clock::now() >= deadline;
-        const Attempt taken = attempt(path_, lead);
+        const Attempt taken = attempt(names);
         switch (taken.outcome) {
         case Attempt::Outcome::held:
             fd_ = taken.fd;

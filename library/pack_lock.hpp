@@ -1,29 +1,33 @@
 #pragma once
 // The lock held around every read, change and write of one pack file: a lock file
 // beside it. A copy of the program holds the lock exactly while it holds an flock on
-// the file that the lock's name names. It takes the lock by making that file (or
-// opening the one it finds there), taking the flock and checking that the name still
-// names the file it holds; it lets go by removing the name while it still holds the
-// flock. So the kernel alone says who holds a lock: a copy that dies lets go with its
-// last breath, and there is never a stale lock to judge or take over. Only the holder
-// removes the name, and only while it holds the file: an attempt that fails leaves the
-// name as it is, and a lock file that nobody holds is taken at once by the next copy.
-// An attempt that catches a holder letting go (the name gone, its file seen with no
-// link left) starts again; a look that a signal interrupts is made again; any other
+// the file that the lock's name names. Where the name is free, it takes the lock by
+// making that file, taking the flock and checking that the name still names the file
+// it holds; it lets go by removing the name while it still holds the flock. So the
+// kernel alone says who holds a lock: a copy that dies lets go with its last breath,
+// and there is never a stale lock to judge or take over. Only the holder removes the
+// name, and only while it holds the file: an attempt that fails leaves the name as it
+// is. An attempt that catches a holder letting go (the name gone, its file seen with
+// no link left) starts again; a call that a signal interrupts is made again; any other
 // failure of a look at the name gives its reason.
 //
 // Only a lock file that the attempt itself made is ever written: it then holds the
 // holder's process number, program and machine name, for a person who looks. A file
-// found under the name is opened to be read only. One that nobody holds and that may
-// be a lock file (empty, or a copy's lines) loses the name while the attempt holds it,
-// and the next attempt makes its own; one whose name this user may not remove
-// (another user's, in a shared folder) is held as it is. Something under the lock's
-// name that is no lock file (a folder, a link, a pipe, a socket, a device, a file with
-// other content or with a second name elsewhere, as any one look shows it) stays as
-// it is, even a lock file the attempt made that became such a file before it was
-// held, and the pack is not written while it is there. Such a thing put under the
-// name between the first look and the open is opened (to be read, without waiting)
-// and refused by the look at the file held; it is never written.
+// found under the name is never written, cut or given another mode; it is opened for
+// reading and writing where this user may, since a network file system (NFS) takes an
+// exclusive flock only through a descriptor that may write, and to be read only where
+// writing is not permitted. One that nobody holds and that is a lock file (empty, or a
+// copy's lines) loses the name while the attempt holds it, and the next attempt makes
+// its own; one whose name this user may not remove (another user's, in a shared
+// folder) is held as it is. Something under the lock's name that is no lock file (a
+// folder, a link, a pipe, a socket, a device, a file with other content or with a
+// second name elsewhere, as any one look shows it) stays as it is, even a lock file
+// the attempt made that became such a file before it was held, and the pack is not
+// written while it is there. Such a thing put under a found lock file's name before
+// the open is opened without waiting and refused by the look at the file held; one put
+// under a free name makes the making fail, and the name is looked at again. A found
+// lock file that this user may not open, or that the system will not lock, is named
+// in a sentence that says what to do.
 
 #include <optional>
 #include <string>
@@ -50,8 +54,8 @@ public:
     PackLock(const PackLock&) = delete;
     PackLock& operator=(const PackLock&) = delete;
 
-    // None when the lock is held; otherwise why it could not be taken: a sentence, or
-    // the system's reason from the call that failed.
+    // None when the lock is held; otherwise why it could not be taken: a sentence that
+    // names the lock file, or the system's reason from the call that failed.
     const std::optional<std::string>& failure() const { return failure_; }
 
     // The lock file's name: the pack file's name and ".lock", or, where that would

@@ -7,6 +7,7 @@
 #include <sched.h>
 #include <stdlib.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
@@ -69,7 +70,9 @@ void makeOld(const std::string& path) {
 // ---- what is under the lock's name ----
 
 // Anything under the lock's name that is no lock file stays as it is, and the
-// sentence says what is there.
+// sentence says what is there. A file is a lock file only when it holds what a copy
+// writes (its process number, the program's name and the machine's): a user's file
+// that merely starts with a number keeps its name and every byte.
 TEST(PackLock, WhatIsInTheLocksWayIsLeftAloneAndNamed) {
     const std::string folderThere = "Brindmoor keeps the lock of Mine.txt in Mine.txt.lock, but that is a folder. "
                                     "Move or rename it.";
@@ -94,6 +97,12 @@ TEST(PackLock, WhatIsInTheLocksWayIsLeftAloneAndNamed) {
              makeOld(lock);
          },
          otherThere},
+        // Three lines with a process number first, but not what a copy writes: the
+        // program's name is missing or another program's.
+        {"a number and a list", [](const std::string& lock) { writeFile(lock, "42\nmilk\neggs\n"); }, otherThere},
+        {"a number and empty lines", [](const std::string& lock) { writeFile(lock, "1\n\n\n"); }, otherThere},
+        {"another program's lock",
+         [](const std::string& lock) { writeFile(lock, "4242\nsomething-else\nthis-machine\n"); }, otherThere},
         {"a link", [](const std::string& lock) { fs::create_symlink("Mine.txt", lock); }, otherThere},
         {"a pipe", [](const std::string& lock) { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); }, otherThere},
         // Another user of a shared folder can give a file of this user's a second name
@@ -131,7 +140,7 @@ TEST(PackLock, ALockFileNobodyHoldsIsTakenAtOnce) {
         {"a dead copy's lock", [](const std::string& lock) { writeDeadCopysLock(lock); }},
         {"an old lock of another machine",
          [](const std::string& lock) {
-             writeFile(lock, "999999999\nbrindmoor\nnowhere\n\n\n");
+             writeFile(lock, "999999999\nBrindmoor\nnowhere\n4f1c2a9e\n1700000000\n");
              makeOld(lock);
          }},
         {"an empty lock of an hour ago",
@@ -264,13 +273,15 @@ TEST(PackLock, TheLockFileNamesItsHolder) {
 
 // A save and then a delete in the pack "Mine" of one range (beside a dead copy's lock
 // file, when `lockThere`), each while the next calls `call` on the lock's name fail as
-// told in turn. With a `reason` of 0 both go through; otherwise both give the system's
-// reason and the folder stays as it was. Neither waits.
+// told in turn. With a `reason` of 0 and no `sentence` both go through; otherwise both
+// give the `sentence`, or else the system's reason, and the folder stays as it was.
+// Neither waits.
 struct FailingCalls {
     const char* what;
     bool lockThere;
     std::vector<int> errors;
     int reason;
+    std::string sentence = {};
 };
 
 void expectSaveAndDelete(Call call, const FailingCalls& c) {
@@ -291,13 +302,17 @@ void expectSaveAndDelete(Call call, const FailingCalls& c) {
     const auto toldDelete = store->error();
     SystemCalls::clear();
     EXPECT_EQ(SystemCalls::sleeps(), sleeps) << c.what << ": waited";
-    if (c.reason != 0) {
-        const std::string reason = std::generic_category().message(c.reason);
+    if (c.reason != 0 || !c.sentence.empty()) {
+        const std::string reason = c.sentence.empty() ? std::generic_category().message(c.reason) : c.sentence;
         EXPECT_FALSE(saved) << c.what;
         EXPECT_EQ(toldSave, "Could not save: " + reason) << c.what;
         EXPECT_FALSE(deleted) << c.what;
         EXPECT_EQ(toldDelete, "Could not delete: " + reason) << c.what;
-        EXPECT_EQ(snapshot(scene.packs()), before) << c.what;
+        auto after = snapshot(scene.packs());
+        // A lock file that the attempt made but could not lock stays, empty: only a
+        // holder removes a lock's name.
+        if (call == Call::flock && !c.lockThere && after["Mine.txt.lock"].empty()) after.erase("Mine.txt.lock");
+        EXPECT_EQ(after, before) << c.what;
     } else {
         EXPECT_TRUE(saved) << c.what << ": " << toldSave.value_or("");
         EXPECT_TRUE(deleted) << c.what << ": " << toldDelete.value_or("");
@@ -322,7 +337,13 @@ TEST(PackLock, AnOpenOfTheLockFileGivesItsOwnReasonOrStartsAgain) {
         {"opening one found: an I/O error", true, {EIO}, EIO},
         {"opening one found, too many files open", true, {ENFILE}, ENFILE},
         {"opening one found: no memory", true, {ENOMEM}, ENOMEM},
-        {"another user's, not to be read", true, {EACCES}, EACCES},
+        // Opened to be read only where it may not be written; where it may not even
+        // be read, the sentence names it.
+        {"another user's, not to be written", true, {EACCES}, 0},
+        {"one found that may not change", true, {EPERM}, 0},
+        {"another user's, not to be read", true, {EACCES, EACCES}, EACCES,
+         "Brindmoor keeps the lock of Mine.txt in Mine.txt.lock, but this user may not open that file (Permission "
+         "denied). Once no copy of Brindmoor is writing Mine.txt, move or rename it, or ask its owner to."},
         {"one found, gone before it is opened", true, {ENOENT}, 0},
         {"opening one found, interrupted", true, {EINTR}, 0},
     };
@@ -351,6 +372,127 @@ TEST(PackLock, ALookAtTheLocksNameStartsAgainOrGivesItsReason) {
         {"the first look at a lock to be made: no memory", false, {ENOMEM}, ENOMEM},
     };
     for (const auto& c : cases) expectSaveAndDelete(Call::lstat, c);
+}
+
+// The flock of the lock file, the description of the file held and the removal of a
+// name (a found lock file's, or the holder's at release) that a signal interrupts are
+// each made again, and the save goes ahead. An flock the system refuses names the lock
+// file and what to do, never a bare system message.
+TEST(PackLock, ACallOnTheLockFileIsMadeAgainOrNamesIt) {
+    const std::string refused = "Brindmoor keeps the lock of Mine.txt in Mine.txt.lock, but the system would not lock "
+                                "that file: No locks available. Check that files in that folder can be locked, then "
+                                "try again.";
+    const std::vector<std::pair<Call, FailingCalls>> cases = {
+        {Call::flock, {"the flock of a made lock file, interrupted", false, {EINTR}, 0}},
+        {Call::flock, {"the flock of a found lock file, interrupted", true, {EINTR}, 0}},
+        {Call::flock, {"the flock of a made lock file, refused", false, {ENOLCK}, ENOLCK, refused}},
+        {Call::flock, {"the flock of a found lock file, refused", true, {ENOLCK}, ENOLCK, refused}},
+        {Call::fstat, {"the description of a made lock file, interrupted", false, {EINTR}, 0}},
+        {Call::fstat, {"the description of a found lock file, interrupted", true, {EINTR}, 0}},
+        {Call::fstat, {"the release's description, interrupted", false, {passes, EINTR}, 0}},
+        {Call::unlink, {"the removal of a found lock file's name, interrupted", true, {EINTR}, 0}},
+        {Call::unlink, {"the release's removal, interrupted", false, {EINTR}, 0}},
+    };
+    for (const auto& [call, c] : cases) expectSaveAndDelete(call, c);
+}
+
+// Where flock works as a network file system (NFS) makes it work, a lock of the whole
+// file that needs a descriptor that may write it: a lock file nobody holds (a dead
+// copy's, or an empty one) is taken at once, and a lock another copy holds is waited
+// for and never taken. A lock file this user may not write is taken where flock does
+// not need that, and named where it does, unless another copy holds it; one this user
+// may not even open is named.
+TEST(PackLock, ALockFileIsTakenOrNamedWhereFlockNeedsWriting) {
+    const std::string mayNotWrite = "Could not save: Brindmoor keeps the lock of Mine.txt in Mine.txt.lock, but this "
+                                    "user may not write to that file, and its disk locks only a file that may be "
+                                    "written. Once no copy of Brindmoor is writing Mine.txt, move or rename it, or ask "
+                                    "its owner to.";
+    const std::string mayNotOpen = "Could not save: Brindmoor keeps the lock of Mine.txt in Mine.txt.lock, but this "
+                                   "user may not open that file (Permission denied). Once no copy of Brindmoor is "
+                                   "writing Mine.txt, move or rename it, or ask its owner to.";
+    enum class There { deadCopys, empty, heldByAnother };
+    struct Case {
+        const char* what;
+        There there;
+        bool networkFlock;
+        fs::perms mode;  // of the lock file
+        std::string told;  // empty: saved, and the lock file gone
+    };
+    const auto rw = fs::perms::owner_read | fs::perms::owner_write;
+    const auto r = fs::perms::owner_read;
+    const std::vector<Case> cases = {
+        {"a dead copy's lock", There::deadCopys, true, rw, ""},
+        {"an empty lock file", There::empty, true, rw, ""},
+        {"a lock another copy holds", There::heldByAnother, true, rw, "Could not save: " + busy("Mine.txt")},
+        {"a dead copy's lock this user may not write", There::deadCopys, false, r, ""},
+        {"a dead copy's lock this user may not write, on a network disk", There::deadCopys, true, r, mayNotWrite},
+        {"a lock another copy holds that this user may not write, on a network disk", There::heldByAnother, true, r,
+         "Could not save: " + busy("Mine.txt")},
+        {"a dead copy's lock this user may not open", There::deadCopys, false, fs::perms::none, mayNotOpen},
+    };
+    for (const auto& c : cases) {
+        LibraryScene scene;
+        scene.writePack("Mine.txt", "BTN open: AA\n");
+        const auto store = openStore(scene);
+        const std::string lock = scene.pack("Mine.txt.lock");
+        if (c.networkFlock) SystemCalls::flockNeedsAccess(true);
+        std::optional<PackLock> holder;
+        if (c.there == There::heldByAnother) {
+            holder.emplace(QString::fromStdString(scene.packs()), QStringLiteral("Mine.txt"));
+            ASSERT_EQ(holder->failure(), std::nullopt) << c.what;
+        } else if (c.there == There::deadCopys) {
+            writeDeadCopysLock(lock);
+        } else {
+            writeFile(lock, "");
+        }
+        fs::permissions(lock, c.mode);
+        const std::string lockText = readFile(lock);
+        const long sleeps = SystemCalls::sleeps();
+        bool saved = false;
+        {
+            PermissionsObeyed obeyed;
+            saved = store->save("CO open", {}, parsed("KK"), "Mine", std::nullopt);
+        }
+        const bool waited = SystemCalls::sleeps() != sleeps;
+        SystemCalls::clear();
+        if (c.told.empty()) {
+            EXPECT_TRUE(saved) << c.what << ": " << store->error().value_or("");
+            EXPECT_EQ(readFile(scene.pack("Mine.txt")), "BTN open: AA\nCO open: KK\n") << c.what;
+            EXPECT_FALSE(fs::exists(lock)) << c.what;
+            EXPECT_FALSE(waited) << c.what << ": waited for a lock nobody holds";
+            continue;
+        }
+        EXPECT_FALSE(saved) << c.what;
+        EXPECT_EQ(store->error(), c.told) << c.what;
+        EXPECT_EQ(waited, c.there == There::heldByAnother) << c.what;
+        EXPECT_EQ(readFile(scene.pack("Mine.txt")), "BTN open: AA\n") << c.what;
+        fs::permissions(lock, rw);
+        EXPECT_EQ(readFile(lock), lockText) << c.what;
+    }
+}
+
+// Where the disk takes only part of the lines that name the holder (here a file-size
+// limit smaller than they are), the lock is held all the same and its file is left
+// empty, never holding half a line.
+TEST(PackLock, ALockFileTheDiskTakesOnlyPartOfIsLeftEmpty) {
+    LibraryScene scene;
+    scene.makePackFolder();
+    const std::string lock = scene.pack("Mine.txt.lock");
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 4;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    std::optional<PackLock> taken;
+    taken.emplace(QString::fromStdString(scene.packs()), QStringLiteral("Mine.txt"));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(taken->failure(), std::nullopt);
+    EXPECT_TRUE(fs::exists(lock));
+    EXPECT_EQ(readFile(lock), "");
+    taken.reset();
+    EXPECT_FALSE(fs::exists(lock));
 }
 
 // ---- copies at work together ----
@@ -463,7 +605,9 @@ TEST(PackLock, ACopyStoppedWhileTakingTheLockNeverLosesASave) {
          "r1: AA\nfromB: KK\n"},
         {"B has let go and C holds a new lock file when A goes on", 0, 0, Holder::c,
          "Could not save: " + busy("P.txt"), "r1: AA\nfromB: KK\nfromC: KK\n"},
-        {"A's flock is refused while B holds the lock", ENOLCK, 0, Holder::b, "Could not save: No locks available",
+        {"A's flock is refused while B holds the lock", ENOLCK, 0, Holder::b,
+         "Could not save: Brindmoor keeps the lock of P.txt in P.txt.lock, but the system would not lock that file: No "
+         "locks available. Check that files in that folder can be locked, then try again.",
          "r1: AA\nfromB: KK\n"},
         {"A cannot look at the file it holds while C holds a new lock", 0, EIO, Holder::c,
          "Could not save: Input/output error", "r1: AA\nfromB: KK\nfromC: KK\n"},
