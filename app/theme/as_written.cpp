@@ -137,6 +137,43 @@ QSizeF tipRoom(const QScreen* screen) {
     return {std::max(1.0, area.width() - tipFrame), std::max(1.0, (area.height() - tipGap) / 2 - tipFrame)};
 }
 
+// The narrowest of the printable ASCII characters in `metrics`' font.
+double narrowestCharacter(const QFontMetricsF& metrics) {
+    double out = metrics.horizontalAdvance(QLatin1Char(' '));
+    for (char16_t c = 0x21; c < 0x7F; ++c) out = std::min(out, metrics.horizontalAdvance(QChar(c)));
+    return std::max(1.0, out);
+}
+
+// The start of a text that a tooltip lays out: its first `length` characters, and
+// whether they are the whole text.
+struct Showable {
+    qsizetype length = 0;
+    bool whole = true;
+};
+
+// The start of `text` that can show: at most `most` characters (UTF-16 code units), and
+// of a grapheme cluster (a letter and the marks on it) at most `perCluster` code points;
+// the text is cut before the first cluster that passes the first bound, and inside the
+// first that passes the second. Only the characters up to the first bound are looked at.
+Showable showable(const QString& text, qsizetype most, qsizetype perCluster) {
+    // One character past the bound says whether the cluster before it ends there.
+    const qsizetype looked = std::min(text.size(), most + 1);
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text.constData(), looked);
+    qsizetype start = 0;
+    for (qsizetype end = clusters.toNextBoundary(); end > 0; end = clusters.toNextBoundary()) {
+        if (end - start > perCluster) {
+            // Its first code points, a character outside the basic plane being two units.
+            qsizetype at = start;
+            for (qsizetype points = 0; at < end && points < perCluster; ++points)
+                at += text[at].isHighSurrogate() && at + 1 < end && text[at + 1].isLowSurrogate() ? 2 : 1;
+            if (at < end) return {at, false};
+        }
+        if (end > most) return {start, false};
+        start = end;
+    }
+    return {text.size(), true};
+}
+
 // One line of a tooltip: text[start, end), and whether it ends a line of the text.
 struct TipLine {
     qsizetype start = 0;
@@ -301,24 +338,45 @@ Fit fitted(const QString& text, const TipLines& shown, Laid (*laying)(const QStr
 // text's own lines, each broken where `laying` lets it break into lines that fit the
 // screen; those that do not fit its height are left out, the last shown cut with "…".
 // Each bound is checked on the tooltip's text as Qt lays it out.
-QString tipOf(const QString& text, Laid (*laying)(const QString&), const QScreen* screen) {
-    if (text.isEmpty()) return {};
+//
+// Qt lays out every character of a text it is given, shown or not, and a character
+// that takes no room costs as much as one that does, a mark on a letter more: letters
+// under hundreds of combining marks, zero-width and format characters, variation
+// selectors would pass every bound measured on the laid-out text, and be laid out
+// whole. So only the start of the text that can show is laid out: no more characters
+// than the lines that fit hold of the font's narrowest ASCII character (each line with
+// the line break or blank that ends it), and of one cluster no more characters than a
+// line is high in pixels. Each mark that shows stands at least a pixel beyond the one before
+// it; those beyond its line lie on the text of the line above or below, or outside the
+// tooltip. What follows is cut with "…" like any text that does not fit.
+QString tipOf(const QString& whole, Laid (*laying)(const QString&), const QScreen* screen) {
+    if (whole.isEmpty()) return {};
     const QFont font = QToolTip::font();
     const QFontMetricsF metrics(font);
     const QSizeF room = tipRoom(screen);
     // No line is lower than the font's own, so no more lines than these can fit.
     const qsizetype most =
         std::max<qsizetype>(1, static_cast<qsizetype>(room.height() / std::ceil(metrics.lineSpacing())));
+    const auto perLine = static_cast<qsizetype>(std::ceil(room.width() / narrowestCharacter(metrics))) + 2;
+    const Showable start =
+        showable(whole, most * perLine, static_cast<qsizetype>(std::ceil(metrics.lineSpacing())));
+    const QString text = start.whole ? whole : whole.first(start.length);
+    // The lines of what is laid out; a text cut to what can show goes on after them.
+    const auto linesAt = [&](double width) {
+        TipLines shown = tipLines(text, laying, font, width, most);
+        if (!start.whole) shown.more = true;
+        return shown;
+    };
 
     // A text that wraps takes the usual width of a tooltip, unless it would then be
-    // taller than the screen or break a word that fits the screen.
+    // taller than the screen or break a word that fits the screen, or is cut.
     double width = room.width();
-    const TipLines shown = tipLines(text, laying, font, width, most);
+    const TipLines shown = linesAt(width);
     const bool wraps =
         std::any_of(shown.lines.begin(), shown.lines.end(), [](const TipLine& l) { return !l.endsALine; });
     const double usual = tipWrapCharacters * metrics.horizontalAdvance(QLatin1Char('x'));
-    if (wraps && usual < width) {
-        const TipLines narrower = tipLines(text, laying, font, usual, most);
+    if (wraps && usual < width && start.whole) {
+        const TipLines narrower = linesAt(usual);
         if (!narrower.more && !narrower.wordBroken) {
             const QString html = markup(text, narrower.lines, narrower.lines.size(), false, laying, font, usual);
             const QSizeF size = TipDocument(html, font).size();
@@ -330,7 +388,7 @@ QString tipOf(const QString& text, Laid (*laying)(const QString&), const QScreen
     Fit fit = fitted(text, shown, laying, font, width, room);
     for (int round = 0; fit.over > 0 && round < 3 && width > 1; ++round) {
         width = std::max(1.0, width - std::ceil(fit.over));
-        fit = fitted(text, tipLines(text, laying, font, width, most), laying, font, width, room);
+        fit = fitted(text, linesAt(width), laying, font, width, room);
     }
     return fit.html;
 }

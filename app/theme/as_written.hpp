@@ -100,8 +100,12 @@ void menuTipsWhenShown(QMenu* menu, std::function<QString(const QAction*, const 
 // fit, the last cut after a word or part with "…". A tooltip fits the width of the
 // free area of `screen` (of the smallest screen, without one) and half its height, so
 // that it stands below or above the pointer wherever that is; both are checked on the
-// text as Qt lays it out, in whatever fonts draw its characters. An empty text gives no
-// tooltip. Time and memory follow the text's length.
+// text as Qt lays it out, in whatever fonts draw its characters. Only what can show is
+// laid out, whatever the characters (letters under many marks, zero-width or format
+// characters take little or no room): no more characters than the lines that fit hold
+// of the font's narrowest ASCII character, and of a letter with its marks no more than
+// a line is high in pixels; the rest is cut with "…". An empty text gives no tooltip.
+// Time and memory follow the text's length, and what can show.
 QString toolTip(const QString& text, const QScreen* screen = nullptr);
 
 // The tooltip of a text shown cut at the end ("…"): while `cut`, the whole text
