@@ -346,9 +346,9 @@ Fit fitted(const QString& text, const TipLines& shown, Laid (*laying)(const QStr
 // whole. So only the start of the text that can show is laid out: no more characters
 // than the lines that fit hold of the font's narrowest ASCII character (each line with
 // the line break or blank that ends it), and of one cluster no more characters than a
-// line is high in pixels. Each mark that shows stands at least a pixel beyond the one before
-// it; those beyond its line lie on the text of the line above or below, or outside the
-// tooltip. What follows is cut with "…" like any text that does not fit.
+// line is high in pixels. Each mark that shows stands at least a pixel beyond the one
+// before it; those beyond its line lie on the text of the line above or below, or
+// outside the tooltip. What follows is cut with "…" like any text that does not fit.
 QString tipOf(const QString& whole, Laid (*laying)(const QString&), const QScreen* screen) {
     if (whole.isEmpty()) return {};
     const QFont font = QToolTip::font();
