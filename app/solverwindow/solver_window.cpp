@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/shell/window_fit.hpp"
@@ -43,11 +42,7 @@ SolverWindow::SolverWindow(SolverModel& model, std::optional<QRect> screenArea, 
     const WindowFit fit = fitWindow(defaultSize, minimumContent, contentRoom(this, screenArea_, QSize(0, 0)));
     setMinimumSize(fit.minimum);
     resize(fit.content);
-}
-
-bool SolverWindow::event(QEvent* event) {
-    if (justFramed(this, event, framed_)) QTimer::singleShot(0, this, [this] { fitToScreen(); });
-    return QWidget::event(event);
+    fitOnEveryScreen(this, [this] { fitToScreen(); });
 }
 
 void SolverWindow::fitToScreen() {
@@ -55,6 +50,7 @@ void SolverWindow::fitToScreen() {
     setMinimumSize(fitWindow(defaultSize, minimumContent, room).minimum);
     const QSize fitted = size().boundedTo(room.expandedTo(minimumSize()));
     if (fitted != size()) resize(fitted);
+    keepInside(this, availableArea(this, screenArea_));
 }
 
 void SolverWindow::paintEvent(QPaintEvent*) {
