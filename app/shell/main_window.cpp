@@ -52,8 +52,7 @@ void MainWindow::fitToScreen() {
     scroll_->setMinimumSize(fitWindow(content_->sizeHint(), designMinimum(), room).minimum);
     layout()->activate();  // the window's own minimum follows the content's at once
     const QSize content = scroll_->size().boundedTo(room.expandedTo(scroll_->minimumSize()));
-    if (content != scroll_->size()) resize(content + menuSize());
-    keepInside(this, availableArea(this, screenArea_));
+    placeInside(this, size() + content - scroll_->size(), availableArea(this, screenArea_));
 }
 
 void MainWindow::addSolverMenu(QMenu* menu) { menuBar()->insertMenu(helpMenu_, menu); }

@@ -60,8 +60,14 @@ QScrollArea* scrollingContent(QWidget* content, QWidget* parent) {
     return area;
 }
 
+namespace {
+
+bool placedBySystem(const QWidget* window) { return window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen); }
+
+}  // namespace
+
 void keepInside(QWidget* window, const QRect& area) {
-    if (area.isEmpty()) return;
+    if (area.isEmpty() || placedBySystem(window)) return;
     const QRect frame = window->frameGeometry();
     QPoint at = frame.topLeft();
     // Back from the right and bottom edges first, so that a window larger than the area
@@ -71,6 +77,12 @@ void keepInside(QWidget* window, const QRect& area) {
     at.setX(std::max(at.x(), area.left()));
     at.setY(std::max(at.y(), area.top()));
     if (at != frame.topLeft()) window->move(at);  // a window's position is its frame's
+}
+
+void placeInside(QWidget* window, QSize size, const QRect& area) {
+    if (placedBySystem(window)) return;
+    if (size != window->size()) window->resize(size);
+    keepInside(window, area);
 }
 
 namespace {

@@ -35,8 +35,13 @@ QRect availableArea(const QWidget* window, const std::optional<QRect>& area);
 QSize contentRoom(const QWidget* window, const std::optional<QRect>& area, QSize around);
 
 // Moves `window`, with its frame, as little as it takes to lie inside `area`; a window
-// larger than the area lies at the area's top or left edge.
+// larger than the area lies at the area's top or left edge. A maximised or full-screen
+// window, which the window system sizes and places, stays as it is.
 void keepInside(QWidget* window, const QRect& area);
+
+// Gives `window` the size `size` and keeps it inside `area` (above); a maximised or
+// full-screen window stays as it is.
+void placeInside(QWidget* window, QSize size, const QRect& area);
 
 // `content` in a frameless scroll area on `parent`, for the window to place where the
 // content stood. The content takes the whole area and grows with it, but never gets

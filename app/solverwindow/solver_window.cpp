@@ -48,9 +48,7 @@ SolverWindow::SolverWindow(SolverModel& model, std::optional<QRect> screenArea, 
 void SolverWindow::fitToScreen() {
     const QSize room = contentRoom(this, screenArea_, QSize(0, 0));
     setMinimumSize(fitWindow(defaultSize, minimumContent, room).minimum);
-    const QSize fitted = size().boundedTo(room.expandedTo(minimumSize()));
-    if (fitted != size()) resize(fitted);
-    keepInside(this, availableArea(this, screenArea_));
+    placeInside(this, size().boundedTo(room.expandedTo(minimumSize())), availableArea(this, screenArea_));
 }
 
 void SolverWindow::paintEvent(QPaintEvent*) {
