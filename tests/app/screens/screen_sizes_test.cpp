@@ -471,11 +471,12 @@ TEST(ScreenSizes, EveryWindowFitsEveryScreen) {
 }
 
 // From the screen each process starts on to the one at its right: from a large screen
-// to a small one, back, and from a screen smaller than the windows' smallest size (a
-// 1920 by 1080 laptop at 200%) to a large one.
+// to a small one and back, and from a large screen to one smaller than the windows'
+// smallest size and too low for the whole save sheet (a 1920 by 1080 laptop at 200%)
+// and back.
 TEST(ScreenMoves, EveryWindowFitsTheScreenItIsMovedTo) {
-    expectPassEach({"1920x1080,1024x600", "1024x600,1920x1080", "960x540,1920x1080"}, "WindowsMovedToTheNextScreen.*",
-                   "2 tests.");
+    expectPassEach({"1920x1080,1024x600", "1024x600,1920x1080", "1920x1080,960x540", "960x540,1920x1080"},
+                   "WindowsMovedToTheNextScreen.*", "2 tests.");
 }
 
 }  // namespace
