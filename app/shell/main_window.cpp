@@ -4,7 +4,6 @@
 #include <QMenuBar>
 #include <QLayout>
 #include <QScrollArea>
-#include <QTimer>
 
 #include "app/model/app_model.hpp"
 #include "app/shell/about_menu_item.hpp"
@@ -39,6 +38,7 @@ MainWindow::MainWindow(AppModel& model, std::optional<QRect> screenArea, QWidget
     const WindowFit fit = fitWindow(content_->sizeHint(), designMinimum(), contentRoom(this, screenArea_, menuSize()));
     scroll_->setMinimumSize(fit.minimum);
     resize(fit.content + menuSize());
+    fitOnEveryScreen(this, [this] { fitToScreen(); });
 }
 
 QSize MainWindow::designMinimum() { return {ContentView::minimumWidth, ContentView::minimumHeight}; }
@@ -47,17 +47,12 @@ QSize MainWindow::menuSize() const {
     return {0, menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height()};
 }
 
-bool MainWindow::event(QEvent* event) {
-    if (justFramed(this, event, framed_)) QTimer::singleShot(0, this, [this] { fitToScreen(); });
-    return QMainWindow::event(event);
-}
-
 void MainWindow::fitToScreen() {
     const QSize room = contentRoom(this, screenArea_, menuSize());
     scroll_->setMinimumSize(fitWindow(content_->sizeHint(), designMinimum(), room).minimum);
     layout()->activate();  // the window's own minimum follows the content's at once
     const QSize content = scroll_->size().boundedTo(room.expandedTo(scroll_->minimumSize()));
-    if (content != scroll_->size()) resize(content + menuSize());
+    placeInside(this, size() + content - scroll_->size(), availableArea(this, screenArea_));
 }
 
 void MainWindow::addSolverMenu(QMenu* menu) { menuBar()->insertMenu(helpMenu_, menu); }

@@ -6,9 +6,10 @@
 // The content opens at 1280 by 820 and shrinks to 1180 by 760, or to the room the
 // screen leaves when that is smaller: the screen's available area, or `screenArea`
 // when one is given (tests give one). Once the window system has framed the window,
-// the sizes are fitted again with the real frame, and the window shrinks if it must.
-// The content stands in a scroll area: where that room is less than its layout
-// needs, it keeps what it needs and scrolls.
+// the sizes are fitted again with the real frame, and again whenever the window lands
+// on another screen or its screen's available area changes. The content stands in a
+// scroll area: where that room is less than its layout needs, it keeps what it needs
+// and scrolls.
 
 #include <optional>
 
@@ -35,17 +36,15 @@ public:
     // Puts the Solver menu between Equity and Help.
     void addSolverMenu(QMenu* menu);
 
-protected:
-    bool event(QEvent* event) override;
-
 private:
     static QSize designMinimum();
     QSize menuSize() const;
-    // Fits the sizes to the screen; the window only ever shrinks here.
+    // Fits the sizes to the screen: the smallest size is the design's or the room's,
+    // the window shrinks into the room or grows to its smallest size where it must,
+    // and it is moved inside the screen where it passes it.
     void fitToScreen();
 
     std::optional<QRect> screenArea_;
-    bool framed_ = false;
     ContentView* content_;
     QScrollArea* scroll_;
     QAction* calculate_;

@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/shell/window_fit.hpp"
@@ -43,18 +42,13 @@ SolverWindow::SolverWindow(SolverModel& model, std::optional<QRect> screenArea, 
     const WindowFit fit = fitWindow(defaultSize, minimumContent, contentRoom(this, screenArea_, QSize(0, 0)));
     setMinimumSize(fit.minimum);
     resize(fit.content);
-}
-
-bool SolverWindow::event(QEvent* event) {
-    if (justFramed(this, event, framed_)) QTimer::singleShot(0, this, [this] { fitToScreen(); });
-    return QWidget::event(event);
+    fitOnEveryScreen(this, [this] { fitToScreen(); });
 }
 
 void SolverWindow::fitToScreen() {
     const QSize room = contentRoom(this, screenArea_, QSize(0, 0));
     setMinimumSize(fitWindow(defaultSize, minimumContent, room).minimum);
-    const QSize fitted = size().boundedTo(room.expandedTo(minimumSize()));
-    if (fitted != size()) resize(fitted);
+    placeInside(this, size().boundedTo(room.expandedTo(minimumSize())), availableArea(this, screenArea_));
 }
 
 void SolverWindow::paintEvent(QPaintEvent*) {

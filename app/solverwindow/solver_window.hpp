@@ -4,9 +4,10 @@
 // and 12 px from the edges, on the window background. Like the main window it opens
 // at 1280 by 820 and is never smaller than 1180 by 760, each at most the room the
 // screen leaves (its available area, or `screenArea` when one is given, less the
-// window's frame once the window system has framed it). Where that room is less than
-// the panels need, they keep what they need and scroll. Closing it does not quit the
-// application.
+// window's frame once the window system has framed it), fitted again whenever the
+// window lands on another screen or its screen's available area changes. Where that
+// room is less than the panels need, they keep what they need and scroll. Closing it
+// does not quit the application.
 
 #include <optional>
 
@@ -33,15 +34,15 @@ public:
     SolverHandsPanel* handsPanel() const { return hands_; }
 
 protected:
-    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // Fits the sizes to the screen; the window only ever shrinks here.
+    // Fits the sizes to the screen: the smallest size is the design's or the room's,
+    // the window shrinks into the room or grows to its smallest size where it must,
+    // and it is moved inside the screen where it passes it.
     void fitToScreen();
 
     std::optional<QRect> screenArea_;
-    bool framed_ = false;
     SolverSetupPanel* setup_;
     SolverTreePanel* tree_;
     SolverHandsPanel* hands_;

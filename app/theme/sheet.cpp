@@ -11,6 +11,9 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
+
+#include "app/shell/window_fit.hpp"
 
 namespace brindmoor::Sheet {
 
@@ -99,6 +102,16 @@ private:
     int width_;  // the content's
 };
 
+// Fits an open sheet that follows its content to the screen it is now on: its height
+// to the room there, centred over its window and inside the screen.
+void fitToScreen(QDialog* sheet, ContentHeight* height) {
+    if (!sheet->isVisible()) return;
+    height->fit();
+    if (auto* centring = static_cast<Centring*>(sheet->findChild<QObject*>(centringName, Qt::FindDirectChildrenOnly)))
+        centring->centre();
+    keepInside(sheet, availableArea(sheet, std::nullopt));
+}
+
 }  // namespace
 
 void open(QDialog* sheet) {
@@ -145,6 +158,7 @@ void followContent(QDialog* sheet, QBoxLayout* column) {
     column->addStretch(1);
     auto* height = new ContentHeight(sheet, column);
     height->fit();
+    fitOnEveryScreen(sheet, [sheet, height] { fitToScreen(sheet, height); });
 }
 
 }  // namespace brindmoor::Sheet

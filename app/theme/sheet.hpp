@@ -27,7 +27,10 @@ QWidget* body(QDialog* sheet);
 // gives up has been painted blank, so that where a window manager applies the smaller
 // size late, the window shows nothing stale meanwhile. The content stays at the top
 // throughout. It never grows past the height of the screen's free area (less the
-// frame): there the content scrolls, and the sheet widens by the scroll bar.
+// frame): there the content scrolls, and the sheet widens by the scroll bar. When the
+// open sheet lands on another screen (its window moved there) or its screen's free
+// area changes, its height follows that screen's, and it is centred over its window
+// again and kept inside the screen.
 void followContent(QDialog* sheet, QBoxLayout* column);
 
 }  // namespace brindmoor::Sheet

@@ -1,5 +1,7 @@
-// Both windows on a screen of the size BRINDMOOR_TEST_SCREENS gives ("1024x600"), or
-// 1920 by 1080 when it gives none, driven as real widgets on the offscreen platform.
+// Both windows on the screens BRINDMOOR_TEST_SCREENS gives from the left ("1024x600",
+// "1024x600,1920x1080"), or on 1920 by 1080 with 1024 by 600 at its right when it
+// gives none, driven as real widgets on the offscreen platform. They start on the
+// first screen.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,7 +13,7 @@
 
 int main(int argc, char** argv) {
     QTemporaryDir dir;
-    brindmoor::testing::useTestScreens(dir, "1920x1080");
+    brindmoor::testing::useTestScreens(dir, "1920x1080,1024x600");
     QApplication app(argc, argv);
     QApplication::setOrganizationName("BrindmoorTests");
     QApplication::setApplicationName("BrindmoorScreenTests");

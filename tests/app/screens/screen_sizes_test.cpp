@@ -2,8 +2,10 @@
 // smallest size (960 by 540 is what a 1920 by 1080 laptop gives at 200%): each window
 // and each sheet fits the screen, no widget gets less than its layout needs, and every
 // button and field lies in the window or in what a scroll area scrolls. On a screen of
-// 1366 by 768 or larger, nothing scrolls. The offscreen platform's screen is fixed for
-// a process, so the table starts this program again for each size.
+// 1366 by 768 or larger, nothing scrolls. Moved onto another screen, larger or
+// smaller, each window and an open sheet fit that screen as they fit the one they
+// started on. The offscreen platform's screens are fixed for a process, so the tables
+// start this program again for each screen size and each pair of screens.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -150,13 +152,14 @@ std::string lines(const std::vector<std::string>& texts) {
 bool nothingScrollsOn(const QScreen* screen) { return screen->size().width() >= 1366 && screen->size().height() >= 768; }
 
 // Handles posted events, deferred deletions among them, until a round has handled no
-// layout request: a change of what a widget needs reaches its window one layout a
-// round.
+// layout request and no queued call: a change of what a widget needs reaches its
+// window one layout a round, and a window is fitted to a new screen, or a scroll area
+// shows or hides its scroll bars, in a call queued for the next round.
 void settleLayouts() {
     struct Requests final : QObject {
         int seen = 0;
         bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::LayoutRequest) ++seen;
+            if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::MetaCall) ++seen;
             return false;
         }
     } requests;
@@ -285,9 +288,159 @@ TEST_F(WindowsOnThisScreen, EveryWindowFitsAndEveryControlCanBeReached) {
     expectFits(solver, solverContent, "the solver window, solved");
 }
 
-// Each screen size in a process of its own, all at once.
-TEST(ScreenSizes, EveryWindowFitsEveryScreen) {
-    const char* const screens[] = {"1920x1080", "1366x768", "1024x600", "960x540", "800x600"};
+// Both windows and the save sheet started on the first of two screens and moved onto
+// the second, the one at its right, as a user drags them there.
+class WindowsMovedToTheNextScreen : public WindowsOnThisScreen {
+protected:
+    void SetUp() override {
+        WindowsOnThisScreen::SetUp();
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        ASSERT_EQ(screens.size(), 2);
+        first = screens[0];
+        next = screens[1];
+        ASSERT_EQ(QGuiApplication::primaryScreen(), first);
+    }
+
+    // Both windows shown on the first screen, the study notice acknowledged.
+    void startBoth() {
+        BrindmoorApp& a = start();
+        main = a.mainWindow();
+        mainContent = qobject_cast<QScrollArea*>(main->centralWidget());
+        waitForFrame(main);
+        a.noticeSheet()->accept();
+        settleLayouts();
+        a.openSolver();
+        solver = a.solverWindow();
+        solverContent = solver->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+        waitForFrame(solver);
+        ASSERT_EQ(main->screen(), first);
+        ASSERT_EQ(solver->screen(), first);
+    }
+
+    // `window` dragged by its title bar until its frame's top left corner is a little
+    // inside the available area of `screen`: the window may pass that screen's right
+    // or bottom edge.
+    static void dragOnto(QWidget* window, const QScreen* screen) {
+        window->move(screen->availableGeometry().topLeft() + QPoint(40, 30));
+        settleLayouts();
+    }
+
+    static std::string rectText(QRect rect) {
+        return sizeText(rect.size()) + " at " + std::to_string(rect.x()) + "," + std::to_string(rect.y());
+    }
+
+    // `window`, whose content stands in `content`, fitted to `screen` as at the start:
+    // it lies inside the screen's available area, its content's smallest size is
+    // `design` or the room the screen leaves where that is smaller, and a scroll bar
+    // shows only where the content does not fit; with all that expectFits checks.
+    static void expectFitted(QWidget* window, QScrollArea* content, QSize design, const QScreen* screen,
+                             const std::string& state) {
+        SCOPED_TRACE(state);
+        ASSERT_EQ(window->screen(), screen);
+        const QRect area = screen->availableGeometry();
+        EXPECT_TRUE(area.contains(window->frameGeometry()))
+            << rectText(window->frameGeometry()) << " on a free area of " << rectText(area);
+        // The frame and what the window puts around its content (a menu bar).
+        const QSize around = window->frameGeometry().size() - content->size();
+        EXPECT_EQ(window->minimumSize(), design.boundedTo(area.size() - around) + (window->size() - content->size()));
+        const QSize view = content->viewport()->size();
+        const QSize has = content->widget()->size();
+        EXPECT_EQ(content->horizontalScrollBar()->isVisible(), has.width() > view.width());
+        EXPECT_EQ(content->verticalScrollBar()->isVisible(), has.height() > view.height());
+        EXPECT_EQ(has.expandedTo(view), has);
+        expectFits(window, content, state);
+    }
+
+    // The save sheet fitted to `screen` as at the start: inside the screen's available
+    // area, whole where the screen has room for it, else as high as that room, its
+    // content scrolling.
+    static void expectSheetFitted(QWidget* sheet, const QScreen* screen, const std::string& state) {
+        SCOPED_TRACE(state);
+        ASSERT_EQ(sheet->screen(), screen);
+        const QRect area = screen->availableGeometry();
+        EXPECT_TRUE(area.contains(sheet->frameGeometry()))
+            << rectText(sheet->frameGeometry()) << " on a free area of " << rectText(area);
+        EXPECT_EQ(lines(faults(sheet)), "");
+        auto* scroll = sheet->findChild<QScrollArea*>();
+        ASSERT_NE(scroll, nullptr);
+        const QLayout* column = scroll->widget()->layout();
+        const int whole = column->hasHeightForWidth() ? column->totalHeightForWidth(scroll->viewport()->width())
+                                                      : column->totalSizeHint().height();
+        const int frame = sheet->frameGeometry().height() - sheet->height();
+        const bool room = whole + frame <= area.height();
+        EXPECT_EQ(sheet->height(), room ? whole : area.height() - frame) << "whole " << whole;
+        EXPECT_EQ(scroll->verticalScrollBar()->isVisible(), !room);
+    }
+
+    QScreen* first = nullptr;
+    QScreen* next = nullptr;
+    MainWindow* main = nullptr;
+    QScrollArea* mainContent = nullptr;
+    SolverWindow* solver = nullptr;
+    QScrollArea* solverContent = nullptr;
+};
+
+TEST_F(WindowsMovedToTheNextScreen, EveryWindowAndSheetFitsTheScreenItIsMovedTo) {
+    startBoth();
+    const QSize design(ContentView::minimumWidth, ContentView::minimumHeight);
+    expectFitted(main, mainContent, design, first, "the main window at the start");
+
+    // The save sheet at its tallest (a new pack's name refused as too long), open
+    // while its window moves.
+    LibraryView* library = main->content()->sidePanel()->libraryPage();
+    library->saveButton()->click();
+    SaveRangeSheet* sheet = library->saveSheet();
+    ASSERT_NE(sheet, nullptr);
+    waitForFrame(sheet);
+    QTest::keyClicks(sheet->newPackField(), QString(300, 'x'));
+    settleLayouts();
+    ASSERT_TRUE(sheet->refusalLabel()->isVisible());
+
+    dragOnto(main, next);
+    expectSheetFitted(sheet, next, "the save sheet, its window moved");
+    sheet->reject();
+    settleLayouts();
+    expectFitted(main, mainContent, design, next, "the main window, moved");
+
+    expectFitted(solver, solverContent, SolverWindow::minimumContent, first, "the solver window at the start");
+    dragOnto(solver, next);
+    expectFitted(solver, solverContent, SolverWindow::minimumContent, next, "the solver window, moved");
+}
+
+// A screen whose free area changes (a new resolution or scale, a panel of the
+// desktop) tells so with its availableGeometryChanged signal. The offscreen platform
+// keeps each screen as it was started, so the signal is sent here for a window that
+// passes its screen, as a window does once its screen has shrunk.
+TEST_F(WindowsMovedToTheNextScreen, EveryWindowFollowsTheFreeAreaOfTheScreenItIsOn) {
+    startBoth();
+    for (QWidget* window : {static_cast<QWidget*>(main), static_cast<QWidget*>(solver)}) {
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        dragOnto(window, next);
+        ASSERT_EQ(window->screen(), next);
+        const QRect area = next->availableGeometry();
+        window->resize(area.size() + QSize(200, 100));
+        settleLayouts();
+        ASSERT_EQ(window->screen(), next);
+        const QRect passing = window->frameGeometry();
+        ASSERT_FALSE(area.contains(passing));
+
+        // The screen the window has left is no longer followed.
+        Q_EMIT first->availableGeometryChanged(first->availableGeometry());
+        settleLayouts();
+        EXPECT_EQ(window->frameGeometry(), passing);
+
+        Q_EMIT next->availableGeometryChanged(area);
+        settleLayouts();
+        EXPECT_TRUE(area.contains(window->frameGeometry()))
+            << rectText(window->frameGeometry()) << " on a free area of " << rectText(area);
+        EXPECT_EQ(lines(faults(window)), "");
+    }
+}
+
+// Runs the tests that `filter` names in a process of their own for each entry of
+// `screens` (the screens of that process, as BRINDMOOR_TEST_SCREENS lists them), all
+// at once; each process passes `tests` tests.
+void expectPassEach(const std::vector<const char*>& screens, const char* filter, const char* tests) {
     std::vector<std::unique_ptr<QProcess>> children;
     for (const char* screen : screens) {
         auto child = std::make_unique<QProcess>();
@@ -296,7 +449,7 @@ TEST(ScreenSizes, EveryWindowFitsEveryScreen) {
         environment.remove("GTEST_OUTPUT");
         child->setProcessEnvironment(environment);
         child->setProcessChannelMode(QProcess::MergedChannels);
-        child->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=WindowsOnThisScreen.*"});
+        child->start(QCoreApplication::applicationFilePath(), {QString("--gtest_filter=") + filter});
         children.push_back(std::move(child));
     }
     for (size_t i = 0; i < children.size(); ++i) {
@@ -308,8 +461,22 @@ TEST(ScreenSizes, EveryWindowFitsEveryScreen) {
         EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output;
         EXPECT_EQ(child.exitCode(), 0) << output;
         // A filter that matched nothing would pass too.
-        EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
+        EXPECT_NE(output.find(std::string("[  PASSED  ] ") + tests), std::string::npos) << output;
     }
+}
+
+// Each screen size in a process of its own.
+TEST(ScreenSizes, EveryWindowFitsEveryScreen) {
+    expectPassEach({"1920x1080", "1366x768", "1024x600", "960x540", "800x600"}, "WindowsOnThisScreen.*", "1 test.");
+}
+
+// From the screen each process starts on to the one at its right: from a large screen
+// to a small one and back, and from a large screen to one smaller than the windows'
+// smallest size and too low for the whole save sheet (a 1920 by 1080 laptop at 200%)
+// and back.
+TEST(ScreenMoves, EveryWindowFitsTheScreenItIsMovedTo) {
+    expectPassEach({"1920x1080,1024x600", "1024x600,1920x1080", "1920x1080,960x540", "960x540,1920x1080"},
+                   "WindowsMovedToTheNextScreen.*", "2 tests.");
 }
 
 }  // namespace
