@@ -54,15 +54,21 @@ private:
 };
 
 // The height a sheet may take: its screen's free area less its frame (before the
-// window system has framed it, the frame of its window).
-int room(const QDialog* sheet) {
+// window system has framed it, the frame of its window). Where `belowItsTop`, an open
+// sheet, which keeps its place as it grows, takes no more than the free area below
+// its top: what does not fit there scrolls, rather than passing the screen's edge.
+int room(const QDialog* sheet, bool belowItsTop) {
     const QScreen* screen = sheet->screen() ? sheet->screen() : QGuiApplication::primaryScreen();
     if (!screen) return QWIDGETSIZE_MAX;
     QMargins frame;
     if (const QWindow* handle = sheet->windowHandle()) frame = handle->frameMargins();
     if (frame.isNull() && sheet->parentWidget())
         if (const QWindow* handle = sheet->parentWidget()->window()->windowHandle()) frame = handle->frameMargins();
-    return std::max(1, screen->availableGeometry().height() - frame.top() - frame.bottom());
+    const QRect area = screen->availableGeometry();
+    int height = area.height() - frame.top() - frame.bottom();
+    if (belowItsTop && sheet->isVisible())
+        height = std::min(height, area.bottom() + 1 - frame.bottom() - sheet->geometry().top());
+    return std::max(1, height);
 }
 
 // Sets the sheet's height to what its content needs at its width each time the
@@ -77,10 +83,12 @@ public:
         body_->installEventFilter(this);
     }
 
-    void fit() {
+    // Where `inPlace`, the sheet keeps its place and does not grow past the screen's
+    // bottom edge; otherwise it may take the screen's whole height, and is placed after.
+    void fit(bool inPlace) {
         const int wanted = column_->hasHeightForWidth() ? column_->totalHeightForWidth(width_)
                                                         : column_->totalSizeHint().height();
-        const int height = std::min(wanted, room(sheet_));
+        const int height = std::min(wanted, room(sheet_, inPlace));
         const auto* area = sheet_->findChild<QScrollArea*>(scrollName);
         const int width = width_ + (height < wanted && area ? area->verticalScrollBar()->sizeHint().width() : 0);
         if (height == sheet_->height() && sheet_->minimumHeight() == height && width == sheet_->width()) return;
@@ -91,7 +99,7 @@ public:
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == body_ && event->type() == QEvent::LayoutRequest) fit();
+        if (watched == body_ && event->type() == QEvent::LayoutRequest) fit(true);
         return false;
     }
 
@@ -106,7 +114,7 @@ private:
 // to the room there, centred over its window and inside the screen.
 void fitToScreen(QDialog* sheet, ContentHeight* height) {
     if (!sheet->isVisible()) return;
-    height->fit();
+    height->fit(false);
     if (auto* centring = static_cast<Centring*>(sheet->findChild<QObject*>(centringName, Qt::FindDirectChildrenOnly)))
         centring->centre();
     keepInside(sheet, availableArea(sheet, std::nullopt));
@@ -126,7 +134,7 @@ void open(QDialog* sheet) {
         // its size hint.
         if (auto* height = static_cast<ContentHeight*>(
                 sheet->findChild<QObject*>(contentHeightName, Qt::FindDirectChildrenOnly)))
-            height->fit();
+            height->fit(false);
         else
             sheet->adjustSize();
         centring->centre();
@@ -157,7 +165,7 @@ void followContent(QDialog* sheet, QBoxLayout* column) {
     column->setSizeConstraint(QLayout::SetNoConstraint);
     column->addStretch(1);
     auto* height = new ContentHeight(sheet, column);
-    height->fit();
+    height->fit(false);
     fitOnEveryScreen(sheet, [sheet, height] { fitToScreen(sheet, height); });
 }
 

@@ -27,7 +27,8 @@ QWidget* body(QDialog* sheet);
 // gives up has been painted blank, so that where a window manager applies the smaller
 // size late, the window shows nothing stale meanwhile. The content stays at the top
 // throughout. It never grows past the height of the screen's free area (less the
-// frame): there the content scrolls, and the sheet widens by the scroll bar. When the
+// frame), nor, while it is open, past the free area's bottom edge, since it keeps its
+// place: there the content scrolls, and the sheet widens by the scroll bar. When the
 // open sheet lands on another screen (its window moved there) or its screen's free
 // area changes, its height follows that screen's, and it is centred over its window
 // again and kept inside the screen.

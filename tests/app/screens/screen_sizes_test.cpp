@@ -43,6 +43,10 @@ namespace {
 
 std::string sizeText(QSize size) { return std::to_string(size.width()) + "x" + std::to_string(size.height()); }
 
+std::string rectText(QRect rect) {
+    return sizeText(rect.size()) + " at " + std::to_string(rect.x()) + "," + std::to_string(rect.y());
+}
+
 std::string describe(const QWidget* widget) {
     std::string text = widget->metaObject()->className();
     if (const auto* button = qobject_cast<const QAbstractButton*>(widget); button && !button->text().isEmpty())
@@ -254,6 +258,10 @@ TEST_F(WindowsOnThisScreen, EveryWindowFitsAndEveryControlCanBeReached) {
     settleLayouts();
     ASSERT_TRUE(sheet->refusalLabel()->isVisible());
     EXPECT_EQ(lines(faults(sheet)), "");
+    // Grown in its place, it still lies inside the screen: what does not fit scrolls.
+    const QRect area = sheet->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(sheet->frameGeometry()))
+        << rectText(sheet->frameGeometry()) << " on a free area of " << rectText(area);
     sheet->reject();
     settleLayouts();
 
@@ -323,10 +331,6 @@ protected:
     static void dragOnto(QWidget* window, const QScreen* screen) {
         window->move(screen->availableGeometry().topLeft() + QPoint(40, 30));
         settleLayouts();
-    }
-
-    static std::string rectText(QRect rect) {
-        return sizeText(rect.size()) + " at " + std::to_string(rect.x()) + "," + std::to_string(rect.y());
     }
 
     // `window`, whose content stands in `content`, fitted to `screen` as at the start:
