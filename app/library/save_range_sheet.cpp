@@ -25,19 +25,20 @@ constexpr SpotAction spotActions[] = {SpotAction::open, SpotAction::call, SpotAc
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-// A combo box's items as (text, value) pairs, rebuilt only when they change, so that
-// an open list is not disturbed by a refresh that changes nothing.
+// A choice box's items as (text, value) pairs, rebuilt only when they change, so that
+// an open list is not disturbed by a refresh that changes nothing. A choice is known by
+// its value, never by the text it shows.
 template <class Value>
-void setItems(QComboBox* box, const std::vector<std::pair<QString, Value>>& items, const Value& current) {
+void setItems(ChoiceBox* box, const std::vector<std::pair<QString, Value>>& items, const Value& current) {
     bool same = box->count() == static_cast<int>(items.size());
     for (int i = 0; same && i < box->count(); ++i)
-        same = box->itemText(i) == items[static_cast<size_t>(i)].first &&
+        same = box->writtenText(i) == items[static_cast<size_t>(i)].first &&
                box->itemData(i).value<Value>() == items[static_cast<size_t>(i)].second;
     if (!same) {
         box->clear();
         for (const auto& [text, value] : items) {
             if (text.isEmpty()) box->insertSeparator(box->count());
-            else box->addItem(text, QVariant::fromValue(value));
+            else box->addChoice(text, QVariant::fromValue(value));
         }
     }
     for (int i = 0; i < box->count(); ++i)
