@@ -91,11 +91,12 @@ SaveRangeSheet::SaveRangeSheet(AppModel& model, SaveRequest request, QWidget* pa
     summaryText->setSpacing(4);
     auto* summary = Theme::label(q(choices_.summary()), Theme::font(12), Theme::text, this);
     summaryText->addWidget(summary);
-    auto* rangeText = new ClampedText(Theme::font(11, QFont::Normal, Theme::Design::monospaced), Theme::textDim, 4, this);
-    rangeText->setFixedWidth(innerWidth - 12 - thumb->width());
-    rangeText->setRangeText(true);
-    rangeText->setText(q(player.text));
-    summaryText->addWidget(rangeText);
+    rangeText_ = new ClampedText(Theme::font(11, QFont::Normal, Theme::Design::monospaced), Theme::textDim, 4, this);
+    rangeText_->setFixedWidth(innerWidth - 12 - thumb->width());
+    rangeText_->setFullTextTip(true);  // cut after its lines, it is read whole on hover, as on a player's card
+    rangeText_->setRangeText(true);
+    rangeText_->setText(q(player.text));
+    summaryText->addWidget(rangeText_);
     summaryText->addStretch(1);
     summaryRow->addLayout(summaryText, 1);
     column->addLayout(summaryRow);
