@@ -45,9 +45,9 @@ constexpr int packButtonWidth = 150;
 // name is read whole in the item's tooltip.
 constexpr int packItemWidth = 480;
 QString packHelp() { return QStringLiteral("Range pack"); }
-// The pack's name as the pack button shows it, cut to its width.
+// The pack's name as the pack button shows it: on one line, cut to its width.
 QString shownPackLabel(const QString& label, const QFont& font) {
-    return QFontMetrics(font).elidedText(label, Qt::ElideRight, packButtonWidth);
+    return QFontMetrics(font).elidedText(AsWritten::oneLine(label), Qt::ElideRight, packButtonWidth);
 }
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
@@ -231,7 +231,7 @@ LibraryView::LibraryView(AppModel& model, QWidget* parent)
     pack_->setAutoRaise(true);
     pack_->setPopupMode(QToolButton::InstantPopup);
     pack_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    // A name cut on the button is read whole in its tooltip.
+    // A name cut on the button, or put on one line, is read as written in its tooltip.
     AsWritten::tipWhenShown(pack_, [this](const QScreen* screen) {
         const QString packLabel = q(store_.packName());
         return AsWritten::cutTextTip(packLabel, shownPackLabel(packLabel, pack_->font()) != packLabel, packHelp(),
@@ -240,7 +240,8 @@ LibraryView::LibraryView(AppModel& model, QWidget* parent)
     // The menu's arrow follows the name instead of sitting in the button's corner.
     pack_->setStyleSheet("QToolButton::menu-indicator { image: none; width: 0px; }");
     pack_->setMenu(new QMenu(pack_));
-    // An item cut to the menu's width holds the whole name, read on hover.
+    // An item cut to the menu's width, or put on one line, holds the name as written,
+    // read on hover.
     AsWritten::menuTipsWhenShown(pack_->menu(), [](const QAction* item, const QScreen* screen) {
         return AsWritten::toolTip(item->data().toString(), screen);
     });
@@ -436,7 +437,7 @@ void LibraryView::rebuildMenu() {
     const QFontMetrics metrics(menu->font());
     for (const std::string& name : store_.packNames()) {
         const QString label = q(StarterPacks::pack(name) ? name + " \u00B7 starter" : name);
-        const QString shown = metrics.elidedText(label, Qt::ElideRight, packItemWidth);
+        const QString shown = metrics.elidedText(AsWritten::oneLine(label), Qt::ElideRight, packItemWidth);
         QAction* action = menu->addAction(AsWritten::control(shown));
         if (shown != label) action->setData(label);
         if (name == store_.packName()) {

@@ -37,10 +37,12 @@ size_t cutAt(std::string_view text, size_t limit) {
     return end;
 }
 
-// At most `limit` characters of a text, converted without reading the rest.
+// At most `limit` characters of a text, converted without reading the rest, on one
+// line (a pack's name is a file's name, which may hold a tab or a line break).
 QString shown(std::string_view text, size_t limit) {
     const size_t bytes = cutAt(text, 4 * limit);  // a character is at most four bytes
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(bytes)).left(static_cast<qsizetype>(limit));
+    return AsWritten::oneLine(
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(bytes)).left(static_cast<qsizetype>(limit)));
 }
 
 }  // namespace

@@ -25,19 +25,20 @@ constexpr SpotAction spotActions[] = {SpotAction::open, SpotAction::call, SpotAc
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-// A combo box's items as (text, value) pairs, rebuilt only when they change, so that
-// an open list is not disturbed by a refresh that changes nothing.
+// A choice box's items as (text, value) pairs, rebuilt only when they change, so that
+// an open list is not disturbed by a refresh that changes nothing. A choice is known by
+// its value, never by the text it shows.
 template <class Value>
-void setItems(QComboBox* box, const std::vector<std::pair<QString, Value>>& items, const Value& current) {
+void setItems(ChoiceBox* box, const std::vector<std::pair<QString, Value>>& items, const Value& current) {
     bool same = box->count() == static_cast<int>(items.size());
     for (int i = 0; same && i < box->count(); ++i)
-        same = box->itemText(i) == items[static_cast<size_t>(i)].first &&
+        same = box->writtenText(i) == items[static_cast<size_t>(i)].first &&
                box->itemData(i).value<Value>() == items[static_cast<size_t>(i)].second;
     if (!same) {
         box->clear();
         for (const auto& [text, value] : items) {
             if (text.isEmpty()) box->insertSeparator(box->count());
-            else box->addItem(text, QVariant::fromValue(value));
+            else box->addChoice(text, QVariant::fromValue(value));
         }
     }
     for (int i = 0; i < box->count(); ++i)
@@ -90,11 +91,12 @@ SaveRangeSheet::SaveRangeSheet(AppModel& model, SaveRequest request, QWidget* pa
     summaryText->setSpacing(4);
     auto* summary = Theme::label(q(choices_.summary()), Theme::font(12), Theme::text, this);
     summaryText->addWidget(summary);
-    auto* rangeText = new ClampedText(Theme::font(11, QFont::Normal, Theme::Design::monospaced), Theme::textDim, 4, this);
-    rangeText->setFixedWidth(innerWidth - 12 - thumb->width());
-    rangeText->setRangeText(true);
-    rangeText->setText(q(player.text));
-    summaryText->addWidget(rangeText);
+    rangeText_ = new ClampedText(Theme::font(11, QFont::Normal, Theme::Design::monospaced), Theme::textDim, 4, this);
+    rangeText_->setFixedWidth(innerWidth - 12 - thumb->width());
+    rangeText_->setFullTextTip(true);  // cut after its lines, it is read whole on hover, as on a player's card
+    rangeText_->setRangeText(true);
+    rangeText_->setText(q(player.text));
+    summaryText->addWidget(rangeText_);
     summaryText->addStretch(1);
     summaryRow->addLayout(summaryText, 1);
     column->addLayout(summaryRow);

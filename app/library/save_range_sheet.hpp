@@ -34,6 +34,8 @@ public:
     SaveRangeChoices& choices() { return choices_; }
     const SaveRangeChoices& choices() const { return choices_; }
 
+    // The player's range text, cut after its lines.
+    ClampedText* rangeText() const { return rangeText_; }
     ChoiceBox* packBox() const { return pack_; }
     QLineEdit* newPackField() const { return newPack_; }
     SegmentedPicker* typePicker() const { return type_; }
@@ -59,6 +61,7 @@ private:
     SaveRangeChoices choices_;
     bool refreshing_ = false;
     QFormLayout* form_;
+    ClampedText* rangeText_;
     ChoiceBox* pack_;
     QLineEdit* newPack_;
     SegmentedPicker* type_;

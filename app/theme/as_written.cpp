@@ -558,8 +558,21 @@ QString cutTextTip(const QString& text, bool cut, const QString& help, const QSc
     return toolTip(cutTextWhole(text, true, help), screen);
 }
 
+QString oneLine(const QString& text) {
+    const auto breaksLine = [](QChar c) { return c == QLatin1Char('\t') || isLineBreak(c); };
+    if (std::none_of(text.begin(), text.end(), breaksLine)) return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype at = 0; at < text.size();) {
+        const qsizetype length = text[at] == QLatin1Char('\t') ? 1 : lineBreakAt(text, at);
+        out += length > 0 ? QChar(QLatin1Char(' ')) : text[at];
+        at += std::max<qsizetype>(length, 1);
+    }
+    return out;
+}
+
 QString control(const QString& text) {
-    QString out = text;
+    QString out = oneLine(text);
     out.replace(QLatin1Char('&'), QStringLiteral("&&"));
     return out;
 }

@@ -120,8 +120,16 @@ QString cutTextWhole(const QString& text, bool cut, const QString& help = {});
 // screen; otherwise none. It fits the screen as toolTip's do, cut after a part.
 QString rangeTextTip(const QString& rangeText, bool cut, const QScreen* screen = nullptr);
 
-// The text of a menu item, button, tab or tick box that shows `text`: every "&"
-// doubled, so that each shows as itself and none marks a shortcut.
+// `text` as a control that shows one line shows it (a menu item, a button, a tab, a
+// choice, a line of a list row): each tab and each line break (CR LF, LF, CR, VT, FF,
+// NEL, U+2028, U+2029) as one blank. A menu would draw what follows a tab in its
+// shortcut column, and a box would draw a text with a line break as two cut lines; a
+// blank reads as the gap it stands for, in any font. Its tooltip shows it as written.
+QString oneLine(const QString& text);
+
+// The text of a menu item, button, tab or tick box that shows `text`: on one line (see
+// oneLine), and every "&" doubled, so that each shows as itself and none marks a
+// shortcut.
 QString control(const QString& text);
 
 }  // namespace brindmoor::AsWritten

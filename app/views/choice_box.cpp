@@ -1,5 +1,7 @@
 #include "app/views/choice_box.hpp"
 
+#include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 
@@ -7,13 +9,56 @@
 
 namespace brindmoor {
 
+namespace {
+
+// The role of a choice's text as written, when it is not shown so.
+constexpr int writtenRole = Qt::UserRole + 1;
+
+}  // namespace
+
 ChoiceBox::ChoiceBox(QWidget* parent) : QComboBox(parent) {
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(8);
     // Made when it shows, for the choice and the width of that moment.
     AsWritten::tipWhenShown(this, [this](const QScreen* screen) {
-        return AsWritten::cutTextTip(currentText(), shownText() != currentText(), {}, screen);
+        const QString written = writtenText(currentIndex());
+        return AsWritten::cutTextTip(written, shownText() != written, {}, screen);
     });
+    // And in the open list, for the choice under the pointer.
+    view()->viewport()->installEventFilter(this);
+}
+
+bool ChoiceBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != view()->viewport() || event->type() != QEvent::ToolTip)
+        return QComboBox::eventFilter(watched, event);
+    const QPoint at = static_cast<QHelpEvent*>(event)->pos();
+    AsWritten::showTip(view()->viewport(), event, [&](const QScreen* screen) { return listTip(at, screen); });
+    return true;
+}
+
+void ChoiceBox::addChoice(const QString& text, const QVariant& value) {
+    const QString shown = AsWritten::oneLine(text);
+    addItem(shown, value);
+    if (shown != text) setItemData(count() - 1, text, writtenRole);
+}
+
+QString ChoiceBox::writtenText(int index) const {
+    const QVariant written = itemData(index, writtenRole);
+    return written.isValid() ? written.toString() : itemText(index);
+}
+
+QString ChoiceBox::listTip(QPoint at, const QScreen* screen) const {
+    const QModelIndex index = view()->indexAt(at);
+    if (!index.isValid()) return {};
+    const QString shown = itemText(index.row()), written = writtenText(index.row());
+    // The list is as wide as the box would be for its widest choice, within the screen:
+    // a choice that needs more is cut (one within a few pixels of that may still show
+    // whole, and then repeats itself on hover).
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QSize text(fontMetrics().horizontalAdvance(shown), fontMetrics().height());
+    const int needs = style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, this).width();
+    return AsWritten::cutTextTip(written, shown != written || needs > view()->window()->width(), {}, screen);
 }
 
 QString ChoiceBox::shownText() const {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -942,6 +943,16 @@ TEST_F(LibraryViewTest, LongNamesAreCutWithAnEllipsisAndReadWholeOnHover) {
     EXPECT_TRUE(longPack.startsWith(sheet->packBox()->shownText().chopped(1)));
     EXPECT_EQ(tipMisreadingAt(sheet->packBox(), {2, 2}, longPack), "");
     closeTips();
+    // Its choice in the open list, cut at the screen's edge, and one that fits.
+    sheet->packBox()->showPopup();
+    settle();
+    QAbstractItemView* choices = sheet->packBox()->view();
+    const auto choiceAt = [&](int i) { return choices->visualRect(choices->model()->index(i, 0)).center(); };
+    EXPECT_EQ(tipMisreadingAt(choices->viewport(), choiceAt(sheet->packBox()->findData(longPack)), longPack), "");
+    EXPECT_TRUE(tipOnScreen());
+    EXPECT_EQ(tipAt(choices->viewport(), choiceAt(sheet->packBox()->count() - 1)), "");  // "New empty pack…"
+    closeTips();
+    sheet->packBox()->hidePopup();
     click(sheet->cancelButton());
     settle();
 }

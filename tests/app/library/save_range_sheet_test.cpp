@@ -16,6 +16,7 @@
 #include <QPushButton>
 
 #include "app/library/save_range_sheet.hpp"
+#include "app/shown_text.hpp"
 #include "app/views/clamped_text.hpp"
 #include "app/views/segmented_picker.hpp"
 #include "library/range_library.hpp"
@@ -297,4 +298,41 @@ TEST_F(SaveSheetTest, TheSheetFollowsItsContentInPlaceAndSaveActsAtOnce) {
     EXPECT_EQ(view->saveSheet(), nullptr);
     EXPECT_EQ(store().error(), std::nullopt);
     EXPECT_EQ(readPack("Mine"), std::string(RangeLibrary::header) + "based on: 8max-100bb\nUTG open: JJ+,AK\n");
+}
+
+// The player's range text, cut after its four lines, reads whole on hover and for a
+// screen reader, as on the player's card; one that fits has neither.
+TEST_F(SaveSheetTest, TheCutRangeTextReadsWholeOnHoverAndForAScreenReader) {
+    // Four combinations of each of ten hands, none of which makes a whole group.
+    QStringList combos;
+    for (const char* hand : {"AK", "AQ", "AJ", "AT", "KQ", "KJ", "KT", "QJ", "QT", "JT"})
+        for (const char* suits : {"hd", "sc", "dh", "cs"})
+            combos << QString("%1%2%3%4").arg(hand[0]).arg(suits[0]).arg(hand[1]).arg(suits[1]);
+    const struct {
+        QString range;
+        bool cut;
+    } cases[] = {{"KK+,AK", false}, {combos.join(','), true}};
+    open();
+    show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.range.toStdString());
+        setRange(*model, c.range.toStdString().c_str());
+        settle();
+        SaveRangeSheet& sheet = openSheet();
+        ClampedText* text = sheet.rangeText();
+        const QString whole = QString::fromStdString(model->selectedPlayer().text);
+        ASSERT_EQ(text->text(), whole);
+        ASSERT_EQ(text->isCut(), c.cut);
+        if (c.cut) {
+            EXPECT_TRUE(text->shownLines().last().endsWith(QChar(0x2026)));
+            EXPECT_EQ(tipMisreadingAt(text, {2, 2}, whole), "");
+            EXPECT_EQ(text->accessibleDescription().toStdString(), whole.toStdString());
+        } else {
+            EXPECT_EQ(tipAt(text, {2, 2}), "");
+            EXPECT_EQ(text->accessibleDescription().toStdString(), "");
+        }
+        closeTips();
+        click(sheet.cancelButton());
+        settle();
+    }
 }

@@ -1,11 +1,13 @@
 // Names from pack files and texts the user types, shown as written in every window:
 // the Library tab and its sheet and confirmations, the range panel, the player cards
 // and the solver window. One table of names goes through every place that shows one,
-// driven as a user drives the views, on the offscreen platform.
+// driven as a user drives the views, on the offscreen platform; another, of pack names
+// with tabs and line breaks, through every control that shows one line.
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +19,7 @@
 
 #include "app/library/library_view.hpp"
 #include "app/library/save_range_sheet.hpp"
+#include "app/library/saved_range_menu.hpp"
 #include "app/shown_text.hpp"
 #include "app/solverwindow/solver_model.hpp"
 #include "app/solverwindow/solver_setup_panel.hpp"
@@ -210,4 +213,157 @@ TEST_F(LibraryViewTest, NamesShowAsWrittenInEveryWindow) {
         for (const QWidget* window : std::initializer_list<const QWidget*>{view.get(), &rangePanel, &players, &setup})
             expectLabelsAsWritten(*window);
     }
+}
+
+namespace {
+
+// The characters that break a line or make a column, as U+XXXX.
+std::string lineBreakIn(const QString& text) {
+    for (const QChar c : text)
+        if (QStringLiteral("\t\n\v\f\r\u0085\u2028\u2029").contains(c))
+            return "U+" + QString::number(c.unicode(), 16).toUpper().rightJustified(4, '0').toStdString();
+    return {};
+}
+
+// Why a one-line control's text does not read as `oneLine`: empty when it does, whole
+// or cut at the end with "…".
+std::string misreadOnOneLine(const QString& shown, const QString& oneLine) {
+    if (const std::string found = lineBreakIn(shown); !found.empty())
+        return "\"" + shown.toStdString() + "\" holds " + found;
+    if (shown == oneLine) return {};
+    if (shown.endsWith(QChar(0x2026)) && oneLine.startsWith(shown.chopped(1))) return {};
+    return "\"" + shown.toStdString() + "\" is not \"" + oneLine.toStdString() + "\"";
+}
+
+}  // namespace
+
+// A pack's name is its file's name, which may hold tabs and line breaks. Every one-line
+// control shows it on one line, each tab or line break as one blank, cut with "…" when
+// too long, and its tooltip the name as written. Choosing the pack, loading from it and
+// saving into it work as for any other name.
+TEST_F(LibraryViewTest, NamesWithTabsAndLineBreaksShowOnOneLine) {
+    const struct {
+        QString written, oneLine;
+    } packs[] = {
+        {QString::fromUtf8("中文范围包\tタブ\u2028العربية 名前"), QString::fromUtf8("中文范围包 タブ العربية 名前")},
+        {"Tom & Jerry\tTab\nLF\u2028LS", "Tom & Jerry Tab LF LS"},
+        {"CR LF\r\nCR\rVT\vFF\fNEL\u0085PS\u2029\t\tend", "CR LF CR VT FF NEL PS   end"},
+        {"Long\t" + QString(200, 'w') + "\nend", "Long " + QString(200, 'w') + " end"},
+    };
+    for (const auto& p : packs) writePack(p.written.toStdString(), "BTN open: AA\n");
+    open();
+    show();
+
+    for (const auto& p : packs) {
+        SCOPED_TRACE(p.oneLine.left(30).toStdString());
+        const std::string written = p.written.toStdString();
+
+        // The pack menu: the item on one line, the name as written on hover; chosen.
+        QMenu* menu = view->packButton()->menu();
+        QAction* item = nullptr;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator() && misreadOnOneLine(shownControl(a->text()), p.oneLine).empty()) item = a;
+        for (QAction* a : menu->actions()) EXPECT_EQ(lineBreakIn(a->text()), "") << a->text().toStdString();
+        if (item) {
+            EXPECT_FALSE(givesShortcut(item->text()));
+            menu->popup(view->packButton()->mapToGlobal(QPoint(0, view->packButton()->height())));
+            settle();
+            EXPECT_EQ(tipMisreadingAt(menu, menu->actionGeometry(item).center(), p.written), "");
+            closeTips();
+            menu->close();
+            item->trigger();
+        } else {
+            ADD_FAILURE() << "no menu item shows the pack's name on one line";
+            store().setPackName(written);
+        }
+        settle();
+        ASSERT_EQ(store().packName(), written);
+
+        // The pack button.
+        const QString button = view->packButton()->text();
+        EXPECT_EQ(misreadOnOneLine(shownControl(button).chopped(2), p.oneLine), "");
+        EXPECT_TRUE(button.endsWith(" \u25BE")) << button.toStdString();
+        EXPECT_EQ(tipMisreadingAt(view->packButton(), {2, 2}, p.written + "\nRange pack"), "");
+        closeTips();
+
+        // Loaded from its spot page.
+        store().setAction(SpotAction::open);
+        settle();
+        click(view->matrix(), centreOf(*view->matrix(), {SpotAction::open, "BTN", std::nullopt}));
+        settle();
+        ASSERT_TRUE(model->selectedPlayer().source);
+        EXPECT_EQ(model->selectedPlayer().source->pack(), written);
+
+        // A search result names the pack in its subtitle.
+        type("btn open");
+        int found = -1;
+        for (int i = 0; i < list()->count(); ++i)
+            if (list()->saved(i).pack() == written) found = i;
+        ASSERT_GE(found, 0);
+        EXPECT_EQ(misreadOnOneLine(list()->subtitle(found), p.oneLine + " \u00B7 yours"), "");
+        EXPECT_EQ(tipMisreadingAt(list()->viewport(), rowPoint(*list(), found),
+                                  p.written + " \u00B7 yours\nClick to load into Player 1"),
+                  "");
+        closeTips();
+        type("");
+
+        // The save sheet opens on the pack: the box, and the pack's choice in its list.
+        click(view->saveButton());
+        settle();
+        SaveRangeSheet* sheet = view->saveSheet();
+        ASSERT_NE(sheet, nullptr);
+        ChoiceBox* box = sheet->packBox();
+        ASSERT_EQ(sheet->choices().pack(), written);
+        EXPECT_EQ(misreadOnOneLine(box->currentText(), p.oneLine), "");
+        EXPECT_EQ(misreadOnOneLine(box->shownText(), p.oneLine), "");
+        EXPECT_EQ(tipMisreadingAt(box, {2, 2}, p.written), "");
+        closeTips();
+        const int choice = box->findData(p.written);
+        ASSERT_GE(choice, 0);
+        for (int i = 0; i < box->count(); ++i) EXPECT_EQ(lineBreakIn(box->itemText(i)), "") << i;
+        box->showPopup();
+        settle();
+        QAbstractItemView* list = box->view();
+        const auto choiceAt = [&](int i) { return list->visualRect(list->model()->index(i, 0)).center(); };
+        EXPECT_EQ(tipMisreadingAt(list->viewport(), choiceAt(choice), p.written), "");
+        EXPECT_EQ(tipAt(list->viewport(), choiceAt(box->count() - 1)), "");  // "New empty pack…", as written
+        closeTips();
+        box->hidePopup();
+
+        // Another pack chosen, then this one again from the list; a range saved into it.
+        QTest::keyClick(box, Qt::Key_End);
+        ASSERT_NE(sheet->choices().pack(), written);
+        box->showPopup();
+        settle();
+        list->setCurrentIndex(list->model()->index(choice, 0));
+        QTest::keyClick(list, Qt::Key_Return);
+        settle();
+        ASSERT_EQ(sheet->choices().pack(), written);
+        click(sheet->typePicker()->segment(1));  // Other
+        QTest::keyClicks(sheet->nameField(), "Saved here");
+        settle();
+        ASSERT_TRUE(sheet->saveButton()->isEnabled());
+        click(sheet->saveButton());
+        settle();
+        ASSERT_NE(pack(written), nullptr);
+        EXPECT_NE(pack(written)->rangeNamed("Saved here"), nullptr) << readPack(written);
+        ASSERT_TRUE(model->selectedPlayer().source);
+        EXPECT_EQ(model->selectedPlayer().source->id(), written + "/Saved here");
+        EXPECT_EQ(store().packName(), written);
+    }
+}
+
+// The context menu of a saved range shows a name in its items on one line too.
+TEST_F(LibraryViewTest, SavedRangeMenuShowsNamesOnOneLine) {
+    open();
+    const SavedRange& saved = starterRange("BTN open");
+    QMenu menu;
+    SavedRangeMenu::fill(menu, SavedRangeMenu::items(saved, "P\tQ\nR\u2028S & T"), [](SavedRangeMenu::Act) {});
+    QStringList texts;
+    for (QAction* a : menu.actions())
+        if (!a->isSeparator()) {
+            EXPECT_EQ(lineBreakIn(a->text()), "") << a->text().toStdString();
+            texts << shownControl(a->text());
+        }
+    EXPECT_EQ(texts.join('|').toStdString(), "Load into P Q R S & T|Save P Q R S & T's range as mine\u2026");
 }

@@ -1,5 +1,5 @@
 // Texts from files and users shown as written: tooltips that show every character and
-// wrap, and control texts in which "&" is an ampersand.
+// wrap, and control texts on one line in which "&" is an ampersand.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -313,8 +313,33 @@ TEST(AsWritten, AControlTextShowsItsAmpersandsAndGivesNoShortcut) {
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
         const QString text = AsWritten::control(name);
-        EXPECT_EQ(shownControl(text), name);
+        // On one line: the line break of "two\nlines" shows as a blank.
+        EXPECT_EQ(shownControl(text), QString(name).replace('\n', ' '));
         EXPECT_FALSE(givesShortcut(text));
     }
     EXPECT_EQ(AsWritten::control("Tom & Jerry"), "Tom && Jerry");
+}
+
+// A one-line control shows each tab and each line break as one blank; CR LF is one.
+TEST(AsWritten, AOneLineTextHasABlankForEachTabAndLineBreak) {
+    const struct {
+        QString text, oneLine;
+    } cases[] = {
+        {"", ""},
+        {"Mine", "Mine"},
+        {"a\tb", "a b"},
+        {"a\r\nb", "a b"},
+        {"a\n\rb", "a  b"},
+        {"a\r\rb", "a  b"},
+        {"a\vb\fc\u0085d", "a b c d"},
+        {"a\u2028b\u2029c", "a b c"},
+        {"\t\ta\n", "  a "},
+        {"a\u00A0b\u3000c", "a\u00A0b\u3000c"},  // blanks that break no line stay
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(AsWritten::oneLine(c.text).toStdString(), c.oneLine.toStdString());
+        EXPECT_EQ(shownControl(AsWritten::control(c.text)).toStdString(), c.oneLine.toStdString());
+    }
+    EXPECT_EQ(AsWritten::control("Tom\t&\nJerry"), "Tom && Jerry");
 }
