@@ -7,7 +7,6 @@
 #include <sched.h>
 #include <stdlib.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
@@ -478,16 +477,11 @@ TEST(PackLock, ALockFileTheDiskTakesOnlyPartOfIsLeftEmpty) {
     LibraryScene scene;
     scene.makePackFolder();
     const std::string lock = scene.pack("Mine.txt.lock");
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 4;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
     std::optional<PackLock> taken;
-    taken.emplace(QString::fromStdString(scene.packs()), QStringLiteral("Mine.txt"));
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    {
+        const fixtures::FileSizeLimit limit(4);
+        taken.emplace(QString::fromStdString(scene.packs()), QStringLiteral("Mine.txt"));
+    }
     EXPECT_EQ(taken->failure(), std::nullopt);
     EXPECT_TRUE(fs::exists(lock));
     EXPECT_EQ(readFile(lock), "");

@@ -977,15 +977,11 @@ TEST(RangeLibraryStore, AWriteTheSystemCutsShortIsToldInItsWords) {
     scene.writePack("Mine.txt", "# " + std::string(6000, 'x') + "\nBTN open: AA\n");
     const auto before = snapshot(scene.packs());
     const auto store = openStore(scene);
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const bool saved_ok = store->save("CO open", {}, parsed("KK"), "Mine", std::nullopt);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    bool saved_ok = false;
+    {
+        const fixtures::FileSizeLimit limit(4096);
+        saved_ok = store->save("CO open", {}, parsed("KK"), "Mine", std::nullopt);
+    }
     EXPECT_FALSE(saved_ok);
     EXPECT_EQ(store->error(), "Could not save: File too large");
     EXPECT_EQ(snapshot(scene.packs()), before);
