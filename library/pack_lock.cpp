@@ -80,39 +80,34 @@ struct Attempt {
     std::string failure;
 };
 
-// A look at what the name names, made again while a signal interrupts it. On failure,
-// false and the errno of the look.
+// What a system call gives, made again while a signal interrupts it (a result below 0
+// with EINTR): every call of the lock is. On failure, errno is that of the last call.
+template <class Call>
+auto madeAgainOnSignal(Call call) {
+    auto result = call();
+    while (result < 0 && errno == EINTR) result = call();
+    return result;
+}
+
+// A look at what the name names. On failure, false and the errno of the look.
 bool lookAt(const std::string& path, struct stat& named) {
-    int looked = 0;
-    do looked = ::lstat(path.c_str(), &named);
-    while (looked != 0 && errno == EINTR);
-    return looked == 0;
+    return madeAgainOnSignal([&] { return ::lstat(path.c_str(), &named); }) == 0;
 }
 
-// The description of an open file, asked again while a signal interrupts it.
+// The description of an open file.
 bool describe(int fd, struct stat& held) {
-    int described = 0;
-    do described = ::fstat(fd, &held);
-    while (described != 0 && errno == EINTR);
-    return described == 0;
+    return madeAgainOnSignal([&] { return ::fstat(fd, &held); }) == 0;
 }
 
-// Removes a name, asked again while a signal interrupts it. On failure, false and the
-// errno of the removal.
+// Removes a name. On failure, false and the errno of the removal.
 bool removeName(const std::string& path) {
-    int removed = 0;
-    do removed = ::unlink(path.c_str());
-    while (removed != 0 && errno == EINTR);
-    return removed == 0;
+    return madeAgainOnSignal([&] { return ::unlink(path.c_str()); }) == 0;
 }
 
-// An flock of an open file without waiting, asked again while a signal interrupts it.
-// On failure, false and the errno of the flock.
+// An flock of an open file without waiting. On failure, false and the errno of the
+// flock.
 bool lockAtOnce(int fd, int operation) {
-    int locked = 0;
-    do locked = ::flock(fd, operation | LOCK_NB);
-    while (locked != 0 && errno == EINTR);
-    return locked == 0;
+    return madeAgainOnSignal([&] { return ::flock(fd, operation | LOCK_NB); }) == 0;
 }
 
 // Lets go of a lock file held under an flock: its name goes while the flock is still
@@ -147,13 +142,11 @@ private:
     int fd_;
 };
 
-// One call of open, tried again while a signal interrupts it. Neither a link nor a
-// terminal is followed or taken, and a pipe or a device does not keep it waiting.
+// One open. Neither a link nor a terminal is followed or taken, and a pipe or a device
+// does not keep it waiting.
 int openOnce(const std::string& path, int flags, mode_t mode = 0) {
-    int fd = -1;
-    do fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
-    while (fd < 0 && errno == EINTR);
-    return fd;
+    return madeAgainOnSignal(
+        [&] { return ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode); });
 }
 
 // Whether a file under the lock's name may be one of its lock files: a plain file of
@@ -309,9 +302,7 @@ Attempt attempt(const LockNames& names) {
 
     // A file found under the name: a lock file nobody holds, or someone else's file.
     std::string text(static_cast<size_t>(lockTextLimit) + 1, '\0');
-    ssize_t n = 0;
-    do n = ::pread(fd, text.data(), text.size(), 0);
-    while (n < 0 && errno == EINTR);
+    const ssize_t n = madeAgainOnSignal([&] { return ::pread(fd, text.data(), text.size(), 0); });
     if (n < 0) return failed(systemMessage(errno));
     text.resize(static_cast<size_t>(n));
     if (!text.empty() && !isLockText(text)) return isOther();
