@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "library/same_file.hpp"
+#include "library/users.hpp"
 
 namespace brindmoor::AtomicFile {
 
@@ -60,6 +61,54 @@ bool isTemporaryName(std::string_view name) {
 // right is missing).
 bool keepsNoModes(int error) { return error == ENOSYS || error == EOPNOTSUPP || error == EPERM; }
 
+// Whether an fchown of a file that this writer made failed because the owner or group
+// asked for cannot be given: the file system keeps no owners (ENOSYS, EOPNOTSUPP), this
+// user may not give them (EPERM), or the system has no such user or group here
+// (EINVAL, as in a user namespace that does not map them).
+bool cannotGiveOwner(int error) { return keepsNoModes(error) || error == EINVAL; }
+
+// The rights (read, write, execute) that a mode gives a class of users: the owner, the
+// group or the others.
+constexpr mode_t ownerRights(mode_t mode) { return (mode >> 6) & 7; }
+constexpr mode_t groupRights(mode_t mode) { return (mode >> 3) & 7; }
+constexpr mode_t otherRights(mode_t mode) { return mode & 7; }
+constexpr mode_t readWrite = 6;
+
+// The mode that a file replacing `old` gets where it belongs to `owner` and `group`,
+// so that no one may read or write it who could not read or write the old one (see
+// replace()); none where the old owner, if it is not the owner any more, could no
+// longer read or write it.
+std::optional<mode_t> modeKeepingAccess(const Access& old, uid_t owner, gid_t group) {
+    const bool ownerKept = owner == old.owner, groupKept = group == old.group;
+    const mode_t u = ownerRights(old.mode), g = groupRights(old.mode), o = otherRights(old.mode);
+    // Another group: its members, and the old group's now among the others, get only
+    // what both had.
+    const mode_t newGroup = groupKept ? g : (g & o);
+    const mode_t newOthers = groupKept ? o : (g & o);
+    mode_t newOwner = u;
+    if (!ownerKept) {
+        // The new owner keeps the rights it had, and the old owner, now a member of the
+        // group or one of the others, must keep reading and writing it.
+        newOwner = Users::isMember(owner, old.group) ? g : o;
+        const mode_t left = Users::isMember(old.owner, group) ? newGroup : newOthers;
+        if ((u & readWrite & ~left) != 0) return std::nullopt;
+    }
+    mode_t special = old.mode & S_ISVTX;
+    if (ownerKept) special |= old.mode & S_ISUID;
+    if (groupKept) special |= old.mode & S_ISGID;
+    return special | (newOwner << 6) | (newGroup << 3) | newOthers;
+}
+
+class RefusalCategory : public std::error_category {
+public:
+    const char* name() const noexcept override { return "brindmoor.atomic_file"; }
+    std::string message(int value) const override {
+        if (static_cast<Refusal>(value) == Refusal::ownerShutOut)
+            return "The owner of the file could no longer read or write it";
+        return "Unknown refusal";
+    }
+};
+
 // A temporary file being written: its descriptor, which holds the flock, and its
 // name. It is removed when it goes, unless it took the target's name.
 class Temporary {
@@ -73,10 +122,9 @@ public:
     }
 
     // Makes a new file in the folder under a name nothing else has, and holds it. It
-    // is made with the permission bits `mode` (0666 without one), less the umask, so
-    // that it is never more open than that, even where its mode cannot be set later.
-    std::error_code make(const std::string& folder, std::string_view prefix, std::optional<mode_t> mode) {
-        const mode_t permissions = mode ? (*mode & 0777) : 0666;
+    // is made with the permission bits `permissions`, less the umask, so that it is
+    // never more open than that, even where its mode cannot be set later.
+    std::error_code make(const std::string& folder, std::string_view prefix, mode_t permissions) {
         std::error_code refused = systemError(EEXIST);
         for (int attempt = 0; attempt < 64; ++attempt) {
             std::string path = folder + "/" + std::string(prefix) + randomTag();
@@ -113,6 +161,28 @@ public:
             return {};
         }
         return refused;
+    }
+
+    // Gives the file the owner and group of `old` where this user may (see replace()),
+    // and says which mode it is to get, so that no one may read or write it who could
+    // not read or write the old one.
+    std::error_code own(const Access& old, mode_t& mode) {
+        if (::fchown(fd_, old.owner, old.group) != 0) {
+            if (!cannotGiveOwner(errno)) return lastError();
+            // The owner cannot be given (this user is not root, or the system has no
+            // such user here): the group alone, which a user may give where it is a
+            // member.
+            const bool mayKeepGroup = errno == EPERM || errno == EINVAL;
+            if (mayKeepGroup && ::fchown(fd_, static_cast<uid_t>(-1), old.group) != 0 && !cannotGiveOwner(errno))
+                return lastError();
+        }
+        // Whatever the calls said, the file has the owner and group that it shows.
+        struct stat now {};
+        if (::fstat(fd_, &now) != 0) return lastError();
+        const auto kept = modeKeepingAccess(old, now.st_uid, now.st_gid);
+        if (!kept) return Refusal::ownerShutOut;
+        mode = *kept;
+        return {};
     }
 
     // Gives the file its mode exactly (the umask may have taken bits from it) and the
@@ -201,13 +271,24 @@ void removeUnheld(const std::string& path) {
     ::close(fd);
 }
 
+// Writes the file at `path`: with the permission bits `mode` (0666 less the umask
+// without one), or, in place of `old`, with its owner, group and mode as far as they
+// may be kept.
 std::error_code write(const std::string& path, std::string_view bytes, std::optional<mode_t> mode,
-                      bool replaceExisting) {
+                      const std::optional<Access>& old, bool replaceExisting) {
     const std::string folderPath = folderOf(path);
     Folder folder;
     if (auto error = folder.open(folderPath)) return error;
     Temporary temp;
-    if (auto error = temp.make(folderPath, replaceExisting ? savePrefix : copyPrefix, mode)) return error;
+    // In place of another file, the new one is open to this user alone until it has
+    // that file's owner, group and mode: no one else can open it in between.
+    const mode_t permissions = old ? (old->mode & S_IRWXU) : mode ? (*mode & 0777) : 0666;
+    if (auto error = temp.make(folderPath, replaceExisting ? savePrefix : copyPrefix, permissions)) return error;
+    if (old) {
+        mode_t kept = 0;
+        if (auto error = temp.own(*old, kept)) return error;
+        mode = kept;
+    }
     if (auto error = temp.fill(bytes, mode)) return error;
     if (auto error = temp.rename(path, replaceExisting)) return error;
     // The file has the target's name: the write is done, whatever the sync below
@@ -219,12 +300,17 @@ std::error_code write(const std::string& path, std::string_view bytes, std::opti
 
 }  // namespace
 
-std::error_code replace(const std::string& path, std::string_view bytes, std::optional<mode_t> mode) {
-    return write(path, bytes, mode, true);
+std::error_code make_error_code(Refusal refusal) {
+    static const RefusalCategory category;
+    return {static_cast<int>(refusal), category};
+}
+
+std::error_code replace(const std::string& path, std::string_view bytes, std::optional<Access> old) {
+    return write(path, bytes, std::nullopt, old, true);
 }
 
 std::error_code create(const std::string& path, std::string_view bytes, std::optional<mode_t> mode) {
-    return write(path, bytes, mode, false);
+    return write(path, bytes, mode, std::nullopt, false);
 }
 
 void removeLeftovers(const std::string& folder) {

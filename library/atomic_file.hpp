@@ -10,8 +10,9 @@
 // that a running copy of the program is still writing, which it never touches.
 //
 // Every failure is the error of the system call that failed (a full disk, a file-size
-// limit, a read-only file system, a folder that cannot be opened for its sync ...); the
-// target is then as it was and the temporary file is gone. The folder is opened before
+// limit, a read-only file system, a folder that cannot be opened for its sync ...), or
+// replace()'s own refusal (Refusal); the target is then as it was and the temporary
+// file is gone. The folder is opened before
 // anything is made in it. Once the new file has the target's name the write is done and
 // reported as such: a failure to sync the folder after that changes nothing on the disk
 // (the target holds the new bytes), but the new name may then not survive a power cut.
@@ -22,20 +23,56 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
 
 #include <sys/stat.h>
 #include <sys/types.h>
 
 namespace brindmoor::AtomicFile {
 
-// Writes the file at `path`, replacing what is there. `mode` gives the new file's
-// mode; without one it gets that of a new file (0666 less the umask). On a file system
-// that keeps no modes (FAT, some FUSE mounts) it has the mode the file system gives,
-// and is never made more open than `mode` less the umask.
-std::error_code replace(const std::string& path, std::string_view bytes, std::optional<mode_t> mode);
+// Who a file belongs to and who may use it: its owner, its group and its mode (the
+// permission bits with the set-user-ID, set-group-ID and sticky bits).
+struct Access {
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t mode = 0;
+};
+
+// The refusal of replace() itself, which no system call gives.
+enum class Refusal {
+    // The file belongs to another user, whom this user cannot give the new file, and
+    // who could not read or write the new file as the old one.
+    ownerShutOut = 1,
+};
+std::error_code make_error_code(Refusal refusal);
+
+// Writes the file at `path`, replacing what is there. Without `old`, the new file is
+// made as a new file is (0666 less the umask, this user's, its group the one the
+// folder gives).
+//
+// With `old` (the file replaced), the new file is made open to this user alone, gets
+// the old one's owner and group wherever this user may give them (root may give both;
+// any user may give a group it is a member of, and the owner it is), then the old
+// one's mode, so that the set-ID bits come out as they were. No one may then read or
+// write the file who could not before:
+// - Where the group cannot be kept, the new group and others get only what both the
+//   old group and others had (0640 becomes 0600, 0664 becomes 0644), and the
+//   set-group-ID bit goes.
+// - Where the owner cannot be kept (a user's write into another user's file), the file
+//   is this user's, with the rights this user had (as a member of the old group, or
+//   as one of the others), and the set-user-ID bit goes. The old owner then reads and
+//   writes it as a member of the new group or as one of the others: where it could
+//   not read or write it that way, the write is refused (Refusal::ownerShutOut).
+// A file system that keeps no owners (FAT, some FUSE mounts) or that will not give
+// these (ENOSYS, EOPNOTSUPP, EPERM, EINVAL) leaves the file with the owner and group
+// it was made with, as above; one that keeps no modes leaves it with the mode the file
+// system gives, never more open than the old owner's bits less the umask. Any other
+// failure of fchown or fchmod is the write's.
+std::error_code replace(const std::string& path, std::string_view bytes, std::optional<Access> old);
 
 // Writes the file at `path` only where nothing exists yet: EEXIST when something
-// does, which stays as it is.
+// does, which stays as it is. `mode` gives the new file's permission bits, as for
+// replace(); without one it gets those of a new file.
 std::error_code create(const std::string& path, std::string_view bytes, std::optional<mode_t> mode);
 
 // Removes the temporary files that writers killed before they finished left in
@@ -44,3 +81,6 @@ std::error_code create(const std::string& path, std::string_view bytes, std::opt
 void removeLeftovers(const std::string& folder);
 
 }  // namespace brindmoor::AtomicFile
+
+template <>
+struct std::is_error_code_enum<brindmoor::AtomicFile::Refusal> : std::true_type {};

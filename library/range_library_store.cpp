@@ -31,6 +31,7 @@
 #include "library/range_library.hpp"
 #include "library/starter_packs.hpp"
 #include "library/strict_settings.hpp"
+#include "library/users.hpp"
 
 namespace brindmoor {
 
@@ -235,10 +236,21 @@ ReadOutcome readPackText(const QString& path) {
     return {std::move(text), false, false, {}, stamp};
 }
 
-// Replaces the file whole or not at all (AtomicFile), keeping its permission bits. A
-// link is not written through: the file it points to may lie anywhere. A file the user
-// may not write (marked read-only) is not replaced either, although the folder would
-// allow a new file in its place. A failure is told in the system's own words.
+// Why a write into another user's file is refused: the new file would be this user's,
+// and its owner could no longer read or write it.
+std::string ownerShutOutText(const QString& path, uid_t owner) {
+    const std::string name = Users::name(owner).value_or("user " + numberText(static_cast<long>(owner)));
+    return fileNameOf(path) + " belongs to " + name +
+           ". Brindmoor writes a pack as a new file, which this user cannot give to " + name + ", and " + name +
+           " could then no longer read or write it. Ask " + name + " to make the change.";
+}
+
+// Replaces the file whole or not at all (AtomicFile), keeping its owner, group and
+// mode as far as this user may give them, and never opening it to anyone it was
+// closed to. A link is not written through: the file it points to may lie anywhere. A
+// file the user may not write (marked read-only) is not replaced either, although the
+// folder would allow a new file in its place. A failure is told in the system's own
+// words.
 std::optional<std::string> writeText(const QString& path, const std::string& text) {
     const QByteArray native = QFile::encodeName(path);
     struct stat existing {};
@@ -247,8 +259,12 @@ std::optional<std::string> writeText(const QString& path, const std::string& tex
         return fileNameOf(path) +
                " is a link to another file, so Brindmoor does not write it. Replace the link with the file itself.";
     if (exists && ::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) != 0) return systemMessage(errno);
-    const auto mode = exists ? std::optional<mode_t>(existing.st_mode & 0777) : std::nullopt;
-    if (const auto error = AtomicFile::replace(native.toStdString(), text, mode)) return error.message();
+    std::optional<AtomicFile::Access> old;
+    if (exists) old = AtomicFile::Access{existing.st_uid, existing.st_gid, existing.st_mode & 07777};
+    if (const auto error = AtomicFile::replace(native.toStdString(), text, old)) {
+        if (error == AtomicFile::Refusal::ownerShutOut) return ownerShutOutText(path, existing.st_uid);
+        return error.message();
+    }
     return std::nullopt;
 }
 

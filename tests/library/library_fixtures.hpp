@@ -63,6 +63,15 @@ inline std::map<std::string, std::string> snapshot(const std::string& folder) {
     return out;
 }
 
+// The names of a folder's files that a save or copy may leave: temporary files and
+// lock files.
+inline std::string leftovers(const std::string& folder) {
+    std::string names;
+    for (const auto& [name, bytes] : snapshot(folder))
+        if (name.starts_with(".brindmoor") || name.ends_with(".lock")) names += name + " ";
+    return names;
+}
+
 // The lock file of a copy of the program that is gone, as it was when the copy was
 // killed: its process number, the program's name and this machine's name.
 inline void writeDeadCopysLock(const std::string& path) {

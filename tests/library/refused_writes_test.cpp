@@ -30,6 +30,7 @@
 #include "system_calls.hpp"
 
 using namespace brindmoor;
+using fixtures::leftovers;
 using fixtures::LibraryScene;
 using fixtures::parsed;
 using fixtures::readFile;
@@ -68,15 +69,6 @@ void fill(const std::string& folder) {
     std::ofstream filler(folder + "/filler", std::ios::binary);
     const std::string block(4096, 'f');
     while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) filler.flush();
-}
-
-// The names of a folder's files that a save or copy may leave: temporary files and
-// lock files.
-std::string leftovers(const std::string& folder) {
-    std::string names;
-    for (const auto& [name, bytes] : snapshot(folder))
-        if (name.starts_with(".brindmoor") || name.ends_with(".lock")) names += name + " ";
-    return names;
 }
 
 std::string packText() {
@@ -320,26 +312,51 @@ TEST(RefusedWrites, AKilledWritersFileGoesWhereFlockNeedsWriting) {
     EXPECT_EQ(snapshot(scene.packs()), (std::map<std::string, std::string>{{"Mine.txt", "BTN open: AA\nCO open: KK\n"}}));
 }
 
+// While it lives, the process's umask is `mask`.
+class Umask {
+public:
+    explicit Umask(mode_t mask) : saved_(::umask(mask)) {}
+    ~Umask() { ::umask(saved_); }
+    Umask(const Umask&) = delete;
+    Umask& operator=(const Umask&) = delete;
+
+private:
+    mode_t saved_;
+};
+
 // A file system that keeps no modes (FAT, some FUSE mounts) refuses to give the new
-// pack the old one's mode: a save and a delete go ahead all the same, and the pack is
-// never more open than it was (a pack closed to others stays closed). Where the mode
-// is kept, the pack keeps it exactly. Any other failure to give the mode refuses the
-// write with its reason, and the pack stays byte for byte.
+// pack the old one's mode, and one that keeps no owners refuses its owner and group: a
+// save and a delete go ahead all the same, and the pack is never more open than it was
+// (a pack closed to others stays closed). Where the mode is kept, the pack keeps it
+// exactly, its set-group-ID bit too. Any other failure to give the mode or the owner
+// refuses the write with its reason, and the pack stays byte for byte. The umask takes
+// nothing from a new file meanwhile, so that a file made more open than the pack shows
+// as such whatever umask the tests run under.
 TEST(RefusedWrites, APackKeepsItsModeOrOneNoMoreOpen) {
+    using Call = SystemCalls::Call;
     struct Case {
         const char* what;
-        int error;  // of the fchmod of the new pack; 0: it goes through
+        mode_t mode;  // of the pack
+        Call call;    // made to fail
+        int error;    // of that call on the new pack; 0: it goes through
         bool written;
     };
     const std::vector<Case> cases = {
-        {"modes kept", 0, true},
-        {"fchmod not implemented", ENOSYS, true},
-        {"fchmod not supported", EOPNOTSUPP, true},
-        {"a mode the file system cannot keep", EPERM, true},
-        {"an I/O error", EIO, false},
+        {"modes kept", 0640, Call::fchmod, 0, true},
+        {"the set-group-ID bit kept", 02660, Call::fchmod, 0, true},
+        {"fchmod not implemented", 0640, Call::fchmod, ENOSYS, true},
+        {"fchmod not supported", 0640, Call::fchmod, EOPNOTSUPP, true},
+        {"a mode the file system cannot keep", 0640, Call::fchmod, EPERM, true},
+        {"a mode the file system cannot keep, a pack closed to its group", 0600, Call::fchmod, EPERM, true},
+        {"an I/O error", 0640, Call::fchmod, EIO, false},
+        {"fchown not implemented", 0640, Call::fchown, ENOSYS, true},
+        {"fchown not supported", 0640, Call::fchown, EOPNOTSUPP, true},
+        {"an owner the file system cannot give", 0640, Call::fchown, EPERM, true},
+        {"an I/O error of fchown", 0640, Call::fchown, EIO, false},
     };
-    constexpr mode_t closedToOthers = 0640;
+    const Umask noMask(0);
     for (const auto& c : cases) {
+        const mode_t closedToOthers = c.mode;
         LibraryScene scene;
         scene.writePack("Mine.txt", "BTN open: AA\nCO open: QQ\n");
         ASSERT_EQ(::chmod(scene.pack("Mine.txt").c_str(), closedToOthers), 0);
@@ -352,11 +369,11 @@ TEST(RefusedWrites, APackKeepsItsModeOrOneNoMoreOpen) {
             return pack.st_mode & 07777;
         };
 
-        SystemCalls::failNext(SystemCalls::Call::fchmod, "/.brindmoor-save-", c.error);
+        SystemCalls::failNext(c.call, "/.brindmoor-save-", c.error);
         const bool saved = store->save("HJ open", {}, parsed("KK"), "Mine", std::nullopt);
         const auto toldSave = store->error();
         const mode_t afterSave = modeOfPack();
-        SystemCalls::failNext(SystemCalls::Call::fchmod, "/.brindmoor-save-", c.error);
+        SystemCalls::failNext(c.call, "/.brindmoor-save-", c.error);
         const bool deleted = store->delete_(open);
         const auto toldDelete = store->error();
         SystemCalls::clear();
@@ -376,8 +393,8 @@ TEST(RefusedWrites, APackKeepsItsModeOrOneNoMoreOpen) {
         EXPECT_EQ(snapshot(scene.packs()), (std::map<std::string, std::string>{{"Mine.txt", "CO open: QQ\nHJ open: KK\n"}}))
             << c.what << ": the ranges, and nothing left behind";
         for (const mode_t mode : {afterSave, modeOfPack()}) {
-            if (c.error == 0) {
-                EXPECT_EQ(mode, closedToOthers) << c.what;
+            if (c.error == 0 || c.call == Call::fchown) {
+                EXPECT_EQ(mode, closedToOthers) << c.what << ": " << std::oct << mode;
             } else {
                 EXPECT_EQ(mode & ~closedToOthers, 0u) << c.what << ": more open than the pack was: " << std::oct << mode;
             }

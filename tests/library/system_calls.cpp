@@ -35,7 +35,7 @@ struct Fault {
     std::function<void()> action;
 };
 
-constexpr size_t callCount = 7;
+constexpr size_t callCount = 10;
 std::atomic<bool> lockNeedsAccess{false};
 std::array<Fault, callCount> faults;
 // Of the calling thread only, so that what another thread does is never counted.
@@ -175,8 +175,8 @@ void stopNext(Call call, std::string_view fragment, int stopped, int resume, int
     arm(call, fragment, {error}, stopped, resume);
 }
 
-void runBefore(Call call, std::string_view fragment, std::function<void()> action) {
-    arm(call, fragment, {0}, -1, -1, std::move(action));
+void runBefore(Call call, std::string_view fragment, std::function<void()> action, int error) {
+    arm(call, fragment, {error}, -1, -1, std::move(action));
 }
 
 void flockNeedsAccess(bool on) { lockNeedsAccess.store(on); }
@@ -239,6 +239,12 @@ int fchmod(int fd, mode_t mode) noexcept {
     return real(fd, mode);
 }
 
+int fchown(int fd, uid_t owner, gid_t group) noexcept {
+    if (calls::strikesFile(Call::fchown, fd)) return -1;
+    static const auto real = calls::next<int (*)(int, uid_t, gid_t)>("fchown");
+    return real(fd, owner, group);
+}
+
 int lstat(const char* path, struct stat* status) noexcept {
     static const auto real = calls::next<int (*)(const char*, struct stat*)>("lstat");
     return calls::lstatAs(real, path, status);
@@ -252,6 +258,18 @@ int lstat64(const char* path, struct stat64* status) noexcept {
 int rename(const char* from, const char* to) noexcept {
     if (calls::strikes(Call::rename, from)) return -1;
     static const auto real = calls::next<int (*)(const char*, const char*)>("rename");
+    return real(from, to);
+}
+
+int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned flags) noexcept {
+    if (calls::strikes(Call::renameat2, from)) return -1;
+    static const auto real = calls::next<int (*)(int, const char*, int, const char*, unsigned)>("renameat2");
+    return real(fromFolder, from, toFolder, to, flags);
+}
+
+int link(const char* from, const char* to) noexcept {
+    if (calls::strikes(Call::link, from)) return -1;
+    static const auto real = calls::next<int (*)(const char*, const char*)>("link");
     return real(from, to);
 }
 
