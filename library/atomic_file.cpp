@@ -67,6 +67,10 @@ bool keepsNoModes(int error) { return error == ENOSYS || error == EOPNOTSUPP || 
 // (EINVAL, as in a user namespace that does not map them).
 bool cannotGiveOwner(int error) { return keepsNoModes(error) || error == EINVAL; }
 
+// Whether a link failed because the file system has no hard links (FAT and exFAT
+// through FUSE refuse it with EPERM).
+bool hasNoLinks(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOSYS; }
+
 // The rights (read, write, execute) that a mode gives a class of users: the owner, the
 // group or the others.
 constexpr mode_t ownerRights(mode_t mode) { return (mode >> 6) & 7; }
@@ -212,8 +216,18 @@ public:
             if (errno != EINVAL && errno != ENOSYS) return lastError();
             // A file system without that kind of rename: a second link, which never
             // replaces an existing entry, then the temporary name goes.
-            if (::link(path_.c_str(), target.c_str()) != 0) return lastError();
-            ::unlink(path_.c_str());
+            if (::link(path_.c_str(), target.c_str()) == 0) {
+                ::unlink(path_.c_str());
+            } else {
+                if (!hasNoLinks(errno)) return lastError();
+                // Nor hard links (FAT, exFAT through FUSE): the name is looked up, and
+                // taken only where nothing has it. The caller holds the lock that every
+                // writer of that name takes (see create()).
+                struct stat there {};
+                if (::lstat(target.c_str(), &there) == 0) return systemError(EEXIST);
+                if (errno != ENOENT) return lastError();
+                if (::rename(path_.c_str(), target.c_str()) != 0) return lastError();
+            }
         }
         path_.clear();
         // The bytes were synced above, so closing has nothing left to report.

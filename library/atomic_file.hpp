@@ -72,7 +72,11 @@ std::error_code replace(const std::string& path, std::string_view bytes, std::op
 
 // Writes the file at `path` only where nothing exists yet: EEXIST when something
 // does, which stays as it is. `mode` gives the new file's permission bits, as for
-// replace(); without one it gets those of a new file.
+// replace(); without one it gets those of a new file. Where the file system has
+// neither a rename that never replaces nor hard links (FAT and exFAT through FUSE),
+// the name is looked up and the file takes it only where it is free: the caller then
+// holds a lock that every writer of that name takes, so that no such writer takes the
+// name in between.
 std::error_code create(const std::string& path, std::string_view bytes, std::optional<mode_t> mode);
 
 // Removes the temporary files that writers killed before they finished left in

@@ -273,7 +273,9 @@ enum class CopyOutcome { copied, alreadyThere, tooLarge, failed };
 // Copies a file into the folder under the same name without ever replacing an existing
 // entry (AtomicFile), so an interrupted copy never leaves a partial pack behind. The
 // copy keeps the permission bits of the source. A file above the byte bound of a pack
-// is not read.
+// is not read. The copy holds the pack's lock, as every writer of the folder does, so
+// that on a file system without a rename that never replaces and without hard links
+// (FAT), a name found free stays free until the copy takes it.
 CopyOutcome copyInto(const QString& source, const QString& folder, const QString& name, std::string& reason) {
     const Descriptor in{::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     struct stat sourceStat {};
@@ -289,6 +291,11 @@ CopyOutcome copyInto(const QString& source, const QString& folder, const QString
     }
     if (data.size() > static_cast<size_t>(maxPackBytes)) return CopyOutcome::tooLarge;
     const QString destination = folder + QLatin1Char('/') + name;
+    const PackLock lock(folder, name);
+    if (const auto& failure = lock.failure()) {
+        reason = *failure;
+        return CopyOutcome::failed;
+    }
     const auto error =
         AtomicFile::create(QFile::encodeName(destination).toStdString(), data, sourceStat.st_mode & 0777);
     if (!error) return CopyOutcome::copied;

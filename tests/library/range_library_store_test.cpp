@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +22,7 @@
 #include "library/range_library_store.hpp"
 #include "library/starter_packs.hpp"
 #include "library_fixtures.hpp"
+#include "system_calls.hpp"
 
 using namespace brindmoor;
 using fixtures::LibraryScene;
@@ -768,6 +771,53 @@ TEST(RangeLibraryStore, CopiedPacksKeepTheirPermissions) {
     EXPECT_EQ(store->error(), std::nullopt);
     EXPECT_EQ(fs::status(scene.pack("shared.txt")).permissions(), rw_r__r__);
     EXPECT_EQ(fs::status(scene.pack("private.txt")).permissions(), rw_r_____);
+}
+
+// Where the file system has neither a rename that never replaces nor hard links (FAT
+// and exFAT through FUSE: renameat2 refuses the flag with EINVAL, link gives EPERM),
+// the older folder's packs are copied all the same, each under its pack's lock, and a
+// pack already there, or put there while the copy looks, stays byte for byte.
+TEST(RangeLibraryStore, TheOlderFoldersCopyWorksWithoutANoReplaceRenameOrLinks) {
+    namespace SystemCalls = brindmoor::testing::SystemCalls;
+    using Call = SystemCalls::Call;
+    const auto heldByAnother = [](const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        const bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        if (fd >= 0) ::close(fd);
+        return held;
+    };
+    std::string big;  // a pack of 12,000 lines, copied whole
+    for (int i = 0; i < 12'000; ++i) big += "r" + std::to_string(i) + ": AA\n";
+    {
+        LibraryScene scene;
+        const std::string old = olderFolder(scene, {{"a.txt", big}, {"b.txt", "B: KK\n"}});
+        scene.writePack("b.txt", "Mine: QQ\n");
+        bool lockHeld = false;
+        SystemCalls::runBefore(
+            Call::renameat2, "/.brindmoor-copy-", [&] { lockHeld = heldByAnother(scene.pack("a.txt.lock")); }, EINVAL);
+        SystemCalls::failNext(Call::link, "/.brindmoor-copy-", EPERM);
+        const auto store = openStore(scene);
+        SystemCalls::clear();
+        EXPECT_EQ(store->error(), std::nullopt);
+        EXPECT_TRUE(lockHeld) << "the copy holds the pack's lock";
+        EXPECT_TRUE(readFile(scene.pack("a.txt")) == big) << "the pack, whole";
+        EXPECT_EQ(readFile(scene.pack("b.txt")), "Mine: QQ\n");
+        EXPECT_EQ(snapshot(scene.packs()).size(), 2u) << "nothing left behind: " << fixtures::leftovers(scene.packs());
+        EXPECT_EQ(scene.stored("rangesFolder"), std::nullopt);
+    }
+    {
+        // Another program puts the pack there after the copy found the name free.
+        LibraryScene scene;
+        olderFolder(scene, {{"c.txt", "C: JJ\n"}});
+        SystemCalls::failNext(Call::renameat2, "/.brindmoor-copy-", EINVAL);
+        SystemCalls::runBefore(
+            Call::link, "/.brindmoor-copy-", [&] { writeFile(scene.pack("c.txt"), "Theirs: 22\n"); }, EPERM);
+        const auto store = openStore(scene);
+        SystemCalls::clear();
+        EXPECT_EQ(store->error(), std::nullopt);
+        EXPECT_EQ(snapshot(scene.packs()), (std::map<std::string, std::string>{{"c.txt", "Theirs: 22\n"}}));
+        EXPECT_EQ(scene.stored("rangesFolder"), std::nullopt);
+    }
 }
 
 // ---- bounds of a pack file ----
