@@ -259,9 +259,25 @@ TEST(AsWritten, ATooltipBreaksAWordOnlyWhereItIsWiderThanTheScreen) {
     }
 }
 
+namespace {
+
+// A tooltip without its last line, as markup.
+QString withoutLastLine(const QString& tip) {
+    const TipLines shown = tipLines(tip);
+    QString html = "<p style='white-space:pre'>";
+    for (qsizetype i = 0; i + 1 < shown.lines.size(); ++i) {
+        if (i > 0) html += shown.wraps[static_cast<size_t>(i - 1)] ? "<br>" : "\n";
+        html += shown.lines[i].toHtmlEscaped();
+    }
+    return html + "</p>";
+}
+
+}  // namespace
+
 // Every tooltip fits the screen's width and half its height, so that it stands below or
 // above the pointer; a text too long for that shows from its start, as many lines as
-// fit, the last cut after a word with "…".
+// fit, the last cut after a word with "…", and then the help line, if any, whole on a
+// line of its own.
 TEST(AsWritten, ATooltipTooLongForTheScreenShowsItsStart) {
     QWidget owner;
     owner.resize(200, 100);
@@ -273,12 +289,16 @@ TEST(AsWritten, ATooltipTooLongForTheScreenShowsItsStart) {
         const char* what;
         QString tip;
         QString text;
+        QString help;
     };
     const QString words = QString("Tom & Jerry <i>squeeze</i> ").repeated(500).trimmed();
+    const QString help = "Click to load into Player 1";
     const std::vector<Case> cases = {
-        {"many lines", AsWritten::toolTip(numbered.join('\n')), numbered.join('\n')},
-        {"many words", AsWritten::toolTip(words), words},
-        {"a cut text and its help", AsWritten::cutTextTip(words, true, "Range pack"), words + "\nRange pack"},
+        {"many lines", AsWritten::toolTip(numbered.join('\n')), numbered.join('\n'), {}},
+        {"many words", AsWritten::toolTip(words), words, {}},
+        {"a cut text and its help", AsWritten::cutTextTip(words, true, help), words, help},
+        {"a cut text of many lines and its help", AsWritten::cutTextTip(numbered.join('\n'), true, help),
+         numbered.join('\n'), help},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -288,7 +308,10 @@ TEST(AsWritten, ATooltipTooLongForTheScreenShowsItsStart) {
         ASSERT_NE(window, nullptr);
         EXPECT_TRUE(screen.contains(tipPlace(*window)));
         EXPECT_LE(window->height(), screen.height() / 2);
-        const TipReading read = readTip(c.tip, c.text);
+        if (!c.help.isEmpty()) {
+            EXPECT_EQ(tipLines(c.tip).lines.last(), c.help);
+        }
+        const TipReading read = readTip(c.help.isEmpty() ? c.tip : withoutLastLine(c.tip), c.text);
         EXPECT_EQ(read.misread, "");
         ASSERT_TRUE(read.cut) << shownTip(c.tip).right(20).toStdString();
         // Cut where the text may break, its blanks left out.
