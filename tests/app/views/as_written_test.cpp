@@ -325,6 +325,54 @@ TEST(AsWritten, ATooltipTooLongForTheScreenShowsItsStart) {
     closeTips();
 }
 
+// The start of a text that can show: whole clusters, each cut to its first code points
+// (the marks beyond are left out, the letters after them kept), cut before the first
+// cluster past the bounds, which says that the text goes on.
+TEST(AsWritten, TheStartOfATextKeepsWholeLettersWithTheirFirstMarks) {
+    const QString acute(QChar(0x0301));
+    const QString script = QString::fromUcs4(U"\U0001D49C");  // two UTF-16 units
+    struct Case {
+        const char* what;
+        QString text;
+        qsizetype most, clusters, perCluster;
+        QString start;
+        bool cut;
+    };
+    const std::vector<Case> cases = {
+        {"a text that fits", "Tom & Jerry", 100, 100, 4, "Tom & Jerry", false},
+        {"too many units", "Tom & Jerry", 5, 100, 4, "Tom &", true},
+        {"too many clusters", "Tom & Jerry", 100, 3, 4, "Tom", true},
+        {"a letter under more marks than a cluster keeps", "e" + acute.repeated(6) + "f", 100, 100, 3,
+         "e" + acute.repeated(2) + "f", false},
+        {"a letter under a hundred thousand marks", "a" + acute.repeated(100'000) + "bc", 100, 100, 4,
+         "a" + acute.repeated(3) + "bc", false},
+        {"letters outside the basic plane, never split", script.repeated(3), 3, 10, 4, script, true},
+        {"empty", "", 10, 10, 4, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const AsWritten::Start start = AsWritten::startOf(c.text, c.most, c.clusters, c.perCluster);
+        EXPECT_EQ(start.text.toStdU16String(), c.start.toStdU16String());
+        EXPECT_EQ(start.cut, c.cut);
+    }
+}
+
+// A line shows a text whole where it fits and otherwise ends with "…", also where the
+// text goes on after the start it is given, and whatever its characters.
+TEST(AsWritten, ALineThatShowsLessThanItsTextEndsWithAnEllipsis) {
+    const QFont font = QToolTip::font();
+    const QChar ellipsis(0x2026);
+    EXPECT_EQ(AsWritten::elided(QStringLiteral("Tom & Jerry"), font, 400), "Tom & Jerry");
+    EXPECT_EQ(AsWritten::elided(QStringLiteral("Tom & Jerry"), font, 400, true), QString("Tom & Jerry") + ellipsis);
+    const QString marked = ("b" + QString(40, QChar(0x0301))).repeated(300);
+    for (const QString& text : {QString(300, 'b'), marked}) {
+        const QString line = AsWritten::elided(text, font, 200);
+        EXPECT_TRUE(line.endsWith(ellipsis)) << line.right(20).toStdString();
+        EXPECT_LE(QFontMetricsF(font).horizontalAdvance(line), 200);
+        EXPECT_GT(line.count('b'), 5);
+    }
+}
+
 TEST(AsWritten, ACutTextIsReadWholeBeforeItsHelpLine) {
     EXPECT_EQ(AsWritten::cutTextTip("Tom & Jerry", false, "Range pack"), "Range pack");
     EXPECT_EQ(AsWritten::cutTextTip("Tom & Jerry", false), "");
