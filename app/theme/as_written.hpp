@@ -91,8 +91,9 @@ struct Start {
 // `perCluster` code points. Each mark that shows stands at least a pixel beyond the one
 // before it: with `perCluster` the height of a line in pixels, the marks left out would
 // stand outside the line, on the text above or below it. The text is cut, and `cut`
-// set, only before a cluster. The clusters kept are looked at, and the marks beyond
-// those kept of each are passed over; nothing after the last cluster kept.
+// set, only before a cluster. It is read in pieces no longer than what may still be
+// kept, and marks that run on past a piece are only passed over: the time follows what
+// is kept and the marks left out of it, not the rest of the text.
 Start startOf(QStringView text, qsizetype most, qsizetype clusters, qsizetype perCluster);
 
 // The start of `text` that one line `width` pixels wide can show in `font`: no more
@@ -140,7 +141,7 @@ void menuTipsWhenShown(QMenu* menu, std::function<QString(const QAction*, const 
 QString toolTip(const QString& text, const QScreen* screen = nullptr);
 
 // The most characters (UTF-16 code units) a tooltip lays out, whatever the size of its
-// screen: more than words fill of a tooltip on a screen of 3840x2160. Qt lays a tooltip
+// screen: more than a tooltip of words holds on a screen of 3840x2160. Qt lays a tooltip
 // out several times to show it, and a mark on a letter or a zero-width character costs
 // more than a letter: a bound that grew with the screen would let a hover on a large
 // screen take over a second.
