@@ -1,19 +1,26 @@
 // A hover on a text whose characters take little or no room, against a hover on plain
 // Latin words of the same length: the tooltip made for the screen it shows on and
-// shown, in the application's look, on an offscreen screen of 1366x768. The texts are
-// letters each under 200 combining acute accents (U+0301), letters each under 10, one
-// letter under all the rest, and zero-width spaces between two letters, of 80,400 and
-// 1,005,000 characters. Each run times the plain text's hover in turn with its own and
-// prints the ratio of the two ("over_plain"), which stays near 1 when no text costs
-// more than a plain one of its length.
+// shown, in the application's look, on an offscreen screen of 1366x768 (BM_Hover), and
+// on screens of 3840x2160 and 5120x2880 beside it (BM_HoverOnLargeScreen, the screen's
+// size in the row's label), where a tooltip has room for many more characters. The
+// texts are letters each under 200 combining acute accents (U+0301), letters each under
+// 10, one letter under all the rest, and zero-width spaces between two letters, of
+// 80,400 and 1,005,000 characters. Each run times the plain text's hover in turn with
+// its own and prints the ratio of the two ("over_plain"), which stays near 1 when no
+// text costs more than a plain one of its length. BRINDMOOR_TEST_SCREENS lists other
+// screens ("5120x2880": BM_Hover on that screen alone); a large screen's rows for
+// which it lists no screen are skipped.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QWidget>
+
+#include <string>
 
 #include "app/theme/as_written.hpp"
 #include "app/theme/theme.hpp"
@@ -41,11 +48,12 @@ QString textOf(Shape shape, qsizetype length) {
 
 using Clock = std::chrono::steady_clock;
 
-// A window whose tooltip shows `text`, made when it shows.
+// A window on `screen` whose tooltip shows `text`, made when it shows.
 class Hover {
 public:
-    Hover() {
+    explicit Hover(const QScreen& screen) {
         widget_.resize(200, 100);
+        widget_.move(screen.geometry().topLeft() + QPoint(20, 20));
         widget_.show();
         AsWritten::tipWhenShown(&widget_, [this](const QScreen* screen) { return AsWritten::toolTip(text_, screen); });
     }
@@ -69,10 +77,18 @@ private:
     QString text_;
 };
 
-void BM_Hover(benchmark::State& state) {
+// The hover of the run's shape and length on the screen of that place in the list.
+void hoverOn(benchmark::State& state, qsizetype screenIndex) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screenIndex >= screens.size()) {
+        state.SkipWithError("no such screen");
+        return;
+    }
+    const QScreen& screen = *screens[screenIndex];
+    state.SetLabel(std::to_string(screen.size().width()) + "x" + std::to_string(screen.size().height()));
     const QString text = textOf(static_cast<Shape>(state.range(0)), state.range(1));
     const QString plainText = textOf(plain, state.range(1));
-    Hover hover;
+    Hover hover(screen);
     double ours = 0, plainSeconds = 0;
     for (auto _ : state) {
         const double seconds = hover.seconds(text);
@@ -85,6 +101,9 @@ void BM_Hover(benchmark::State& state) {
     state.counters["over_plain"] = plainSeconds > 0 ? ours / plainSeconds : 0;
 }
 
+void BM_Hover(benchmark::State& state) { hoverOn(state, 0); }
+void BM_HoverOnLargeScreen(benchmark::State& state) { hoverOn(state, state.range(2)); }
+
 }  // namespace
 
 BENCHMARK(BM_Hover)
@@ -92,11 +111,17 @@ BENCHMARK(BM_Hover)
     ->ArgsProduct({{plain, accented, marked, oneLetter, zeroWidth}, {80'400, 1'005'000}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
+BENCHMARK(BM_HoverOnLargeScreen)
+    ->ArgNames({"shape", "length", "screen"})
+    ->ArgsProduct({{plain, accented, marked, oneLetter, zeroWidth}, {80'400, 1'005'000}, {1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 int main(int argc, char** argv) {
-    // One screen of 1366x768 on the offscreen platform.
+    // Screens of 1366x768, 3840x2160 and 5120x2880 side by side on the offscreen
+    // platform; the first is the primary screen.
     QTemporaryDir dir;
-    testing::useTestScreens(dir, "1366x768");
+    testing::useTestScreens(dir, "1366x768,3840x2160,5120x2880");
     QApplication app(argc, argv);
     Theme::apply(app);
     benchmark::Initialize(&argc, argv);

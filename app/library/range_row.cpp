@@ -1,6 +1,7 @@
 #include "app/library/range_row.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <string_view>
 
@@ -37,12 +38,34 @@ size_t cutAt(std::string_view text, size_t limit) {
     return end;
 }
 
-// At most `limit` characters of a text, converted without reading the rest, on one
-// line (a pack's name is a file's name, which may hold a tab or a line break).
-QString shown(std::string_view text, size_t limit) {
-    const size_t bytes = cutAt(text, 4 * limit);  // a character is at most four bytes
-    return AsWritten::oneLine(
-        QString::fromUtf8(text.data(), static_cast<qsizetype>(bytes)).left(static_cast<qsizetype>(limit)));
+// The most code points of a letter with its marks that a line of `font` shows: one a
+// pixel, as AsWritten::lineStart keeps.
+size_t longestCluster(const QFont& font) {
+    return static_cast<size_t>(std::ceil(QFontMetricsF(font).lineSpacing()));
+}
+
+// What a row keeps of a text: its start, whether the text goes on after it, and
+// whether it is the whole text as written.
+struct Kept {
+    QString text;
+    bool goesOn = false;
+    bool asWritten = true;
+};
+
+// The start of a text that a row can show in `font`: at most `limit` characters (see
+// RangeRow::Texts), converted without reading the rest, on one line (a pack's name is
+// a file's name, which may hold a tab or a line break).
+Kept shown(std::string_view text, size_t limit, const QFont& font) {
+    const auto perCluster = static_cast<qsizetype>(longestCluster(font));
+    const auto most = static_cast<qsizetype>(limit) * perCluster;
+    // A code point is at most four bytes.
+    const size_t bytes = cutAt(text, 4 * static_cast<size_t>(most));
+    const QString converted = QString::fromUtf8(text.data(), static_cast<qsizetype>(bytes));
+    const AsWritten::Start start = AsWritten::startOf(converted, most, static_cast<qsizetype>(limit), perCluster);
+    // What was not converted follows the last character kept, or goes on with its marks.
+    Kept kept{AsWritten::oneLine(start.text), start.cut || bytes < text.size()};
+    kept.asWritten = !kept.goesOn && kept.text == converted;
+    return kept;
 }
 
 }  // namespace
@@ -79,14 +102,24 @@ std::string RangeRow::shareText(const HandRange& range) {
 }
 
 RangeRow::Texts RangeRow::texts(const SavedRange& saved, bool showPack) {
-    return {shown(saved.name(), longestShown),
-            shown(subtitle(saved, showPack, 4 * longestShown), longestShown),
-            QString::fromStdString(shareText(saved.range()))};
+    const Kept name = shown(saved.name(), longestShown, nameFont());
+    // A character beyond the bytes converted tells that the subtitle goes on.
+    const size_t subtitleBytes = 4 * longestShown * longestCluster(subtitleFont()) + 4;
+    const Kept sub = shown(subtitle(saved, showPack, subtitleBytes), longestShown, subtitleFont());
+    Texts out{name.text, sub.text, QString::fromStdString(shareText(saved.range()))};
+    out.nameGoesOn = name.goesOn;
+    out.subtitleGoesOn = sub.goesOn;
+    out.nameAsWritten = name.asWritten;
+    out.subtitleAsWritten = sub.asWritten;
+    return out;
 }
 
 void RangeRow::paint(QPainter& painter, const QRectF& rect, const SavedRange& saved, const Texts& texts,
                      const QColor& color, bool hovering, bool focused) {
     painter.save();
+    // Marks stacked on a letter stand above its line, as high as there are marks: the
+    // row is drawn inside its own rectangle, as an item view's item is.
+    painter.setClipRect(rect, Qt::IntersectClip);
     painter.setRenderHint(QPainter::Antialiasing);
     if (hovering) {
         QPainterPath background;
@@ -111,12 +144,23 @@ void RangeRow::paint(QPainter& painter, const QRectF& rect, const SavedRange& sa
     const double left = thumb.right() + 8;
     const double block = nameMetrics.height() + 1 + subMetrics.height();
     const double top = rect.top() + (rect.height() - block) / 2;
-    painter.setFont(nameFont());
-    painter.setPen(Theme::text);
-    painter.drawText(QPointF(left, top + nameMetrics.ascent()), shownLines.name);
-    painter.setFont(subtitleFont());
-    painter.setPen(Theme::textDim);
-    painter.drawText(QPointF(left, top + nameMetrics.height() + 1 + subMetrics.ascent()), shownLines.subtitle);
+    const double subtitleTop = top + nameMetrics.height() + 1;
+    // Each line inside its own band, as a clamped text draws its lines: the subtitle's
+    // reaches into the name's only as deep as the name's letters reach below it.
+    const auto drawLine = [&](const QRectF& band, const QFont& font, const QColor& color, double baseline,
+                              const QString& text) {
+        painter.save();
+        painter.setClipRect(band, Qt::IntersectClip);
+        painter.setFont(font);
+        painter.setPen(color);
+        painter.drawText(QPointF(left, baseline), text);
+        painter.restore();
+    };
+    drawLine(QRectF(rect.left(), rect.top(), rect.width(), subtitleTop - rect.top()), nameFont(), Theme::text,
+             top + nameMetrics.ascent(), shownLines.name);
+    const double subtitleBand = subtitleTop - nameMetrics.descent();
+    drawLine(QRectF(rect.left(), subtitleBand, rect.width(), rect.bottom() - subtitleBand), subtitleFont(),
+             Theme::textDim, subtitleTop + subMetrics.ascent(), shownLines.subtitle);
     painter.restore();
 }
 
@@ -125,19 +169,18 @@ RangeRow::Lines RangeRow::lines(const QRectF& rect, const Texts& texts) {
     const double shareWidth = QFontMetricsF(shareFont()).horizontalAdvance(texts.share);
     const double left = thumbRect(rect).right() + 8;
     const double textWidth = std::max(0.0, rect.right() - margin - shareWidth - 4 - left);
-    return {QFontMetricsF(nameFont()).elidedText(texts.name, Qt::ElideRight, textWidth),
-            QFontMetricsF(subtitleFont()).elidedText(texts.subtitle, Qt::ElideRight, textWidth), shareWidth};
+    const QString name = AsWritten::elided(texts.name, nameFont(), textWidth, texts.nameGoesOn);
+    const QString subtitleLine = AsWritten::elided(texts.subtitle, subtitleFont(), textWidth, texts.subtitleGoesOn);
+    return {name, subtitleLine, shareWidth, texts.nameAsWritten && name == texts.name,
+            texts.subtitleAsWritten && subtitleLine == texts.subtitle};
 }
 
 QString RangeRow::toolTip(const QRectF& rect, const SavedRange& saved, const Texts& texts, bool showPack,
                           const QString& help, const QScreen* screen) {
     const Lines shownLines = lines(rect, texts);
-    // The texts kept for drawing stop at longestShown characters: a longer one is cut.
-    const QString name = QString::fromStdString(saved.name());
-    const QString subtitleText = QString::fromStdString(subtitle(saved, showPack));
     QStringList whole;
-    if (shownLines.name != name) whole << name;
-    if (shownLines.subtitle != subtitleText) whole << subtitleText;
+    if (!shownLines.nameAsWritten) whole << QString::fromStdString(saved.name());
+    if (!shownLines.subtitleAsWritten) whole << QString::fromStdString(subtitle(saved, showPack));
     if (whole.isEmpty()) return help;
     return AsWritten::cutTextTip(whole.join(QLatin1Char('\n')), true, help, screen);
 }

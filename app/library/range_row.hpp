@@ -26,7 +26,8 @@ public:
     static constexpr int height = 38;
     static constexpr int gap = 2;
     // No row is wide enough to show more of its name or subtitle than this many
-    // characters (the side panel is 360 pixels wide); the rest would be cut anyway.
+    // characters, a letter with its marks being one (the side panel is 360 pixels
+    // wide); the rest would be cut anyway.
     static constexpr size_t longestShown = 512;
 
     // "Mine · read · yours": the pack (when shown), the tags, then the origin. With a
@@ -36,28 +37,39 @@ public:
     // The mean weight of the 1326 combinations in percent: "12.4%".
     static std::string shareText(const HandRange& range);
 
-    // What a row shows of a range, worked out once.
+    // What a row shows of a range, worked out once: the start of the name and of the
+    // subtitle on one line, at most longestShown characters of each, and of a letter
+    // no more marks than stand within the line (see AsWritten::startOf).
     struct Texts {
-        QString name;      // at most longestShown characters
-        QString subtitle;  // at most longestShown characters
+        QString name;
+        QString subtitle;
         QString share;
+        bool nameGoesOn = false;  // the name goes on after the start kept
+        bool subtitleGoesOn = false;
+        bool nameAsWritten = true;  // the start kept is the whole name as written
+        bool subtitleAsWritten = true;
     };
     static Texts texts(const SavedRange& saved, bool showPack);
 
     // The name and the subtitle as a row in `rect` draws them, each cut with "…" to
-    // the room beside the thumbnail and the share, and the share's width.
+    // the room beside the thumbnail and the share, and the share's width. A text that
+    // goes on after what the row shows ends with "…", whatever its characters.
     struct Lines {
         QString name;
         QString subtitle;
         double shareWidth;
+        bool nameAsWritten;  // the line is the whole name as written
+        bool subtitleAsWritten;
     };
     static Lines lines(const QRectF& rect, const Texts& texts);
-    // The row's tooltip: the whole name and the whole subtitle, each only when the row
-    // in `rect` cuts it, then the help line; made for `screen` (see AsWritten::toolTip).
+    // The row's tooltip: the whole name and the whole subtitle as written, each only
+    // when the row in `rect` does not show it so (cut, or on one line), then the help
+    // line; made for `screen` (see AsWritten::cutTextTip).
     static QString toolTip(const QRectF& rect, const SavedRange& saved, const Texts& texts, bool showPack,
                            const QString& help, const QScreen* screen = nullptr);
 
-    // Draws a row into `rect`: lit while `hovering`, framed while `focused`.
+    // Draws a row into `rect`, and nothing outside it (letters under many marks would
+    // reach into the rows above): lit while `hovering`, framed while `focused`.
     static void paint(QPainter& painter, const QRectF& rect, const SavedRange& saved, const Texts& texts,
                       const QColor& color, bool hovering, bool focused);
 };

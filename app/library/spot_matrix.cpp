@@ -398,8 +398,12 @@ QString SpotMatrix::shownName(const Label& label, QFont& font) {
 void SpotMatrix::drawLabel(QPainter& painter, const Label& label) {
     QFont font;
     const QString shown = shownName(label, font);
+    // Inside its frame: marks stacked on a letter would stand on the label above.
+    painter.save();
+    painter.setClipRect(label.frame, Qt::IntersectClip);
     painter.setFont(font);
     painter.drawText(label.frame, label.alignment, shown);
+    painter.restore();
 }
 
 void SpotMatrix::paintEvent(QPaintEvent* event) {

@@ -144,34 +144,30 @@ double narrowestCharacter(const QFontMetricsF& metrics) {
     return std::max(1.0, out);
 }
 
-// The start of a text that a tooltip lays out: its first `length` characters, and
-// whether they are the whole text.
-struct Showable {
-    qsizetype length = 0;
-    bool whole = true;
-};
-
-// The start of `text` that can show: at most `most` characters (UTF-16 code units), and
-// of a grapheme cluster (a letter and the marks on it) at most `perCluster` code points;
-// the text is cut before the first cluster that passes the first bound, and inside the
-// first that passes the second. Only the characters up to the first bound are looked at.
-Showable showable(const QString& text, qsizetype most, qsizetype perCluster) {
-    // One character past the bound says whether the cluster before it ends there.
-    const qsizetype looked = std::min(text.size(), most + 1);
-    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text.constData(), looked);
-    qsizetype start = 0;
-    for (qsizetype end = clusters.toNextBoundary(); end > 0; end = clusters.toNextBoundary()) {
-        if (end - start > perCluster) {
-            // Its first code points, a character outside the basic plane being two units.
-            qsizetype at = start;
-            for (qsizetype points = 0; at < end && points < perCluster; ++points)
-                at += text[at].isHighSurrogate() && at + 1 < end && text[at + 1].isLowSurrogate() ? 2 : 1;
-            if (at < end) return {at, false};
-        }
-        if (end > most) return {start, false};
-        start = end;
+// Whether a character joins the grapheme cluster before it whatever stands before: a
+// mark, a zero-width joiner, an emoji modifier. Marks passed over are only tested so.
+bool extendsCluster(char32_t c) {
+    switch (QChar::category(c)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing: return true;
+    default: return c == 0x200D || (c >= 0x1F3FB && c <= 0x1F3FF);
     }
-    return {text.size(), true};
+}
+
+// The code point at text[at], and how many code units it takes.
+std::pair<char32_t, qsizetype> codePointAt(QStringView text, qsizetype at) {
+    if (text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
+        return {QChar::surrogateToUcs4(text[at], text[at + 1]), 2};
+    return {text[at].unicode(), 1};
+}
+
+// The length of the first `points` code points of text[from, to) (all of them when
+// there are fewer), a character outside the basic plane being two units.
+qsizetype firstPoints(QStringView text, qsizetype from, qsizetype to, qsizetype points) {
+    qsizetype at = from;
+    for (qsizetype k = 0; at < to && k < points; ++k) at += codePointAt(text.first(to), at).second;
+    return at - from;
 }
 
 // One line of a tooltip: text[start, end), and whether it ends a line of the text.
@@ -243,13 +239,13 @@ QString cutToFit(const QString& line, Laid (*laying)(const QString&), const QFon
     return kept + ellipsis;
 }
 
-// The markup of the first `count` of `shown`: a paragraph that keeps its spaces,
-// holding the lines, each without the blanks at its end (which show nothing but would
-// widen the tooltip); a new paragraph where the text breaks a line, a line break of
-// markup where the tooltip wraps it. When `cut`, the last line ends with "…".
+// The markup of the first `count` of `shown`: the lines, each without the blanks at
+// its end (which show nothing but would widen the tooltip); a new line of the
+// paragraph ("\n") where the text breaks a line, a line break of markup where the
+// tooltip wraps it. When `cut`, the last line ends with "…".
 QString markup(const QString& text, const std::vector<TipLine>& shown, size_t count, bool cut,
                Laid (*laying)(const QString&), const QFont& font, double width) {
-    QString html = QStringLiteral("<p style='white-space:pre'>");
+    QString html;
     for (size_t k = 0; k < count; ++k) {
         const TipLine& l = shown[k];
         QString line = text.sliced(l.start, l.end - l.start);
@@ -263,7 +259,12 @@ QString markup(const QString& text, const std::vector<TipLine>& shown, size_t co
         html += line.toHtmlEscaped();
         if (k + 1 < count) html += l.endsALine ? QStringLiteral("\n") : QStringLiteral("<br>");
     }
-    return html + QStringLiteral("</p>");
+    return html;
+}
+
+// A tooltip's lines in the paragraph that holds them, which keeps their spaces.
+QString paragraph(const QString& lines) {
+    return QStringLiteral("<p style='white-space:pre'>") + lines + QStringLiteral("</p>");
 }
 
 // A tooltip's markup laid out as Qt's tooltip label lays it out: in the tooltip font,
@@ -312,32 +313,40 @@ private:
     }
 };
 
-// The markup of the lines of `shown` that fit the room's height as shown, the last cut
-// with "…" when the text goes on, and how much wider than the room it is laid out.
+// Lines of their own that follow a tooltip's text (a help line): their markup, which
+// starts with the line break after the text, and the height they take.
+struct Tail {
+    QString html;
+    double height = 0;
+};
+
+// The markup of the lines of `shown` that fit the room's height as shown, with the tail
+// after them, the last cut with "…" when the text goes on, and how much wider than the
+// room it is laid out.
 struct Fit {
     QString html;
     double over = 0;
 };
 Fit fitted(const QString& text, const TipLines& shown, Laid (*laying)(const QString&), const QFont& font,
-           double width, const QSizeF& room) {
+           double width, const QSizeF& room, const Tail& tail) {
     size_t count = shown.lines.size();
     bool cut = shown.more;
     while (true) {
         Fit fit{markup(text, shown.lines, count, cut, laying, font, width)};
-        const TipDocument laid(fit.html, font);
+        const TipDocument laid(paragraph(fit.html + tail.html), font);
         fit.over = std::max(0.0, laid.size().width() - room.width());
         if (fit.over > 0 || laid.size().height() <= room.height() || count == 1) return fit;
-        // The lines that fit as laid out; the ellipsis may make the last one taller, so
-        // the document is laid out again.
-        count = std::clamp<size_t>(laid.linesWithin(room.height()), 1, count - 1);
+        // The lines that fit as laid out, above the tail; the ellipsis may make the last
+        // one taller, so the document is laid out again.
+        count = std::clamp<size_t>(laid.linesWithin(room.height() - tail.height), 1, count - 1);
         cut = true;
     }
 }
 
-// A tooltip of the text as written: a paragraph that keeps its spaces, holding the
+// The markup of a tooltip's text as written, without the paragraph round it: the
 // text's own lines, each broken where `laying` lets it break into lines that fit the
-// screen; those that do not fit its height are left out, the last shown cut with "…".
-// Each bound is checked on the tooltip's text as Qt lays it out.
+// room; those that do not fit its height, above the tail, are left out, the last shown
+// cut with "…". Each bound is checked on the tooltip as Qt lays it out, tail and all.
 //
 // Qt lays out every character of a text it is given, shown or not, and a character
 // that takes no room costs as much as one that does, a mark on a letter more: letters
@@ -345,26 +354,27 @@ Fit fitted(const QString& text, const TipLines& shown, Laid (*laying)(const QStr
 // selectors would pass every bound measured on the laid-out text, and be laid out
 // whole. So only the start of the text that can show is laid out: no more characters
 // than the lines that fit hold of the font's narrowest ASCII character (each line with
-// the line break or blank that ends it), and of one cluster no more characters than a
-// line is high in pixels. Each mark that shows stands at least a pixel beyond the one
-// before it; those beyond its line lie on the text of the line above or below, or
-// outside the tooltip. What follows is cut with "…" like any text that does not fit.
-QString tipOf(const QString& whole, Laid (*laying)(const QString&), const QScreen* screen) {
-    if (whole.isEmpty()) return {};
-    const QFont font = QToolTip::font();
+// the line break or blank that ends it), and never more than longestTip, which keeps a
+// hover on a large screen short; of one cluster no more code points than a line is high
+// in pixels. Each mark that shows stands at least a pixel beyond the one before it: the
+// marks left out would lie on the text of the line above or below, or outside the
+// tooltip, and the letters after them show. What follows the start is cut with "…"
+// like any text that does not fit.
+QString tipBody(const QString& whole, Laid (*laying)(const QString&), const QFont& font, const QSizeF& room,
+                const Tail& tail) {
     const QFontMetricsF metrics(font);
-    const QSizeF room = tipRoom(screen);
-    // No line is lower than the font's own, so no more lines than these can fit.
-    const qsizetype most =
-        std::max<qsizetype>(1, static_cast<qsizetype>(room.height() / std::ceil(metrics.lineSpacing())));
+    const double line = std::ceil(metrics.lineSpacing());
+    // No line is lower than the font's own, so no more lines than these can fit above
+    // the tail; one always shows.
+    const qsizetype most = std::max<qsizetype>(1, static_cast<qsizetype>((room.height() - tail.height) / line));
     const auto perLine = static_cast<qsizetype>(std::ceil(room.width() / narrowestCharacter(metrics))) + 2;
-    const Showable start =
-        showable(whole, most * perLine, static_cast<qsizetype>(std::ceil(metrics.lineSpacing())));
-    const QString text = start.whole ? whole : whole.first(start.length);
+    const qsizetype characters = std::min(most * perLine, longestTip);
+    const Start start = startOf(whole, characters, characters, static_cast<qsizetype>(line));
+    const QString& text = start.text;
     // The lines of what is laid out; a text cut to what can show goes on after them.
     const auto linesAt = [&](double width) {
         TipLines shown = tipLines(text, laying, font, width, most);
-        if (!start.whole) shown.more = true;
+        if (start.cut) shown.more = true;
         return shown;
     };
 
@@ -375,22 +385,37 @@ QString tipOf(const QString& whole, Laid (*laying)(const QString&), const QScree
     const bool wraps =
         std::any_of(shown.lines.begin(), shown.lines.end(), [](const TipLine& l) { return !l.endsALine; });
     const double usual = tipWrapCharacters * metrics.horizontalAdvance(QLatin1Char('x'));
-    if (wraps && usual < width && start.whole) {
+    if (wraps && usual < width && !start.cut) {
         const TipLines narrower = linesAt(usual);
         if (!narrower.more && !narrower.wordBroken) {
             const QString html = markup(text, narrower.lines, narrower.lines.size(), false, laying, font, usual);
-            const QSizeF size = TipDocument(html, font).size();
+            const QSizeF size = TipDocument(paragraph(html + tail.html), font).size();
             if (size.height() <= room.height() && size.width() <= room.width()) return html;
         }
     }
     // Lines whole where they fit the screen, as many as fit. Should Qt lay a line out
     // wider than it was broken for, the lines are broken again that much narrower.
-    Fit fit = fitted(text, shown, laying, font, width, room);
+    Fit fit = fitted(text, shown, laying, font, width, room, tail);
     for (int round = 0; fit.over > 0 && round < 3 && width > 1; ++round) {
         width = std::max(1.0, width - std::ceil(fit.over));
-        fit = fitted(text, linesAt(width), laying, font, width, room);
+        fit = fitted(text, linesAt(width), laying, font, width, room, tail);
     }
     return fit.html;
+}
+
+// A tooltip of the text as written (see tipBody) in a paragraph that keeps its
+// spaces, on the room of `screen`; then the help line, if any, on a line of its own,
+// whole as far as it fits the room alone, the text taking the room it leaves.
+QString tipOf(const QString& whole, Laid (*laying)(const QString&), const QScreen* screen, const QString& help = {}) {
+    if (whole.isEmpty()) return help.isEmpty() ? QString() : tipOf(help, tipBreakable, screen);
+    const QFont font = QToolTip::font();
+    const QSizeF room = tipRoom(screen);
+    Tail tail;
+    if (!help.isEmpty()) {
+        const QString lines = tipBody(help, tipBreakable, font, room, {});
+        tail = {QStringLiteral("\n") + lines, TipDocument(paragraph(lines), font).size().height()};
+    }
+    return paragraph(tipBody(whole, laying, font, room, tail) + tail.html);
 }
 
 }  // namespace
@@ -469,6 +494,69 @@ std::vector<Line> lines(const Laid& laid, const QFont& font, double width, qsize
     }
     layout.endLayout();
     return out;
+}
+
+Start startOf(QStringView text, qsizetype most, qsizetype clusters, qsizetype perCluster) {
+    perCluster = std::max<qsizetype>(1, perCluster);
+    Start out;
+    out.text.reserve(std::min(text.size(), std::max<qsizetype>(0, most)));
+    qsizetype kept = 0;
+    for (qsizetype from = 0; from < text.size();) {
+        // The clusters that can still be kept, and the marks on them, lie within this
+        // window; one that reaches its end may go on after it. The window holds a
+        // cluster of `perCluster` code points and one unit more.
+        const qsizetype window =
+            std::min(text.size() - from, std::max(most - out.text.size(), 2 * perCluster) + 1);
+        const bool last = from + window == text.size();
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.constData() + from, window);
+        qsizetype start = 0, next = text.size();
+        for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
+            const qsizetype length = firstPoints(text, from + start, from + end, perCluster);
+            const bool open = end == window && !last;
+            if (open && length == end - start) {
+                // It may go on: it is looked at again, whole, in the next window.
+                next = from + start;
+                break;
+            }
+            if (kept == clusters || out.text.size() + length > most) {
+                out.cut = true;
+                return out;
+            }
+            out.text += text.sliced(from + start, length);
+            ++kept;
+            if (open) {
+                // Longer than the window: the marks after it are passed over.
+                qsizetype at = from + window;
+                if (text[at].isLowSurrogate() && text[at - 1].isHighSurrogate()) --at;
+                while (at < text.size()) {
+                    const auto [c, units] = codePointAt(text, at);
+                    if (!extendsCluster(c)) break;
+                    at += units;
+                }
+                next = at;
+                break;
+            }
+            start = end;
+        }
+        from = next;
+    }
+    return out;
+}
+
+Start lineStart(QStringView text, const QFont& font, double width) {
+    const QFontMetricsF metrics(font);
+    const auto clusters = static_cast<qsizetype>(std::ceil(std::max(0.0, width) / narrowestCharacter(metrics))) + 1;
+    const auto perCluster = static_cast<qsizetype>(std::ceil(metrics.lineSpacing()));
+    return startOf(text, clusters * perCluster, clusters, perCluster);
+}
+
+QString elided(QStringView text, const QFont& font, double width, bool goesOn) {
+    const Start start = lineStart(text, font, width);
+    const QFontMetricsF metrics(font);
+    const QString shown = metrics.elidedText(start.text, Qt::ElideRight, width);
+    if (shown != start.text || !(start.cut || goesOn)) return shown;
+    // All that was measured fits, yet the text goes on: the ellipsis says so.
+    return metrics.elidedText(start.text + ellipsis, Qt::ElideRight, width);
 }
 
 const QScreen* tipScreen(const QWidget* widget, QPoint pointer) {
@@ -555,7 +643,7 @@ QString cutTextWhole(const QString& text, bool cut, const QString& help) {
 
 QString cutTextTip(const QString& text, bool cut, const QString& help, const QScreen* screen) {
     if (!cut) return help;
-    return toolTip(cutTextWhole(text, true, help), screen);
+    return tipOf(text, tipBreakable, screen, help);
 }
 
 QString oneLine(const QString& text) {

@@ -18,6 +18,7 @@
 #include <QFont>
 #include <QPoint>
 #include <QString>
+#include <QStringView>
 
 class QAction;
 class QEvent;
@@ -77,6 +78,35 @@ struct Line {
 // word only where it is wider than the line.
 std::vector<Line> lines(const Laid& laid, const QFont& font, double width, qsizetype most = -1);
 
+// The start of a text that can show, for laying out only that: Qt lays out every
+// character of a text it is given, shown or not, and a mark on a letter costs more
+// than the letter.
+struct Start {
+    QString text;      // the text's first grapheme clusters, each cut to its first code points
+    bool cut = false;  // clusters of the text follow it
+};
+
+// The start of `text`: its first grapheme clusters (a letter and the marks on it), at
+// most `clusters` of them and `most` UTF-16 code units in all, each cut to its first
+// `perCluster` code points. Each mark that shows stands at least a pixel beyond the one
+// before it: with `perCluster` the height of a line in pixels, the marks left out would
+// stand outside the line, on the text above or below it. The text is cut, and `cut`
+// set, only before a cluster. It is read in pieces no longer than what may still be
+// kept, and marks that run on past a piece are only passed over: the time follows what
+// is kept and the marks left out of it, not the rest of the text.
+Start startOf(QStringView text, qsizetype most, qsizetype clusters, qsizetype perCluster);
+
+// The start of `text` that one line `width` pixels wide can show in `font`: no more
+// clusters than the font's narrowest printable ASCII character fits into the width,
+// and one more, each with no more code points than the line is high in pixels.
+Start lineStart(QStringView text, const QFont& font, double width);
+
+// `text` as a line `width` pixels wide shows it in `font`: whole where it fits,
+// otherwise its start cut with "…", and so too when `goesOn` says that the text goes
+// on after `text` (a start of it). Only the start that can show is measured (see
+// lineStart), so the time follows the width, not the text, whatever its characters.
+QString elided(QStringView text, const QFont& font, double width, bool goesOn = false);
+
 // The screen a tooltip shows on when the pointer rests at `pointer` (global) on
 // `widget`: the screen there, as Qt places a tooltip.
 const QScreen* tipScreen(const QWidget* widget, QPoint pointer);
@@ -103,14 +133,24 @@ void menuTipsWhenShown(QMenu* menu, std::function<QString(const QAction*, const 
 // text as Qt lays it out, in whatever fonts draw its characters. Only what can show is
 // laid out, whatever the characters (letters under many marks, zero-width or format
 // characters take little or no room): no more characters than the lines that fit hold
-// of the font's narrowest ASCII character, and of a letter with its marks no more than
-// a line is high in pixels; the rest is cut with "…". An empty text gives no tooltip.
-// Time and memory follow the text's length, and what can show.
+// of the font's narrowest ASCII character, and never more than longestTip; of a letter
+// with its marks, no more code points than a line is high in pixels, the marks beyond
+// (which would stand on the line above) left out, the letters after them kept (see
+// startOf). What does not fit of the text is cut with "…". An empty text gives no
+// tooltip. Time and memory follow what can show, and the marks passed over in it.
 QString toolTip(const QString& text, const QScreen* screen = nullptr);
+
+// The most characters (UTF-16 code units) a tooltip lays out, whatever the size of its
+// screen: more than a tooltip of words holds on a screen of 3840x2160. Qt lays a tooltip
+// out several times to show it, and a mark on a letter or a zero-width character costs
+// more than a letter: a bound that grew with the screen would let a hover on a large
+// screen take over a second.
+inline constexpr qsizetype longestTip = 40'000;
 
 // The tooltip of a text shown cut at the end ("…"): while `cut`, the whole text
 // as written, then the help line, if any, on a line of its own; otherwise the help
-// line alone (which may be empty: no tooltip).
+// line alone (which may be empty: no tooltip). The help line shows whole, whatever the
+// text before it: the text takes the room that the help line leaves.
 QString cutTextTip(const QString& text, bool cut, const QString& help = {}, const QScreen* screen = nullptr);
 // What that tooltip reads, as plain text (for a screen reader, say).
 QString cutTextWhole(const QString& text, bool cut, const QString& help = {});

@@ -107,8 +107,14 @@ void ClampedText::paintEvent(QPaintEvent*) {
     painter.setFont(font());
     painter.setPen(color_);
     const QFontMetricsF fm(font());
-    for (int i = 0; i < lines_.size(); ++i)
-        painter.drawText(QPointF(0, i * fm.lineSpacing() + fm.ascent()), lines_[i].trimmed());
+    // Each line is drawn inside its own band, which reaches into the line above only as
+    // deep as that line's letters reach below it (an accent on a capital may): marks
+    // stacked on a letter stand on no other line's letters.
+    for (int i = 0; i < lines_.size(); ++i) {
+        const double top = i * fm.lineSpacing();
+        painter.setClipRect(QRectF(0, top - fm.descent(), width(), fm.lineSpacing() + fm.descent()));
+        painter.drawText(QPointF(0, top + fm.ascent()), lines_[i].trimmed());
+    }
 }
 
 }  // namespace brindmoor

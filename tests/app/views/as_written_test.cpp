@@ -259,9 +259,25 @@ TEST(AsWritten, ATooltipBreaksAWordOnlyWhereItIsWiderThanTheScreen) {
     }
 }
 
+namespace {
+
+// A tooltip without its last line, as markup.
+QString withoutLastLine(const QString& tip) {
+    const TipLines shown = tipLines(tip);
+    QString html = "<p style='white-space:pre'>";
+    for (qsizetype i = 0; i + 1 < shown.lines.size(); ++i) {
+        if (i > 0) html += shown.wraps[static_cast<size_t>(i - 1)] ? "<br>" : "\n";
+        html += shown.lines[i].toHtmlEscaped();
+    }
+    return html + "</p>";
+}
+
+}  // namespace
+
 // Every tooltip fits the screen's width and half its height, so that it stands below or
 // above the pointer; a text too long for that shows from its start, as many lines as
-// fit, the last cut after a word with "…".
+// fit, the last cut after a word with "…", and then the help line, if any, whole on a
+// line of its own.
 TEST(AsWritten, ATooltipTooLongForTheScreenShowsItsStart) {
     QWidget owner;
     owner.resize(200, 100);
@@ -273,12 +289,16 @@ TEST(AsWritten, ATooltipTooLongForTheScreenShowsItsStart) {
         const char* what;
         QString tip;
         QString text;
+        QString help;
     };
     const QString words = QString("Tom & Jerry <i>squeeze</i> ").repeated(500).trimmed();
+    const QString help = "Click to load into Player 1";
     const std::vector<Case> cases = {
-        {"many lines", AsWritten::toolTip(numbered.join('\n')), numbered.join('\n')},
-        {"many words", AsWritten::toolTip(words), words},
-        {"a cut text and its help", AsWritten::cutTextTip(words, true, "Range pack"), words + "\nRange pack"},
+        {"many lines", AsWritten::toolTip(numbered.join('\n')), numbered.join('\n'), {}},
+        {"many words", AsWritten::toolTip(words), words, {}},
+        {"a cut text and its help", AsWritten::cutTextTip(words, true, help), words, help},
+        {"a cut text of many lines and its help", AsWritten::cutTextTip(numbered.join('\n'), true, help),
+         numbered.join('\n'), help},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -288,7 +308,10 @@ TEST(AsWritten, ATooltipTooLongForTheScreenShowsItsStart) {
         ASSERT_NE(window, nullptr);
         EXPECT_TRUE(screen.contains(tipPlace(*window)));
         EXPECT_LE(window->height(), screen.height() / 2);
-        const TipReading read = readTip(c.tip, c.text);
+        if (!c.help.isEmpty()) {
+            EXPECT_EQ(tipLines(c.tip).lines.last(), c.help);
+        }
+        const TipReading read = readTip(c.help.isEmpty() ? c.tip : withoutLastLine(c.tip), c.text);
         EXPECT_EQ(read.misread, "");
         ASSERT_TRUE(read.cut) << shownTip(c.tip).right(20).toStdString();
         // Cut where the text may break, its blanks left out.
@@ -300,6 +323,54 @@ TEST(AsWritten, ATooltipTooLongForTheScreenShowsItsStart) {
         EXPECT_GT(tipLines(c.tip).lines.size(), 10);
     }
     closeTips();
+}
+
+// The start of a text that can show: whole clusters, each cut to its first code points
+// (the marks beyond are left out, the letters after them kept), cut before the first
+// cluster past the bounds, which says that the text goes on.
+TEST(AsWritten, TheStartOfATextKeepsWholeLettersWithTheirFirstMarks) {
+    const QString acute(QChar(0x0301));
+    const QString script = QString::fromUcs4(U"\U0001D49C");  // two UTF-16 units
+    struct Case {
+        const char* what;
+        QString text;
+        qsizetype most, clusters, perCluster;
+        QString start;
+        bool cut;
+    };
+    const std::vector<Case> cases = {
+        {"a text that fits", "Tom & Jerry", 100, 100, 4, "Tom & Jerry", false},
+        {"too many units", "Tom & Jerry", 5, 100, 4, "Tom &", true},
+        {"too many clusters", "Tom & Jerry", 100, 3, 4, "Tom", true},
+        {"a letter under more marks than a cluster keeps", "e" + acute.repeated(6) + "f", 100, 100, 3,
+         "e" + acute.repeated(2) + "f", false},
+        {"a letter under a hundred thousand marks", "a" + acute.repeated(100'000) + "bc", 100, 100, 4,
+         "a" + acute.repeated(3) + "bc", false},
+        {"letters outside the basic plane, never split", script.repeated(3), 3, 10, 4, script, true},
+        {"empty", "", 10, 10, 4, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const AsWritten::Start start = AsWritten::startOf(c.text, c.most, c.clusters, c.perCluster);
+        EXPECT_EQ(start.text.toStdU16String(), c.start.toStdU16String());
+        EXPECT_EQ(start.cut, c.cut);
+    }
+}
+
+// A line shows a text whole where it fits and otherwise ends with "…", also where the
+// text goes on after the start it is given, and whatever its characters.
+TEST(AsWritten, ALineThatShowsLessThanItsTextEndsWithAnEllipsis) {
+    const QFont font = QToolTip::font();
+    const QChar ellipsis(0x2026);
+    EXPECT_EQ(AsWritten::elided(QStringLiteral("Tom & Jerry"), font, 400), "Tom & Jerry");
+    EXPECT_EQ(AsWritten::elided(QStringLiteral("Tom & Jerry"), font, 400, true), QString("Tom & Jerry") + ellipsis);
+    const QString marked = ("b" + QString(40, QChar(0x0301))).repeated(300);
+    for (const QString& text : {QString(300, 'b'), marked}) {
+        const QString line = AsWritten::elided(text, font, 200);
+        EXPECT_TRUE(line.endsWith(ellipsis)) << line.right(20).toStdString();
+        EXPECT_LE(QFontMetricsF(font).horizontalAdvance(line), 200);
+        EXPECT_GT(line.count('b'), 5);
+    }
 }
 
 TEST(AsWritten, ACutTextIsReadWholeBeforeItsHelpLine) {

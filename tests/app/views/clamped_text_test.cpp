@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QToolTip>
@@ -241,6 +242,27 @@ TEST(ClampedText, ACutTextIsWholeForAScreenReaderAtOnce) {
 // A one-line text that gives way with "…" reads, on hover and for a screen reader at
 // once, the same text: cut, the whole text and the help line; not cut, the help line
 // alone. A sentence that may hold a long typed text reads whole, cut or not.
+// Letters under many marks, on the lines after the first: each line is drawn inside
+// its own band, and the first line's letters look as they do beside letters without
+// marks.
+TEST(ClampedText, EachLineIsDrawnInsideItsOwnBand) {
+    const QFont font = Theme::font(12);
+    const auto drawn = [&](const QString& letter) {
+        ClampedText text(font, Qt::white, 3);
+        text.setFixedWidth(380);
+        text.setText("This replaces your saved range " + letter.repeated(300) + ".");
+        text.show();
+        return text.grab().toImage();
+    };
+    const QImage plain = drawn("b"), marked = drawn("b" + QString(19, QChar(0x0301)));
+    ASSERT_EQ(marked.size(), plain.size());
+    // Above the descenders of the first line, where the second line's band starts.
+    const QFontMetricsF metrics(font);
+    const int above = static_cast<int>(std::floor(metrics.lineSpacing() - metrics.descent()));
+    ASSERT_GT(above, 0);
+    EXPECT_EQ(marked.copy(0, 0, marked.width(), above), plain.copy(0, 0, plain.width(), above));
+}
+
 TEST(FittedLabel, ReadsTheSameOnHoverAndForAScreenReader) {
     const QString text = QString("Tom & Jerry <i>squeeze</i> ").repeated(6).trimmed();
     struct Case {
