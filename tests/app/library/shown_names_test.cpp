@@ -403,7 +403,7 @@ TEST_F(LibraryViewTest, PackNamesInSentencesShowTabsAndLineBreaksAsBlanks) {
         ASSERT_NE(footer, nullptr);
         EXPECT_EQ(footer->shownLines().join("").toStdString(), "Left Right.txt \u00B7 Line 2: bad line has no range.");
         EXPECT_EQ(footer->text(), footerText);
-        EXPECT_EQ(footer->accessibleDescription(), footerText);
+        EXPECT_EQ(footer->accessibleDescription().toStdString(), footerText.toStdString());
         EXPECT_EQ(tipMisreadingAt(footer, {2, 2}, footerText), "");
         closeTips();
     }

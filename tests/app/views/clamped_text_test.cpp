@@ -310,9 +310,9 @@ TEST(FittedLabel, ShowsTheStartOfALongNameCutWithAnEllipsis) {
         label.resize(300, 20);
         label.show();
         const QString shown = label.shownText();
-        ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.right(40).toStdString();
         EXPECT_GT(shown.size(), 1);
-        EXPECT_TRUE(c.name.startsWith(shown.chopped(1))) << shown.toStdString();
+        EXPECT_TRUE(c.name.startsWith(shown.chopped(1))) << shown.left(40).toStdString();
         EXPECT_LE(QFontMetricsF(label.shownFont()).horizontalAdvance(shown), 300.0);
         EXPECT_EQ(label.shownFont().pixelSize(), c.minimumScale < 1 ? 9 : 11);
         EXPECT_TRUE(label.isCut());
@@ -346,10 +346,10 @@ TEST(ClampedText, ShowsTheStartOfALongTextCutWithAnEllipsis) {
         const QStringList lines = view.shownLines();
         ASSERT_FALSE(lines.isEmpty());
         EXPECT_LE(lines.size(), 2);
-        ASSERT_TRUE(lines.back().endsWith(QChar(0x2026))) << lines.back().toStdString();
+        EXPECT_TRUE(lines.back().endsWith(QChar(0x2026))) << lines.back().right(40).toStdString();
         const QString start = lines.join("").chopped(1);
         EXPECT_FALSE(start.isEmpty());
-        EXPECT_TRUE(c.text.startsWith(start)) << start.toStdString();
+        EXPECT_TRUE(c.text.startsWith(start)) << start.left(40).toStdString();
         EXPECT_TRUE(view.isCut());
         EXPECT_TRUE(view.accessibleDescription() == c.text);
     }
