@@ -29,7 +29,7 @@ qsizetype afterCodePoints(const QString& text, qsizetype from, qsizetype to, qsi
 }  // namespace
 
 TextStart oneLineStart(const QString& text, const QFontMetricsF& metrics, double width) {
-    const qsizetype clusters = static_cast<qsizetype>(std::ceil(std::max(0.0, width) / narrowestCharacter(metrics))) + 2;
+    const auto clusters = static_cast<qsizetype>(std::ceil(std::max(0.0, width) / narrowestCharacter(metrics))) + 2;
     const qsizetype perCluster = std::max<qsizetype>(1, static_cast<qsizetype>(std::ceil(metrics.height())));
     // The clusters that can show take at most this many units; one more says whether
     // the last of them ends there. A cluster cut off by this end is longer than one

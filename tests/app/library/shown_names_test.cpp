@@ -370,16 +370,16 @@ TEST_F(LibraryViewTest, SavedRangeMenuShowsNamesOnOneLine) {
 }
 
 // A pack's name inside the Library's sentences, which wrap (the header of its page
-// Other, and the footer line of its first bad line), shows each tab and line break as
-// one blank, of any kind; the tooltip and the screen reader read it as written.
+// Other, the footer line of its first bad line, a confirmation), shows each tab and line
+// break as one blank, of any kind; the tooltip and the screen reader read it as written.
 TEST_F(LibraryViewTest, PackNamesInSentencesShowTabsAndLineBreaksAsBlanks) {
     const struct {
         const char* kind;
         QString mark;
-    } breaks[] = {{"LF", "\n"},        {"CR", "\r"},         {"CR LF", "\r\n"},
-                  {"FF", "\f"},        {"VT", "\v"},         {"NEL", "\u0085"},
-                  {"LS", "\u2028"},    {"PS", "\u2029"},     {"tab", "\t"}};
-    for (const auto& b : breaks) writePack(("Left" + b.mark + "Right").toStdString(), "BTN open: AA\nbad line\nWide: AA\n");
+    } breaks[] = {{"LF", "\n"},       {"CR", "\r"},       {"CR LF", "\r\n"}, {"FF", "\f"},  {"VT", "\v"},
+                  {"NEL", "\u0085"}, {"LS", "\u2028"}, {"PS", "\u2029"},   {"tab", "\t"}};
+    for (const auto& b : breaks)
+        writePack(("Left" + b.mark + "Right").toStdString(), "BTN open: AA\nbad line\nWide: AA\n");
     open();
     show();
 
@@ -393,8 +393,7 @@ TEST_F(LibraryViewTest, PackNamesInSentencesShowTabsAndLineBreaksAsBlanks) {
         ASSERT_TRUE(view->listPage()->isVisible());
 
         ClampedText* header = view->listHeader();
-        EXPECT_EQ(header->shownLines().join("").toStdString(),
-                  "Ranges of Left Right that are not spots \u00B7 1");
+        EXPECT_EQ(header->shownLines().join("").toStdString(), "Ranges of Left Right that are not spots \u00B7 1");
         EXPECT_EQ(header->text(), "Ranges of " + written + " that are not spots \u00B7 1");
         EXPECT_EQ(header->accessibleName(), header->text());
 
@@ -406,5 +405,18 @@ TEST_F(LibraryViewTest, PackNamesInSentencesShowTabsAndLineBreaksAsBlanks) {
         EXPECT_EQ(footer->accessibleDescription().toStdString(), footerText.toStdString());
         EXPECT_EQ(tipMisreadingAt(footer, {2, 2}, footerText), "");
         closeTips();
+
+        // The confirmation of a delete from the pack, from the row's menu.
+        ASSERT_EQ(list()->count(), 1);
+        menuThenChoose(list()->viewport(), rowPoint(*list(), 0), "Delete\u2026");
+        ASSERT_NE(view->deleteBox(), nullptr);
+        EXPECT_EQ(boxTexts(*view->deleteBox()).join('|').toStdString(),
+                  "Delete Wide?|This removes its line from Left Right.txt.");
+        const auto* message = view->deleteBox()->findChild<QLabel*>("qt_msgbox_informativelabel");
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(message->accessibleDescription().toStdString(),
+                  ("This removes its line from " + written + ".txt.").toStdString());
+        buttonOf(view->deleteBox(), "Cancel")->click();
+        settle();
     }
 }

@@ -280,8 +280,9 @@ TEST(FittedLabel, ReadsTheSameOnHoverAndForAScreenReader) {
 // A name of any length and of any characters shows on one line from its start, cut
 // with "…" where it goes on: long words shrink to the smallest size first; a letter
 // under 200 marks and characters that take no room are cut where no more of them can
-// show, before the label measures them; every character counts as itself. The screen reader has the name as written, and
-// the label asks for no more room than a screen has.
+// show, before the label measures them; every character counts as itself. The screen
+// reader has the name as written, and the label asks for no more room than a screen
+// has.
 TEST(FittedLabel, ShowsTheStartOfALongNameCutWithAnEllipsis) {
     const QString words = QStringLiteral("Squeeze wide vs the button ");
     const QString marked = "a" + QString(QChar(0x0301)).repeated(200);
