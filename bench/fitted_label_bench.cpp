@@ -8,14 +8,12 @@
 
 #include <chrono>
 
-#include <QApplication>
 #include <QImage>
-#include <QPainter>
-#include <QTemporaryDir>
 
 #include "app/theme/theme.hpp"
 #include "app/views/fitted_label.hpp"
-#include "tests/app/test_screen.hpp"
+#include "bench/paired_timing.hpp"
+#include "bench/views_main.hpp"
 
 using namespace brindmoor;
 
@@ -65,17 +63,9 @@ void BM_FittedLabel(benchmark::State& state) {
     const QString name = nameOf(shape, state.range(1));
     const QString shortName = nameOf(shape, 1'000);
     Label label;
-    double ours = 0, shortSeconds = 0;
-    for (auto _ : state) {
-        const double seconds = label.seconds(name);
-        ours += seconds;
-        shortSeconds += label.seconds(shortName);
-        state.SetIterationTime(seconds);
-    }
-    const auto runs = static_cast<double>(state.iterations());
+    bench::timeAgainstReference(
+        state, [&](bool reference) { return label.seconds(reference ? shortName : name); }, "ms_1000", "over_1000");
     state.counters["chars"] = static_cast<double>(name.size());
-    state.counters["ms_1000"] = shortSeconds * 1e3 / runs;
-    state.counters["over_1000"] = shortSeconds > 0 ? ours / shortSeconds : 0;
 }
 
 }  // namespace
@@ -86,15 +76,4 @@ BENCHMARK(BM_FittedLabel)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
-int main(int argc, char** argv) {
-    // One screen of 1366x768 on the offscreen platform.
-    QTemporaryDir dir;
-    testing::useTestScreens(dir, "1366x768");
-    QApplication app(argc, argv);
-    Theme::apply(app);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return brindmoor::bench::runViewBenchmarks(argc, argv); }

@@ -12,12 +12,11 @@
 
 #include <QApplication>
 #include <QHelpEvent>
-#include <QTemporaryDir>
 #include <QWidget>
 
 #include "app/theme/as_written.hpp"
-#include "app/theme/theme.hpp"
-#include "tests/app/test_screen.hpp"
+#include "bench/paired_timing.hpp"
+#include "bench/views_main.hpp"
 
 using namespace brindmoor;
 
@@ -73,16 +72,9 @@ void BM_Hover(benchmark::State& state) {
     const QString text = textOf(static_cast<Shape>(state.range(0)), state.range(1));
     const QString plainText = textOf(plain, state.range(1));
     Hover hover;
-    double ours = 0, plainSeconds = 0;
-    for (auto _ : state) {
-        const double seconds = hover.seconds(text);
-        ours += seconds;
-        plainSeconds += hover.seconds(plainText);
-        state.SetIterationTime(seconds);
-    }
+    bench::timeAgainstReference(
+        state, [&](bool reference) { return hover.seconds(reference ? plainText : text); }, "plain_ms", "over_plain");
     state.counters["chars"] = static_cast<double>(text.size());
-    state.counters["plain_ms"] = plainSeconds * 1e3 / static_cast<double>(state.iterations());
-    state.counters["over_plain"] = plainSeconds > 0 ? ours / plainSeconds : 0;
 }
 
 }  // namespace
@@ -93,15 +85,4 @@ BENCHMARK(BM_Hover)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
-int main(int argc, char** argv) {
-    // One screen of 1366x768 on the offscreen platform.
-    QTemporaryDir dir;
-    testing::useTestScreens(dir, "1366x768");
-    QApplication app(argc, argv);
-    Theme::apply(app);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return brindmoor::bench::runViewBenchmarks(argc, argv); }

@@ -37,6 +37,15 @@ const QString rangeTexts[] = {
 
 QFont rangeFont() { return Theme::font(11, QFont::Normal, Theme::Design::monospaced); }
 
+// Texts of `length` characters: words; letters each under 200 combining acute accents;
+// zero-width spaces between two letters.
+QString repeatedTo(const QString& unit, qsizetype length) {
+    return unit.repeated(length / unit.size() + 1).first(length);
+}
+QString wordsOf(qsizetype length) { return repeatedTo(QStringLiteral("Squeeze wide vs the button "), length); }
+QString markedOf(qsizetype length) { return repeatedTo("a" + QString(QChar(0x0301)).repeated(200), length); }
+QString zeroWidthOf(qsizetype length) { return "a" + QString(length - 2, QChar(0x200B)) + "b"; }
+
 // The parts of a range text, each with the comma that ends it.
 QStringList partsOf(const QString& text) {
     QStringList parts;
@@ -284,21 +293,19 @@ TEST(FittedLabel, ReadsTheSameOnHoverAndForAScreenReader) {
 // reader has the name as written, and the label asks for no more room than a screen
 // has.
 TEST(FittedLabel, ShowsTheStartOfALongNameCutWithAnEllipsis) {
-    const QString words = QStringLiteral("Squeeze wide vs the button ");
-    const QString marked = "a" + QString(QChar(0x0301)).repeated(200);
     const struct {
         const char* what;
         QString name;
         double minimumScale;
     } cases[] = {
-        {"words", words.repeated(1'005'000 / words.size() + 1).first(1'005'000), 1.0},
-        {"words that shrink first", words.repeated(1'005'000 / words.size() + 1).first(1'005'000), 0.8},
+        {"words", wordsOf(1'005'000), 1.0},
+        {"words that shrink first", wordsOf(1'005'000), 0.8},
         {"one word", QString(1'005'000, 'w'), 1.0},
-        {"letters under 200 marks", marked.repeated(1'005'000 / marked.size()), 1.0},
-        {"characters that take no room", "a" + QString(1'005'000, QChar(0x200B)) + "b", 1.0},
+        {"letters under 200 marks", markedOf(1'005'000), 1.0},
+        {"characters that take no room", zeroWidthOf(1'005'000), 1.0},
         // Which Qt would take as the end of a shorter variant of the text.
         {"words around U+009C", ("Tom" + QString(QChar(0x9C)) + "Jerry ").repeated(100), 1.0},
-        {"words of 1,000 characters", words.repeated(1'000 / words.size() + 1).first(1'000), 1.0},
+        {"words of 1,000 characters", wordsOf(1'000), 1.0},
     };
     int widestScreen = 0;
     for (const QScreen* screen : QGuiApplication::screens())
@@ -327,15 +334,13 @@ TEST(FittedLabel, ShowsTheStartOfALongNameCutWithAnEllipsis) {
 // its characters: words, letters under 200 marks, and characters that take no room,
 // which are cut where no more of them can show.
 TEST(ClampedText, ShowsTheStartOfALongTextCutWithAnEllipsis) {
-    const QString words = QStringLiteral("Squeeze wide vs the button ");
-    const QString marked = "a" + QString(QChar(0x0301)).repeated(200);
     const struct {
         const char* what;
         QString text;
     } cases[] = {
-        {"words", words.repeated(1'005'000 / words.size() + 1).first(1'005'000)},
-        {"letters under 200 marks", marked.repeated(1'005'000 / marked.size())},
-        {"characters that take no room", "a" + QString(1'005'000, QChar(0x200B)) + "b"},
+        {"words", wordsOf(1'005'000)},
+        {"letters under 200 marks", markedOf(1'005'000)},
+        {"characters that take no room", zeroWidthOf(1'005'000)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,0 +1,28 @@
+#pragma once
+// What a benchmark program of the views runs as its main: on Qt's offscreen platform
+// with one screen of 1366x768 (or the screens BRINDMOOR_TEST_SCREENS lists), in the
+// application's look, the Google Benchmark suites the program registers.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include "app/theme/theme.hpp"
+#include "tests/app/test_screen.hpp"
+
+namespace brindmoor::bench {
+
+inline int runViewBenchmarks(int argc, char** argv) {
+    QTemporaryDir dir;
+    testing::useTestScreens(dir, "1366x768");
+    QApplication app(argc, argv);
+    Theme::apply(app);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+}  // namespace brindmoor::bench
