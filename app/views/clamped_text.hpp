@@ -60,8 +60,8 @@ private:
     QString text_;
     QString oneLine_;  // the text with each tab and line break as one blank
     bool asWritten_ = true;  // it has no tab or line break
-    // The text on one line laid out, with the characters that say where it breaks; made
-    // when the text shows whole.
+    // oneLine_ laid out for its kind, with the characters that say where it breaks;
+    // made when a width lays the whole text out.
     std::optional<AsWritten::Laid> laid_;
     QColor color_;
     int maxLines_;

@@ -7,6 +7,7 @@
 // and width.
 
 #include <optional>
+#include <utility>
 
 #include <QColor>
 #include <QFont>
