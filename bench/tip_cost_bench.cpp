@@ -17,14 +17,13 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QWidget>
 
 #include <string>
 
 #include "app/theme/as_written.hpp"
-#include "app/theme/theme.hpp"
-#include "tests/app/test_screen.hpp"
+#include "bench/paired_timing.hpp"
+#include "bench/views_main.hpp"
 
 using namespace brindmoor;
 
@@ -89,16 +88,9 @@ void hoverOn(benchmark::State& state, qsizetype screenIndex) {
     const QString text = textOf(static_cast<Shape>(state.range(0)), state.range(1));
     const QString plainText = textOf(plain, state.range(1));
     Hover hover(screen);
-    double ours = 0, plainSeconds = 0;
-    for (auto _ : state) {
-        const double seconds = hover.seconds(text);
-        ours += seconds;
-        plainSeconds += hover.seconds(plainText);
-        state.SetIterationTime(seconds);
-    }
+    bench::timeAgainstReference(
+        state, [&](bool reference) { return hover.seconds(reference ? plainText : text); }, "plain_ms", "over_plain");
     state.counters["chars"] = static_cast<double>(text.size());
-    state.counters["plain_ms"] = plainSeconds * 1e3 / static_cast<double>(state.iterations());
-    state.counters["over_plain"] = plainSeconds > 0 ? ours / plainSeconds : 0;
 }
 
 void BM_Hover(benchmark::State& state) { hoverOn(state, 0); }
@@ -117,16 +109,8 @@ BENCHMARK(BM_HoverOnLargeScreen)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
+// Screens of 1366x768, 3840x2160 and 5120x2880 side by side on the offscreen platform;
+// the first is the primary screen.
 int main(int argc, char** argv) {
-    // Screens of 1366x768, 3840x2160 and 5120x2880 side by side on the offscreen
-    // platform; the first is the primary screen.
-    QTemporaryDir dir;
-    testing::useTestScreens(dir, "1366x768,3840x2160,5120x2880");
-    QApplication app(argc, argv);
-    Theme::apply(app);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return brindmoor::bench::runViewBenchmarks(argc, argv, "1366x768,3840x2160,5120x2880");
 }

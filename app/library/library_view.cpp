@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <numeric>
+#include <utility>
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -109,13 +110,17 @@ QMessageBox* confirmation(QWidget* window, QMessageBox::Icon icon, const std::st
     box->setTextFormat(Qt::PlainText);
     // A long name without a break wraps within the box instead of running past its edge:
     // it gets break points, which are characters of their own. So that nobody selects
-    // and copies them with the name, neither text can be selected.
-    box->setText(AsWritten::breakable(q(title)));
-    box->setInformativeText(AsWritten::breakable(q(message)));
-    for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"})
+    // and copies them with the name, neither text can be selected. A name's tabs and line
+    // breaks show as blanks, as in every sentence; a screen reader reads it as written.
+    const std::pair<const char*, QString> labels[] = {{"qt_msgbox_label", q(title)},
+                                                      {"qt_msgbox_informativelabel", q(message)}};
+    box->setText(AsWritten::breakable(AsWritten::oneLine(labels[0].second)));
+    box->setInformativeText(AsWritten::breakable(AsWritten::oneLine(labels[1].second)));
+    for (const auto& [name, written] : labels)
         if (auto* label = box->findChild<QLabel*>(QLatin1String(name))) {
             label->setTextFormat(Qt::PlainText);
             label->setTextInteractionFlags(Qt::NoTextInteraction);
+            if (AsWritten::oneLine(written) != written) label->setAccessibleDescription(written);
         }
     return box;
 }

@@ -8,7 +8,21 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include "app/theme/one_line_start.hpp"
+
 namespace brindmoor {
+
+namespace {
+
+constexpr QChar ellipsis(0x2026);
+
+// `text` cut at the end with "…" to fit `width`, every character taken as itself:
+// U+009C too, which Qt would otherwise take as the end of a shorter variant of it.
+QString elided(const QString& text, const QFontMetricsF& metrics, double width) {
+    return metrics.elidedText(text, Qt::ElideRight, width, Qt::TextLongestVariant);
+}
+
+}  // namespace
 
 ClampedText::ClampedText(const QFont& font, const QColor& color, int maxLines, QWidget* parent)
     : QWidget(parent), color_(color), maxLines_(maxLines) {
@@ -52,8 +66,9 @@ bool ClampedText::event(QEvent* event) {
     // screen it shows on.
     if (event->type() == QEvent::ToolTip && fullTextTip_) {
         AsWritten::showTip(this, event, [this](const QScreen* screen) {
-            return rangeText_ ? AsWritten::rangeTextTip(text_, cut_, screen)
-                              : AsWritten::cutTextTip(text_, cut_, {}, screen);
+            const bool whole = cut_ || !asWritten_;
+            return rangeText_ ? AsWritten::rangeTextTip(text_, whole, screen)
+                              : AsWritten::cutTextTip(text_, whole, {}, screen);
         });
         return true;
     }
@@ -61,41 +76,65 @@ bool ClampedText::event(QEvent* event) {
 }
 
 void ClampedText::lay() {
+    oneLine_ = AsWritten::oneLine(text_);
+    asWritten_ = oneLine_ == text_;
+    laid_.reset();
+}
+
+AsWritten::Laid ClampedText::laying(const QString& text) const {
     // A range text breaks after its commas and blanks, never inside a part: it is laid
     // out with characters put in to say so, and each line is drawn from the text itself.
-    laid_ = rangeText_ ? AsWritten::rangeBreakable(text_) : AsWritten::Laid{text_, {}};
+    return rangeText_ ? AsWritten::rangeBreakable(text) : AsWritten::Laid{text, {}};
 }
 
 void ClampedText::relayout() {
     lines_.clear();
     cut_ = false;
     const double w = std::max(1, width());
+    const QFontMetricsF metrics(font());
     // The lines drawn whole; then the last, which holds the rest. One line more than
     // may be drawn shows where the rest would go on.
     const qsizetype whole = maxLines_ == noLineLimit ? -1 : maxLines_ - 1;
-    const std::vector<AsWritten::Line> laidOut = AsWritten::lines(laid_, font(), w, whole < 0 ? -1 : whole + 2);
+    // Only the start of the text that those lines can show is laid out, whatever the
+    // text's length: no more than one line as wide as all of them shows. A text that
+    // goes on past it is cut.
+    TextStart start{oneLine_.size(), true};
+    if (whole >= 0) start = oneLineStart(oneLine_, metrics, w * static_cast<double>(whole + 2));
+    if (start.whole && !laid_) laid_ = laying(oneLine_);
+    const AsWritten::Laid laidStart = start.whole ? AsWritten::Laid{} : laying(oneLine_.first(start.length));
+    const std::vector<AsWritten::Line> laidOut =
+        AsWritten::lines(start.whole ? *laid_ : laidStart, font(), w, whole < 0 ? -1 : whole + 2);
     for (size_t k = 0; k < laidOut.size(); ++k) {
         const AsWritten::Line& line = laidOut[k];
         if (static_cast<qsizetype>(k) == whole) {
             // The last line, cut with an ellipsis when the rest is too long for it. What
             // it may show lies within it and the line after.
-            const qsizetype end = k + 1 < laidOut.size() ? laidOut[k + 1].end : text_.size();
-            const QFontMetricsF metrics(font());
-            const QString rest = text_.sliced(line.start, end - line.start);
-            QString shown = metrics.elidedText(rest, Qt::ElideRight, w);
-            if (shown == rest && end < text_.size())
-                shown = metrics.elidedText(text_.sliced(line.start), Qt::ElideRight, w);
-            cut_ = shown != rest || end < text_.size();
+            const qsizetype end = k + 1 < laidOut.size() ? laidOut[k + 1].end : start.length;
+            const QString rest = oneLine_.sliced(line.start, end - line.start);
+            const bool more = end < start.length || !start.whole;
+            QString shown = elided(rest, metrics, w);
+            if (shown == rest && more) {
+                const QString left = oneLine_.sliced(line.start, start.length - line.start);
+                shown = elided(start.whole ? left : left + ellipsis, metrics, w);
+            }
+            cut_ = shown != rest || more;
             lines_ << shown;
             break;
         }
-        lines_ << text_.sliced(line.start, line.end - line.start);
+        lines_ << oneLine_.sliced(line.start, line.end - line.start);
     }
     if (lines_.isEmpty()) lines_ << QString();
-    // A screen reader reads a cut text whole, without waiting for a tooltip.
-    const QString description = fullTextTip_ && cut_ ? text_ : QString();
+    // A text cut before it was laid out, whose start takes fewer lines (characters that
+    // take no room), ends with "…" all the same.
+    if (!start.whole && !cut_) {
+        lines_.back() = elided(lines_.back() + ellipsis, metrics, w);
+        cut_ = true;
+    }
+    // A screen reader reads a text that does not show as written whole, without waiting
+    // for a tooltip.
+    const QString description = fullTextTip_ && (cut_ || !asWritten_) ? text_ : QString();
     if (accessibleDescription() != description) setAccessibleDescription(description);
-    const int h = static_cast<int>(std::ceil(QFontMetricsF(font()).lineSpacing() * lines_.size()));
+    const int h = static_cast<int>(std::ceil(metrics.lineSpacing() * lines_.size()));
     if (height() != h || minimumHeight() != h) setFixedHeight(h);
 }
 

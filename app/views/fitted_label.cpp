@@ -1,14 +1,48 @@
 #include "app/views/fitted_label.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 
 #include "app/theme/as_written.hpp"
+#include "app/theme/one_line_start.hpp"
 
 namespace brindmoor {
+
+namespace {
+
+constexpr QChar ellipsis(0x2026);
+
+// `font` at `scale` of its size, in whole pixels rounded down so that the shrunk text
+// fits, and never below `minimumScale` of it.
+QFont scaled(QFont font, double scale, double minimumScale) {
+    const double size = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
+    const int pixels = std::max(1, static_cast<int>(std::floor(size * scale)));
+    font.setPixelSize(std::max(pixels, static_cast<int>(std::ceil(size * minimumScale))));
+    return font;
+}
+
+// `line` cut at the end with "…" to fit `width` in `metrics`' font; with "…" after it
+// in any case when `more` of the text follows it. Every character is taken as itself:
+// U+009C, which Qt would take as the end of a shorter variant of the text, too.
+QString elided(const QString& line, bool more, const QFontMetricsF& metrics, double width) {
+    return metrics.elidedText(more ? line + ellipsis : line, Qt::ElideRight, width, Qt::TextLongestVariant);
+}
+
+// The width of the widest screen; a label is never wider than the screen it shows on.
+int widestScreen() {
+    int widest = 0;
+    for (const QScreen* screen : QGuiApplication::screens()) widest = std::max(widest, screen->geometry().width());
+    // Without a screen, as wide as a large one.
+    return widest > 0 ? widest : 7680;
+}
+
+}  // namespace
 
 FittedLabel::FittedLabel(const QFont& font, const QColor& color, double minimumScale, QWidget* parent)
     : QWidget(parent), color_(color), minimumScale_(minimumScale) {
@@ -19,6 +53,7 @@ FittedLabel::FittedLabel(const QFont& font, const QColor& color, double minimumS
 void FittedLabel::setText(const QString& text) {
     if (text == text_) return;
     text_ = text;
+    forget();
     updateGeometry();
     update();
     updateDescription();
@@ -35,38 +70,63 @@ void FittedLabel::setAlignment(Qt::Alignment alignment) {
     update();
 }
 
-QFont FittedLabel::shownFont() const {
-    QFont f = font();
-    const double full = QFontMetricsF(f).horizontalAdvance(text_);
-    if (full <= width() || full <= 0) return f;
-    const double scale = std::max(minimumScale_, width() / full);
-    const double size = f.pixelSize() > 0 ? f.pixelSize() : f.pointSizeF();
-    // Whole pixels, rounded down so that the shrunk text fits.
-    const int pixels = std::max(1, static_cast<int>(std::floor(size * scale)));
-    f.setPixelSize(std::max(pixels, static_cast<int>(std::ceil(size * minimumScale_))));
-    return f;
+void FittedLabel::forget() {
+    shown_.reset();
+    hint_.reset();
+    describedCut_.reset();
 }
 
-QString FittedLabel::shownText() const {
-    return QFontMetricsF(shownFont()).elidedText(text_, Qt::ElideRight, width());
+QFont FittedLabel::smallestFont() const { return scaled(font(), minimumScale_, minimumScale_); }
+
+const FittedLabel::Shown& FittedLabel::shown() const {
+    if (shown_ && shown_->width == width()) return *shown_;
+    Shown out;
+    out.width = width();
+    const double room = width();
+    // The most the label can show is at its smallest font; a text that goes on past
+    // that is shown at the smallest font, and cut.
+    const QFont smallest = smallestFont();
+    const TextStart start = oneLineStart(text_, QFontMetricsF(smallest), room);
+    const QString line = AsWritten::oneLine(start.whole ? text_ : text_.first(start.length));
+    out.font = font();
+    if (!start.whole) {
+        out.font = smallest;
+    } else {
+        const double full = QFontMetricsF(out.font).horizontalAdvance(line);
+        if (full > room && full > 0) out.font = scaled(out.font, std::max(minimumScale_, room / full), minimumScale_);
+    }
+    out.text = elided(line, !start.whole, QFontMetricsF(out.font), room);
+    out.cut = out.text != text_;
+    shown_ = std::move(out);
+    return *shown_;
 }
 
-bool FittedLabel::isCut() const { return shownText() != text_; }
+QFont FittedLabel::shownFont() const { return shown().font; }
+
+QString FittedLabel::shownText() const { return shown().text; }
+
+bool FittedLabel::isCut() const { return shown().cut; }
 
 void FittedLabel::setFullTextTip(bool on, const QString& help) {
     fullTextTip_ = on;
     help_ = help;
+    describedCut_.reset();
     updateDescription();
 }
 
 void FittedLabel::setWholeTextTip() {
     wholeTextTip_ = true;
+    describedCut_.reset();
     updateDescription();
 }
 
 void FittedLabel::updateDescription() {
     if (!fullTextTip_ && !wholeTextTip_) return;
-    const QString description = wholeTextTip_ ? text_ : AsWritten::cutTextWhole(text_, isCut(), help_);
+    // Made again only when it changes: the text may be long, and is read as written.
+    const bool cut = isCut();
+    if (describedCut_ == cut) return;
+    describedCut_ = cut;
+    const QString description = wholeTextTip_ ? text_ : AsWritten::cutTextWhole(text_, cut, help_);
     if (accessibleDescription() != description) setAccessibleDescription(description);
 }
 
@@ -80,23 +140,50 @@ bool FittedLabel::event(QEvent* event) {
     return QWidget::event(event);
 }
 
+void FittedLabel::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        forget();
+        updateGeometry();
+        updateDescription();
+    }
+}
+
 void FittedLabel::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     updateDescription();
 }
 
 QSize FittedLabel::sizeHint() const {
-    const QFontMetricsF fm(font());
-    return {static_cast<int>(std::ceil(fm.horizontalAdvance(text_))), static_cast<int>(std::ceil(fm.height()))};
+    const int widest = widestScreen();
+    if (!hint_ || hint_->first != widest) {
+        const QFontMetricsF metrics(font());
+        const TextStart start = oneLineStart(text_, metrics, widest);
+        const double width =
+            start.whole ? metrics.horizontalAdvance(AsWritten::oneLine(text_)) : static_cast<double>(widest);
+        hint_.emplace(widest, QSize(static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(metrics.height()))));
+    }
+    return hint_->second;
 }
 
 QSize FittedLabel::minimumSizeHint() const { return {0, static_cast<int>(std::ceil(QFontMetricsF(font()).height()))}; }
 
 void FittedLabel::paintEvent(QPaintEvent*) {
+    const Shown& s = shown();
     QPainter painter(this);
-    painter.setFont(shownFont());
+    painter.setFont(s.font);
     painter.setPen(color_);
-    painter.drawText(rect(), static_cast<int>(alignment_), shownText());
+    // Drawn from its baseline, not into a rectangle: a text drawn into one ends at its
+    // first U+009C, as the longest of several variants.
+    const QFontMetricsF metrics(s.font);
+    const double room = width() - metrics.horizontalAdvance(s.text);
+    double x = 0;
+    if (alignment_ & Qt::AlignRight) x = room;
+    else if (alignment_ & Qt::AlignHCenter) x = room / 2;
+    double baseline = (height() - metrics.height()) / 2 + metrics.ascent();
+    if (alignment_ & Qt::AlignTop) baseline = metrics.ascent();
+    else if (alignment_ & Qt::AlignBottom) baseline = height() - metrics.descent();
+    painter.drawText(QPointF(x, baseline), s.text);
 }
 
 }  // namespace brindmoor

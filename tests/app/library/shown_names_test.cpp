@@ -2,7 +2,8 @@
 // the Library tab and its sheet and confirmations, the range panel, the player cards
 // and the solver window. One table of names goes through every place that shows one,
 // driven as a user drives the views, on the offscreen platform; another, of pack names
-// with tabs and line breaks, through every control that shows one line.
+// with tabs and line breaks, through every control that shows one line, and one of
+// each kind of line break through the sentences that wrap.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -366,4 +367,56 @@ TEST_F(LibraryViewTest, SavedRangeMenuShowsNamesOnOneLine) {
             texts << shownControl(a->text());
         }
     EXPECT_EQ(texts.join('|').toStdString(), "Load into P Q R S & T|Save P Q R S & T's range as mine\u2026");
+}
+
+// A pack's name inside the Library's sentences, which wrap (the header of its page
+// Other, the footer line of its first bad line, a confirmation), shows each tab and line
+// break as one blank, of any kind; the tooltip and the screen reader read it as written.
+TEST_F(LibraryViewTest, PackNamesInSentencesShowTabsAndLineBreaksAsBlanks) {
+    const struct {
+        const char* kind;
+        QString mark;
+    } breaks[] = {{"LF", "\n"},       {"CR", "\r"},       {"CR LF", "\r\n"}, {"FF", "\f"},  {"VT", "\v"},
+                  {"NEL", "\u0085"}, {"LS", "\u2028"}, {"PS", "\u2029"},   {"tab", "\t"}};
+    for (const auto& b : breaks)
+        writePack(("Left" + b.mark + "Right").toStdString(), "BTN open: AA\nbad line\nWide: AA\n");
+    open();
+    show();
+
+    for (const auto& b : breaks) {
+        SCOPED_TRACE(b.kind);
+        const QString written = "Left" + b.mark + "Right";
+        store().setPackName(written.toStdString());
+        click(view->pagePicker()->segment(4));  // Other
+        settle();
+        ASSERT_EQ(store().packName(), written.toStdString());
+        ASSERT_TRUE(view->listPage()->isVisible());
+
+        ClampedText* header = view->listHeader();
+        EXPECT_EQ(header->shownLines().join("").toStdString(), "Ranges of Left Right that are not spots \u00B7 1");
+        EXPECT_EQ(header->text(), "Ranges of " + written + " that are not spots \u00B7 1");
+        EXPECT_EQ(header->accessibleName(), header->text());
+
+        const QString footerText = written + ".txt \u00B7 Line 2: bad line has no range.";
+        ClampedText* footer = view->footerText();
+        ASSERT_NE(footer, nullptr);
+        EXPECT_EQ(footer->shownLines().join("").toStdString(), "Left Right.txt \u00B7 Line 2: bad line has no range.");
+        EXPECT_EQ(footer->text(), footerText);
+        EXPECT_EQ(footer->accessibleDescription().toStdString(), footerText.toStdString());
+        EXPECT_EQ(tipMisreadingAt(footer, {2, 2}, footerText), "");
+        closeTips();
+
+        // The confirmation of a delete from the pack, from the row's menu.
+        ASSERT_EQ(list()->count(), 1);
+        menuThenChoose(list()->viewport(), rowPoint(*list(), 0), "Delete\u2026");
+        ASSERT_NE(view->deleteBox(), nullptr);
+        EXPECT_EQ(boxTexts(*view->deleteBox()).join('|').toStdString(),
+                  "Delete Wide?|This removes its line from Left Right.txt.");
+        const auto* message = view->deleteBox()->findChild<QLabel*>("qt_msgbox_informativelabel");
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(message->accessibleDescription().toStdString(),
+                  ("This removes its line from " + written + ".txt.").toStdString());
+        buttonOf(view->deleteBox(), "Cancel")->click();
+        settle();
+    }
 }

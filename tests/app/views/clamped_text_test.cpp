@@ -1,7 +1,9 @@
 // A text drawn on a few lines: a range text wraps only between its parts, on its lines
-// and in its tooltip, and what is drawn is the text itself.
+// and in its tooltip, and what is drawn is the text itself. A one-line label: what it
+// reads, and the start of a long name it shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -35,6 +37,15 @@ const QString rangeTexts[] = {
 };
 
 QFont rangeFont() { return Theme::font(11, QFont::Normal, Theme::Design::monospaced); }
+
+// Texts of `length` characters: words; letters each under 200 combining acute accents;
+// zero-width spaces between two letters.
+QString repeatedTo(const QString& unit, qsizetype length) {
+    return unit.repeated(length / unit.size() + 1).first(length);
+}
+QString wordsOf(qsizetype length) { return repeatedTo(QStringLiteral("Squeeze wide vs the button "), length); }
+QString markedOf(qsizetype length) { return repeatedTo("a" + QString(QChar(0x0301)).repeated(200), length); }
+QString zeroWidthOf(qsizetype length) { return "a" + QString(length - 2, QChar(0x200B)) + "b"; }
 
 // The parts of a range text, each with the comma that ends it.
 QStringList partsOf(const QString& text) {
@@ -216,9 +227,10 @@ TEST(ClampedText, ARangeTextsTooltipNeverPassesTheScreen) {
 }
 
 // A cut text is whole for a screen reader at once, before anyone hovers over it: its
-// description is the whole text as written; a text that is not cut has none.
+// description is the whole text as written; a text that is not cut, and shows as
+// written, has none.
 TEST(ClampedText, ACutTextIsWholeForAScreenReaderAtOnce) {
-    const QString note = QString("Tom & Jerry <i>squeeze</i> ").repeated(20) + "\nRange pack";
+    const QString note = QString("Tom & Jerry <i>squeeze</i> ").repeated(20) + "Range pack";
     const QString range = QStringList(8, rangeTexts[0]).join(QLatin1Char(','));
     for (const bool isRange : {false, true}) {
         SCOPED_TRACE(isRange ? "a range text" : "a note");
@@ -293,5 +305,80 @@ TEST(FittedLabel, ReadsTheSameOnHoverAndForAScreenReader) {
         if (c.reads.isEmpty()) EXPECT_EQ(tipAt(&label, {2, 2}), "");
         else EXPECT_EQ(tipMisreadingAt(&label, {2, 2}, c.reads), "");
         closeTips();
+    }
+}
+
+// A name of any length and of any characters shows on one line from its start, cut
+// with "…" where it goes on: long words shrink to the smallest size first; a letter
+// under 200 marks and characters that take no room are cut where no more of them can
+// show, before the label measures them; every character counts as itself. The screen
+// reader has the name as written, and the label asks for no more room than a screen
+// has.
+TEST(FittedLabel, ShowsTheStartOfALongNameCutWithAnEllipsis) {
+    const struct {
+        const char* what;
+        QString name;
+        double minimumScale;
+    } cases[] = {
+        {"words", wordsOf(1'005'000), 1.0},
+        {"words that shrink first", wordsOf(1'005'000), 0.8},
+        {"one word", QString(1'005'000, 'w'), 1.0},
+        {"letters under 200 marks", markedOf(1'005'000), 1.0},
+        {"characters that take no room", zeroWidthOf(1'005'000), 1.0},
+        // Which Qt would take as the end of a shorter variant of the text.
+        {"words around U+009C", ("Tom" + QString(QChar(0x9C)) + "Jerry ").repeated(100), 1.0},
+        {"words of 1,000 characters", wordsOf(1'000), 1.0},
+    };
+    int widestScreen = 0;
+    for (const QScreen* screen : QGuiApplication::screens())
+        widestScreen = std::max(widestScreen, screen->geometry().width());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FittedLabel label(Theme::font(11), Qt::gray, c.minimumScale);
+        label.setFullTextTip(true, "Help");
+        label.setText(c.name);
+        label.resize(300, 20);
+        label.show();
+        const QString shown = label.shownText();
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.right(40).toStdString();
+        EXPECT_GT(shown.size(), 1);
+        EXPECT_TRUE(c.name.startsWith(shown.chopped(1))) << shown.left(40).toStdString();
+        EXPECT_LE(QFontMetricsF(label.shownFont()).horizontalAdvance(shown), 300.0);
+        EXPECT_EQ(label.shownFont().pixelSize(), c.minimumScale < 1 ? 9 : 11);
+        EXPECT_TRUE(label.isCut());
+        EXPECT_TRUE(label.accessibleDescription() == c.name + "\nHelp");
+        EXPECT_GE(label.sizeHint().width(), 300);
+        EXPECT_LE(label.sizeHint().width(), widestScreen);
+    }
+}
+
+// A long text on a few lines shows its start on them, the last cut with "…", whatever
+// its characters: words, letters under 200 marks, and characters that take no room,
+// which are cut where no more of them can show.
+TEST(ClampedText, ShowsTheStartOfALongTextCutWithAnEllipsis) {
+    const struct {
+        const char* what;
+        QString text;
+    } cases[] = {
+        {"words", wordsOf(1'005'000)},
+        {"letters under 200 marks", markedOf(1'005'000)},
+        {"characters that take no room", zeroWidthOf(1'005'000)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClampedText view(Theme::font(11), Qt::gray, 2);
+        view.setFullTextTip(true);
+        view.setText(c.text);
+        view.resize(300, view.height());
+        view.show();
+        const QStringList lines = view.shownLines();
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_LE(lines.size(), 2);
+        EXPECT_TRUE(lines.back().endsWith(QChar(0x2026))) << lines.back().right(40).toStdString();
+        const QString start = lines.join("").chopped(1);
+        EXPECT_FALSE(start.isEmpty());
+        EXPECT_TRUE(c.text.startsWith(start)) << start.left(40).toStdString();
+        EXPECT_TRUE(view.isCut());
+        EXPECT_TRUE(view.accessibleDescription() == c.text);
     }
 }
