@@ -553,10 +553,15 @@ Start lineStart(QStringView text, const QFont& font, double width) {
 QString elided(QStringView text, const QFont& font, double width, bool goesOn) {
     const Start start = lineStart(text, font, width);
     const QFontMetricsF metrics(font);
-    const QString shown = metrics.elidedText(start.text, Qt::ElideRight, width);
+    // Every character is taken as itself: U+009C too, which Qt would otherwise take as
+    // the end of a shorter variant of the text.
+    const auto cut = [&](const QString& line) {
+        return metrics.elidedText(line, Qt::ElideRight, width, Qt::TextLongestVariant);
+    };
+    const QString shown = cut(start.text);
     if (shown != start.text || !(start.cut || goesOn)) return shown;
     // All that was measured fits, yet the text goes on: the ellipsis says so.
-    return metrics.elidedText(start.text + ellipsis, Qt::ElideRight, width);
+    return cut(start.text + ellipsis);
 }
 
 const QScreen* tipScreen(const QWidget* widget, QPoint pointer) {

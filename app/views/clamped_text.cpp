@@ -8,21 +8,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
-#include "app/theme/one_line_start.hpp"
-
 namespace brindmoor {
-
-namespace {
-
-constexpr QChar ellipsis(0x2026);
-
-// `text` cut at the end with "…" to fit `width`, every character taken as itself:
-// U+009C too, which Qt would otherwise take as the end of a shorter variant of it.
-QString elided(const QString& text, const QFontMetricsF& metrics, double width) {
-    return metrics.elidedText(text, Qt::ElideRight, width, Qt::TextLongestVariant);
-}
-
-}  // namespace
 
 ClampedText::ClampedText(const QFont& font, const QColor& color, int maxLines, QWidget* parent)
     : QWidget(parent), color_(color), maxLines_(maxLines) {
@@ -98,36 +84,36 @@ void ClampedText::relayout() {
     // Only the start of the text that those lines can show is laid out, whatever the
     // text's length: no more than one line as wide as all of them shows. A text that
     // goes on past it is cut.
-    TextStart start{oneLine_.size(), true};
-    if (whole >= 0) start = oneLineStart(oneLine_, metrics, w * static_cast<double>(whole + 2));
-    if (start.whole && !laid_) laid_ = laying(oneLine_);
-    const AsWritten::Laid laidStart = start.whole ? AsWritten::Laid{} : laying(oneLine_.first(start.length));
+    const bool limited = whole >= 0;
+    AsWritten::Start start;
+    if (limited) start = AsWritten::lineStart(oneLine_, font(), w * static_cast<double>(whole + 2));
+    if (!limited && !laid_) laid_ = laying(oneLine_);
+    const QString& source = limited ? start.text : oneLine_;
+    const AsWritten::Laid laidStart = limited ? laying(source) : AsWritten::Laid{};
     const std::vector<AsWritten::Line> laidOut =
-        AsWritten::lines(start.whole ? *laid_ : laidStart, font(), w, whole < 0 ? -1 : whole + 2);
+        AsWritten::lines(limited ? laidStart : *laid_, font(), w, limited ? whole + 2 : -1);
     for (size_t k = 0; k < laidOut.size(); ++k) {
         const AsWritten::Line& line = laidOut[k];
         if (static_cast<qsizetype>(k) == whole) {
             // The last line, cut with an ellipsis when the rest is too long for it. What
             // it may show lies within it and the line after.
-            const qsizetype end = k + 1 < laidOut.size() ? laidOut[k + 1].end : start.length;
-            const QString rest = oneLine_.sliced(line.start, end - line.start);
-            const bool more = end < start.length || !start.whole;
-            QString shown = elided(rest, metrics, w);
-            if (shown == rest && more) {
-                const QString left = oneLine_.sliced(line.start, start.length - line.start);
-                shown = elided(start.whole ? left : left + ellipsis, metrics, w);
-            }
+            const qsizetype end = k + 1 < laidOut.size() ? laidOut[k + 1].end : source.size();
+            const QString rest = source.sliced(line.start, end - line.start);
+            const bool more = end < source.size() || start.cut;
+            QString shown = AsWritten::elided(rest, font(), w);
+            if (shown == rest && more)
+                shown = AsWritten::elided(source.sliced(line.start), font(), w, start.cut);
             cut_ = shown != rest || more;
             lines_ << shown;
             break;
         }
-        lines_ << oneLine_.sliced(line.start, line.end - line.start);
+        lines_ << source.sliced(line.start, line.end - line.start);
     }
     if (lines_.isEmpty()) lines_ << QString();
     // A text cut before it was laid out, whose start takes fewer lines (characters that
     // take no room), ends with "…" all the same.
-    if (!start.whole && !cut_) {
-        lines_.back() = elided(lines_.back() + ellipsis, metrics, w);
+    if (start.cut && !cut_) {
+        lines_.back() = AsWritten::elided(lines_.back(), font(), w, true);
         cut_ = true;
     }
     // A screen reader reads a text that does not show as written whole, without waiting

@@ -5,7 +5,7 @@
 // line the text needs. It breaks lines only where they are full: each tab and line
 // break of the text (a name inside a sentence may hold them) shows as one blank, and
 // the tooltip and the screen reader read the text as written. With a limit, only the
-// start of the text that its lines can show is laid out (see oneLineStart), so that a
+// start of the text that its lines can show is laid out (see AsWritten::lineStart), so that a
 // text of any length costs about what one it cuts anyway costs. What follows from the
 // text alone is worked out once per text; a new width lays it out again.
 

@@ -10,13 +10,10 @@
 #include <QScreen>
 
 #include "app/theme/as_written.hpp"
-#include "app/theme/one_line_start.hpp"
 
 namespace brindmoor {
 
 namespace {
-
-constexpr QChar ellipsis(0x2026);
 
 // `font` at `scale` of its size, in whole pixels rounded down so that the shrunk text
 // fits, and never below `minimumScale` of it.
@@ -25,13 +22,6 @@ QFont scaled(QFont font, double scale, double minimumScale) {
     const int pixels = std::max(1, static_cast<int>(std::floor(size * scale)));
     font.setPixelSize(std::max(pixels, static_cast<int>(std::ceil(size * minimumScale))));
     return font;
-}
-
-// `line` cut at the end with "…" to fit `width` in `metrics`' font; with "…" after it
-// in any case when `more` of the text follows it. Every character is taken as itself:
-// U+009C, which Qt would take as the end of a shorter variant of the text, too.
-QString elided(const QString& line, bool more, const QFontMetricsF& metrics, double width) {
-    return metrics.elidedText(more ? line + ellipsis : line, Qt::ElideRight, width, Qt::TextLongestVariant);
 }
 
 // The width of the widest screen; a label is never wider than the screen it shows on.
@@ -86,16 +76,16 @@ const FittedLabel::Shown& FittedLabel::shown() const {
     // The most the label can show is at its smallest font; a text that goes on past
     // that is shown at the smallest font, and cut.
     const QFont smallest = smallestFont();
-    const TextStart start = oneLineStart(text_, QFontMetricsF(smallest), room);
-    const QString line = AsWritten::oneLine(start.whole ? text_ : text_.first(start.length));
+    const AsWritten::Start start = AsWritten::lineStart(text_, smallest, room);
+    const QString line = AsWritten::oneLine(start.text);
     out.font = font();
-    if (!start.whole) {
+    if (start.cut) {
         out.font = smallest;
     } else {
         const double full = QFontMetricsF(out.font).horizontalAdvance(line);
         if (full > room && full > 0) out.font = scaled(out.font, std::max(minimumScale_, room / full), minimumScale_);
     }
-    out.text = elided(line, !start.whole, QFontMetricsF(out.font), room);
+    out.text = AsWritten::elided(line, out.font, room, start.cut);
     out.cut = out.text != text_;
     shown_ = std::move(out);
     return *shown_;
@@ -158,9 +148,9 @@ QSize FittedLabel::sizeHint() const {
     const int widest = widestScreen();
     if (!hint_ || hint_->first != widest) {
         const QFontMetricsF metrics(font());
-        const TextStart start = oneLineStart(text_, metrics, widest);
+        const AsWritten::Start start = AsWritten::lineStart(text_, font(), widest);
         const double width =
-            start.whole ? metrics.horizontalAdvance(AsWritten::oneLine(text_)) : static_cast<double>(widest);
+            start.cut ? static_cast<double>(widest) : metrics.horizontalAdvance(AsWritten::oneLine(start.text));
         hint_.emplace(widest, QSize(static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(metrics.height()))));
     }
     return hint_->second;

@@ -7,6 +7,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QString>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QToolTip>
 
@@ -203,6 +204,24 @@ inline QString tipAt(QWidget* widget, QPoint at) {
 inline std::string tipMisreadingAt(QWidget* widget, QPoint at, const QString& text) {
     if (tipAt(widget, at).isEmpty()) return "no tooltip";
     return misreading(QToolTip::text(), text);
+}
+
+// Whether `start` begins `text` letter by letter: each of its grapheme clusters (a
+// letter and the marks on it) is the start of the cluster of `text` in its place, as a
+// view shows a letter under more marks than its line can hold with its first marks.
+inline bool startsLetterByLetter(const QString& text, const QString& start) {
+    QTextBoundaryFinder ours(QTextBoundaryFinder::Grapheme, start);
+    QTextBoundaryFinder theirs(QTextBoundaryFinder::Grapheme, text);
+    qsizetype from = 0, theirsFrom = 0;
+    for (qsizetype end = ours.toNextBoundary(); end > 0; end = ours.toNextBoundary()) {
+        const qsizetype theirsEnd = theirs.toNextBoundary();
+        if (theirsEnd < 0) return false;
+        const QStringView cluster = QStringView(start).sliced(from, end - from);
+        if (!QStringView(text).sliced(theirsFrom, theirsEnd - theirsFrom).startsWith(cluster)) return false;
+        from = end;
+        theirsFrom = theirsEnd;
+    }
+    return true;
 }
 
 }  // namespace brindmoor::testing

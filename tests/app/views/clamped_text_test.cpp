@@ -342,7 +342,7 @@ TEST(FittedLabel, ShowsTheStartOfALongNameCutWithAnEllipsis) {
         const QString shown = label.shownText();
         EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.right(40).toStdString();
         EXPECT_GT(shown.size(), 1);
-        EXPECT_TRUE(c.name.startsWith(shown.chopped(1))) << shown.left(40).toStdString();
+        EXPECT_TRUE(startsLetterByLetter(c.name, shown.chopped(1))) << shown.left(40).toStdString();
         EXPECT_LE(QFontMetricsF(label.shownFont()).horizontalAdvance(shown), 300.0);
         EXPECT_EQ(label.shownFont().pixelSize(), c.minimumScale < 1 ? 9 : 11);
         EXPECT_TRUE(label.isCut());
@@ -377,7 +377,7 @@ TEST(ClampedText, ShowsTheStartOfALongTextCutWithAnEllipsis) {
         EXPECT_TRUE(lines.back().endsWith(QChar(0x2026))) << lines.back().right(40).toStdString();
         const QString start = lines.join("").chopped(1);
         EXPECT_FALSE(start.isEmpty());
-        EXPECT_TRUE(c.text.startsWith(start)) << start.left(40).toStdString();
+        EXPECT_TRUE(startsLetterByLetter(c.text, start)) << start.left(40).toStdString();
         EXPECT_TRUE(view.isCut());
         EXPECT_TRUE(view.accessibleDescription() == c.text);
     }
