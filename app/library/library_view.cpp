@@ -8,12 +8,14 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -96,8 +98,32 @@ private:
     int rows_ = 1;
 };
 
-// A window-modal alert over the window, gone once it has been answered.
-QMessageBox* confirmation(QWidget* window, QMessageBox::Icon icon, const std::string& title,
+// A question names a range on at most this many lines as wide as the widest box; a
+// longer name shows its start, cut with "…".
+constexpr double nameLines = 3;
+
+// The widest a message box gets on `screen`, as Qt sizes one: the width of the
+// screen's free area less 480 pixels, at most 1,000, or all of it where it is at most
+// 1,024 pixels wide.
+double widestBox(const QScreen* screen) {
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    const int width = screen ? screen->availableGeometry().width() : 1024;
+    return width <= 1024 ? width : std::min(width - 480, 1000);
+}
+
+// What a question shows of a range's name in `font`: whole where it fits `width` on one
+// line, otherwise its start cut with "…". Only that start is measured (see
+// AsWritten::lineStart), so a name of any length and any characters costs about what
+// a short one does.
+QString nameShown(const QString& name, const QFont& font, double width) {
+    const AsWritten::Start start = AsWritten::lineStart(name, font, width);
+    return AsWritten::elided(AsWritten::oneLine(start.text), font, width, start.cut);
+}
+
+// A window-modal alert over the window, gone once it has been answered. Its question
+// is `title` of the range's name, which shows on a few lines at most.
+QMessageBox* confirmation(QWidget* window, QMessageBox::Icon icon, const std::string& name,
+                          const std::function<std::string(std::optional<std::string_view>)>& title,
                           const std::string& message) {
     auto* box = new QMessageBox(window);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -108,19 +134,27 @@ QMessageBox* confirmation(QWidget* window, QMessageBox::Icon icon, const std::st
     // its text only; the label of the informative text, which it makes on the first
     // such text, is set here.
     box->setTextFormat(Qt::PlainText);
+    // Qt lays out every character of a label's text: a name of a million characters
+    // would take seconds and make a box far taller than the screen. The question
+    // holds only what a few lines show of it.
+    const QString written = q(title(std::nullopt));
+    const QString shownName = nameShown(q(name), box->font(), nameLines * widestBox(box->screen()));
+    const QString question = q(title(shownName.toStdString()));
     // A long name without a break wraps within the box instead of running past its edge:
     // it gets break points, which are characters of their own. So that nobody selects
     // and copies them with the name, neither text can be selected. A name's tabs and line
-    // breaks show as blanks, as in every sentence; a screen reader reads it as written.
-    const std::pair<const char*, QString> labels[] = {{"qt_msgbox_label", q(title)},
+    // breaks show as blanks, as in every sentence; a screen reader reads the texts as
+    // written, the whole name too (a description is only kept, never laid out).
+    const QString shown[] = {AsWritten::oneLine(question), AsWritten::oneLine(q(message))};
+    const std::pair<const char*, QString> labels[] = {{"qt_msgbox_label", written},
                                                       {"qt_msgbox_informativelabel", q(message)}};
-    box->setText(AsWritten::breakable(AsWritten::oneLine(labels[0].second)));
-    box->setInformativeText(AsWritten::breakable(AsWritten::oneLine(labels[1].second)));
-    for (const auto& [name, written] : labels)
-        if (auto* label = box->findChild<QLabel*>(QLatin1String(name))) {
+    box->setText(AsWritten::breakable(shown[0]));
+    box->setInformativeText(AsWritten::breakable(shown[1]));
+    for (size_t k = 0; k < std::size(labels); ++k)
+        if (auto* label = box->findChild<QLabel*>(QLatin1String(labels[k].first))) {
             label->setTextFormat(Qt::PlainText);
             label->setTextInteractionFlags(Qt::NoTextInteraction);
-            if (AsWritten::oneLine(written) != written) label->setAccessibleDescription(written);
+            if (shown[k] != labels[k].second) label->setAccessibleDescription(labels[k].second);
         }
     return box;
 }
@@ -188,8 +222,9 @@ std::string LibraryView::saveButtonText(const PlayerState& player) {
     return player.source ? "Save as\u2026" : "Save " + player.name + "'s range\u2026";
 }
 
-std::string LibraryView::replaceTitle(const std::string& playerName, const SavedRange& saved) {
-    return "Save " + playerName + "'s range as " + saved.name() + "?";
+std::string LibraryView::replaceTitle(const std::string& playerName, const SavedRange& saved,
+                                      std::optional<std::string_view> name) {
+    return "Save " + playerName + "'s range as " + std::string(name.value_or(saved.name())) + "?";
 }
 
 std::string LibraryView::replaceButton(const SavedRange& saved) {
@@ -203,8 +238,9 @@ std::string LibraryView::replaceMessage(const std::string& playerName, const Sav
            "see the starter range again.";
 }
 
-std::string LibraryView::deleteTitle(const SavedRange& saved) {
-    return saved.replacesStarter() ? "Back to the starter " + saved.name() + "?" : "Delete " + saved.name() + "?";
+std::string LibraryView::deleteTitle(const SavedRange& saved, std::optional<std::string_view> name) {
+    const std::string named(name.value_or(saved.name()));
+    return saved.replacesStarter() ? "Back to the starter " + named + "?" : "Delete " + named + "?";
 }
 
 std::string LibraryView::deleteButton(const SavedRange& saved) {
@@ -485,8 +521,10 @@ void LibraryView::saveOver(const SavedRange& saved) {
     if (replaceBox_) replaceBox_->close();
     replaceTarget_ = saved;
     const std::string playerName = model_.selectedPlayer().name;
-    auto* box = confirmation(window(), QMessageBox::Question, replaceTitle(playerName, saved),
-                             replaceMessage(playerName, saved));
+    auto* box = confirmation(
+        window(), QMessageBox::Question, saved.name(),
+        [&](std::optional<std::string_view> name) { return replaceTitle(playerName, saved, name); },
+        replaceMessage(playerName, saved));
     QPushButton* confirm = box->addButton(q(replaceButton(saved)), QMessageBox::AcceptRole);
     box->addButton(QMessageBox::Cancel);
     box->setDefaultButton(confirm);
@@ -510,7 +548,9 @@ void LibraryView::replace(const SavedRange& saved) {
 void LibraryView::askToDelete(const SavedRange& saved) {
     if (deleteBox_) deleteBox_->close();
     deleteTarget_ = saved;
-    auto* box = confirmation(window(), QMessageBox::Warning, deleteTitle(saved), deleteMessage(saved));
+    auto* box = confirmation(
+        window(), QMessageBox::Warning, saved.name(),
+        [&](std::optional<std::string_view> name) { return deleteTitle(saved, name); }, deleteMessage(saved));
     QPushButton* confirm = box->addButton(q(deleteButton(saved)), QMessageBox::DestructiveRole);
     box->addButton(QMessageBox::Cancel);
     box->setDefaultButton(QMessageBox::Cancel);

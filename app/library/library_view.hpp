@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QPointer>
@@ -78,11 +79,13 @@ public:
                                         const std::optional<std::string>& fileNote, const RangePack& pack);
     // "Save as…" for a player whose range came from the library, else "Save Player 1's range…".
     static std::string saveButtonText(const PlayerState& player);
-    // The texts of the replace and delete confirmations.
-    static std::string replaceTitle(const std::string& playerName, const SavedRange& saved);
+    // The texts of the replace and delete confirmations. A title names the range by
+    // `name` where given (what the box shows of a long name), else by its own name.
+    static std::string replaceTitle(const std::string& playerName, const SavedRange& saved,
+                                    std::optional<std::string_view> name = std::nullopt);
     static std::string replaceButton(const SavedRange& saved);
     static std::string replaceMessage(const std::string& playerName, const SavedRange& saved);
-    static std::string deleteTitle(const SavedRange& saved);
+    static std::string deleteTitle(const SavedRange& saved, std::optional<std::string_view> name = std::nullopt);
     static std::string deleteButton(const SavedRange& saved);
     static std::string deleteMessage(const SavedRange& saved);
 
