@@ -2,10 +2,6 @@
 
 namespace brindmoor::Unicode {
 
-namespace {
-
-// Reads one code point at text[i]; advances i. Returns false on a malformed sequence
-// (i then advances by one byte).
 bool next(std::string_view text, size_t& i, char32_t& out) {
     const auto b0 = static_cast<unsigned char>(text[i]);
     if (b0 < 0x80) { out = b0; ++i; return true; }
@@ -27,8 +23,6 @@ bool next(std::string_view text, size_t& i, char32_t& out) {
     out = cp;
     return true;
 }
-
-}  // namespace
 
 std::u32string decode(std::string_view text) {
     std::u32string out;

@@ -8,6 +8,9 @@
 
 namespace brindmoor::Unicode {
 
+// Reads the code point that starts at text[i] into `out` and moves i past it; false
+// for a byte that starts no valid sequence, which i then moves past alone.
+bool next(std::string_view text, size_t& i, char32_t& out);
 // Decodes UTF-8; a byte that starts no valid sequence becomes U+FFFD.
 std::u32string decode(std::string_view text);
 // Decodes UTF-8; false when the text is not valid UTF-8.

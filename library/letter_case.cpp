@@ -1,6 +1,7 @@
 #include "library/letter_case.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 
 #include "core/unicode.hpp"
@@ -264,6 +265,54 @@ std::string lower(std::string_view text) {
         return out;
     }
     return Unicode::encode(lower(Unicode::decode(text)));
+}
+
+namespace {
+
+// The lower case of a text from a code point of it on, one code point at a time.
+class LowerCodePoints {
+public:
+    LowerCodePoints(std::string_view text, size_t from) : text_(text), at_(from) {}
+
+    // The next code point, or none after the last.
+    std::optional<char32_t> next() {
+        while (used_ == mapped_.size()) {
+            if (at_ >= text_.size()) return std::nullopt;
+            char32_t c;
+            if (!Unicode::next(text_, at_, c)) c = U'\uFFFD';
+            mapped_.clear();
+            used_ = 0;
+            append(mapped_, c, lowerRuns, lowerExpansions);
+        }
+        return mapped_[used_++];
+    }
+
+private:
+    std::string_view text_;
+    size_t at_;
+    std::u32string mapped_;  // the lower case of the code point read last: at most three
+    size_t used_ = 0;
+};
+
+bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+}  // namespace
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+    const size_t common =
+        static_cast<size_t>(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
+    if (common == a.size() && common == b.size()) return true;
+    // A byte that is no continuation byte starts a code point wherever it stands, so
+    // before the last such byte ahead of the difference both texts read alike.
+    size_t from = common;
+    while (from > 0 && isContinuation(a[from - 1])) --from;
+    from = from > 0 ? from - 1 : 0;
+    LowerCodePoints x(a, from), y(b, from);
+    while (true) {
+        const std::optional<char32_t> c = x.next(), d = y.next();
+        if (c != d) return false;
+        if (!c) return true;
+    }
 }
 
 std::string upper(std::string_view text) {

@@ -13,4 +13,10 @@ std::u32string upper(std::u32string_view text);
 std::string lower(std::string_view text);
 std::string upper(std::string_view text);
 
+// Whether two texts have the same lower case, as lower(a) == lower(b) says. Only what
+// follows their first differing byte is mapped, code point by code point, and only up
+// to the first difference: texts that differ early, or not at all, cost little
+// whatever their length.
+bool equalIgnoringCase(std::string_view a, std::string_view b);
+
 }  // namespace brindmoor::LetterCase

@@ -180,8 +180,9 @@ std::optional<SplitLine> split(std::string_view line) {
 }
 
 bool isDirective(std::string_view name) {
-    const std::string lower = LetterCase::lower(name);
-    return std::find(directives.begin(), directives.end(), lower) != directives.end();
+    // The directives are lower case already.
+    return std::any_of(directives.begin(), directives.end(),
+                       [&](std::string_view directive) { return LetterCase::equalIgnoringCase(name, directive); });
 }
 
 RangePack parse(std::string_view pack, std::string_view text, RangeOrigin origin) {
@@ -227,7 +228,32 @@ RangePack parse(std::string_view pack, std::string_view text, RangeOrigin origin
     return out;
 }
 
+namespace {
+
+// Whether cleaning leaves a name as it is: valid UTF-8 without the characters cleaning
+// drops, and its words one space apart, none before the first or after the last. Such
+// a name is only read, never built again.
+bool isClean(std::string_view name) {
+    bool spaceMayFollow = false;
+    for (size_t i = 0; i < name.size();) {
+        char32_t c;
+        if (!Unicode::next(name, i, c)) return false;
+        if (c == U':' || c == U'[' || c == U']' || c == U'#') return false;
+        if (c == U' ') {
+            if (!spaceMayFollow) return false;
+            spaceMayFollow = false;
+        } else {
+            if (Unicode::isWhitespace(c)) return false;
+            spaceMayFollow = true;
+        }
+    }
+    return spaceMayFollow || name.empty();
+}
+
+}  // namespace
+
 std::string cleanName(std::string_view name) {
+    if (isClean(name)) return std::string(name);
     std::string out;
     std::u32string word;
     const auto flush = [&] {

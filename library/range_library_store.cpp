@@ -552,9 +552,8 @@ std::string RangeLibraryStore::targetPack(const std::string& pack) const {
 std::string RangeLibraryStore::lineName(const std::string& target, const std::string& name) const {
     std::string cleaned = RangeLibrary::cleanName(name);
     if (cleaned == name || !isUserPack(target)) return cleaned;
-    const std::string key = LetterCase::lower(name);
     for (const auto& r : pack(target)->ranges)
-        if (r.origin() == RangeOrigin::mine && LetterCase::lower(r.name()) == key) return r.name();
+        if (r.origin() == RangeOrigin::mine && LetterCase::equalIgnoringCase(r.name(), name)) return r.name();
     return cleaned;
 }
 

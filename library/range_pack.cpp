@@ -11,9 +11,8 @@ const SavedRange* RangePack::rangeAt(const Spot& spot) const {
 }
 
 const SavedRange* RangePack::rangeNamed(std::string_view name) const {
-    const std::string key = LetterCase::lower(name);
     for (const auto& range : ranges)
-        if (LetterCase::lower(range.name()) == key) return &range;
+        if (LetterCase::equalIgnoringCase(range.name(), name)) return &range;
     return nullptr;
 }
 

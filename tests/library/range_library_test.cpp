@@ -193,6 +193,12 @@ TEST(RangeLibraryCleanName, KeepsNamesSafeForAPackLine) {
         {":#[]", ""},
         {"Müller", "Müller"},
         {"BB (old)", "BB (old)"},
+        {" lead", "lead"},
+        {"trail ", "trail"},
+        {"in  between", "in between"},
+        {"a\u3000b", "a b"},
+        {std::string("bad\xff byte"), "bad\uFFFD byte"},
+        {"", ""},
     };
     for (const auto& [name, expected] : cases) EXPECT_EQ(RangeLibrary::cleanName(name), expected) << name;
 }
