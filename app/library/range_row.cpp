@@ -58,13 +58,10 @@ struct Kept {
 Kept shown(std::string_view text, size_t limit, const QFont& font) {
     const auto perCluster = static_cast<qsizetype>(longestCluster(font));
     const auto most = static_cast<qsizetype>(limit) * perCluster;
-    // A code point is at most four bytes.
-    const size_t bytes = cutAt(text, 4 * static_cast<size_t>(most));
-    const QString converted = QString::fromUtf8(text.data(), static_cast<qsizetype>(bytes));
-    const AsWritten::Start start = AsWritten::startOf(converted, most, static_cast<qsizetype>(limit), perCluster);
-    // What was not converted follows the last character kept, or goes on with its marks.
-    Kept kept{AsWritten::oneLine(start.text), start.cut || bytes < text.size()};
-    kept.asWritten = !kept.goesOn && kept.text == converted;
+    const AsWritten::Start start = AsWritten::startOf(text, most, static_cast<qsizetype>(limit), perCluster);
+    Kept kept{AsWritten::oneLine(start.text), start.cut};
+    // Not cut, the text is no longer than what was kept.
+    kept.asWritten = !kept.goesOn && kept.text == QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     return kept;
 }
 

@@ -543,6 +543,17 @@ Start startOf(QStringView text, qsizetype most, qsizetype clusters, qsizetype pe
     return out;
 }
 
+Start startOf(std::string_view text, qsizetype most, qsizetype clusters, qsizetype perCluster) {
+    // A code point is at most four bytes; the bytes converted end at a character's start.
+    size_t bytes = std::min(text.size(), 4 * static_cast<size_t>(std::max<qsizetype>(0, most)));
+    while (bytes < text.size() && bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80) --bytes;
+    const QString converted = QString::fromUtf8(text.data(), static_cast<qsizetype>(bytes));
+    Start out = startOf(converted, most, clusters, perCluster);
+    // What was not converted follows the last character kept, or goes on with its marks.
+    if (bytes < text.size()) out.cut = true;
+    return out;
+}
+
 Start lineStart(QStringView text, const QFont& font, double width) {
     const QFontMetricsF metrics(font);
     const auto clusters = static_cast<qsizetype>(std::ceil(std::max(0.0, width) / narrowestCharacter(metrics))) + 1;

@@ -13,6 +13,7 @@
 // tooltip is made of the text's own characters, broken into lines here.
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include <QFont>
@@ -95,6 +96,10 @@ struct Start {
 // kept, and marks that run on past a piece are only passed over: the time follows what
 // is kept and the marks left out of it, not the rest of the text.
 Start startOf(QStringView text, qsizetype most, qsizetype clusters, qsizetype perCluster);
+
+// The same for UTF-8 `text`: only the bytes that can hold what may be kept are
+// converted, and `cut` is set too when the text goes on after them.
+Start startOf(std::string_view text, qsizetype most, qsizetype clusters, qsizetype perCluster);
 
 // The start of `text` that one line `width` pixels wide can show in `font`: no more
 // clusters than the font's narrowest printable ASCII character fits into the width,
