@@ -94,7 +94,7 @@ bool SaveRangeChoices::nameTaken() const {
 }
 
 std::string SaveRangeChoices::finalName() const {
-    if (!isSpot_) return RangeLibrary::cleanName(name_);
+    if (!isSpot_) return cleaned(name_);
     const auto names = positions();
     const int n = static_cast<int>(names.size());
     const auto valid = [n](int i) { return i >= 0 && i < n; };
@@ -106,15 +106,24 @@ std::string SaveRangeChoices::finalName() const {
     return isSpot ? Spot{action_, hero, names[static_cast<size_t>(villain_)]}.name() : "";
 }
 
+const std::string& SaveRangeChoices::cleaned(const std::string& name) const {
+    for (const auto& [given, clean] : cleaned_)
+        if (given == name) return clean;
+    auto& slot = cleaned_[cleanedNext_];
+    cleanedNext_ = (cleanedNext_ + 1) % cleaned_.size();
+    slot = {name, RangeLibrary::cleanName(name)};
+    return slot.second;
+}
+
 std::string SaveRangeChoices::saveName() const {
     std::string name = finalName();
     const auto& source = model_.selectedPlayer().source;
     if (name.empty() || makesNewPack() || !source || source->pack() != pack_) return name;
     // Only a name that cleaning would change is handed on as read; a name given in the
     // sheet that cleans to another one is a new range.
-    const std::string asRead = source->name();
-    const std::string cleaned = RangeLibrary::cleanName(asRead);
-    if (cleaned == asRead || LetterCase::lower(cleaned) != LetterCase::lower(name)) return name;
+    const std::string& asRead = source->name();
+    const std::string& cleanedAsRead = cleaned(asRead);
+    if (cleanedAsRead == asRead || !LetterCase::equalIgnoringCase(cleanedAsRead, name)) return name;
     const RangePack* pack = store().pack(pack_);
     const SavedRange* found = pack ? pack->rangeNamed(asRead) : nullptr;
     return found && found->origin() == RangeOrigin::mine ? found->name() : name;

@@ -8,9 +8,11 @@
 // Needs only the main window model and its library store, so tests drive it without
 // widgets.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/library/save_request.hpp"
@@ -109,6 +111,11 @@ public:
 
 private:
     RangeLibraryStore& store() const;
+    // RangeLibrary::cleanName(name), valid until the next call. The names cleaned last
+    // (the name given and the source's) are kept: the form asks for saveName() many
+    // times for each change, and cleaning reads the whole name, which a pack file may
+    // make a million characters long.
+    const std::string& cleaned(const std::string& name) const;
 
     AppModel& model_;
     SaveRequest request_;
@@ -120,6 +127,8 @@ private:
     int villain_ = 0;
     std::string name_;
     std::string tags_;
+    mutable std::array<std::pair<std::string, std::string>, 2> cleaned_;  // name, and the name cleaned
+    mutable size_t cleanedNext_ = 0;
 };
 
 }  // namespace brindmoor

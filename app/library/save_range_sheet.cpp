@@ -10,6 +10,7 @@
 
 #include "app/library/range_thumb.hpp"
 #include "app/model/app_model.hpp"
+#include "app/theme/as_written.hpp"
 #include "app/theme/sheet.hpp"
 #include "app/theme/theme.hpp"
 #include "app/views/clamped_text.hpp"
@@ -62,6 +63,17 @@ ClampedText* note(const QFont& font, const QColor& color, int lines, QWidget* pa
     text->setFixedWidth(innerWidth);
     text->setFullTextTip(true);
     return text;
+}
+
+// What a name or tags field shows of a value: the value itself where the field can
+// hold it, as the user could have typed it; a longer one (from a pack file) shows the
+// start that a line of the sheet shows, cut with "…". Only that start is read, since
+// Qt lays out every character a field holds.
+QString fieldText(const std::string& value, const QLineEdit& field) {
+    const qsizetype most = field.maxLength();
+    const AsWritten::Start start = AsWritten::startOf(value, most, most, most);
+    if (!start.cut) return start.text;
+    return AsWritten::elided(start.text, field.font(), innerWidth, true);
 }
 
 }  // namespace
@@ -178,11 +190,13 @@ SaveRangeSheet::SaveRangeSheet(AppModel& model, SaveRequest request, QWidget* pa
         refresh();
     });
     connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        choices_.setName(text.toStdString());
+        nameGiven_ = text.toStdString();
+        choices_.setName(nameGiven_);
         refresh();
     });
     connect(tags_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        choices_.setTags(text.toStdString());
+        tagsGiven_ = text.toStdString();
+        choices_.setTags(tagsGiven_);
         refresh();
     });
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
@@ -204,6 +218,12 @@ bool SaveRangeSheet::rowShown(QWidget* field) const {
     QFormLayout::ItemRole role;
     form_->getWidgetPosition(field, &row, &role);
     return row >= 0 && form_->isRowVisible(row);
+}
+
+void SaveRangeSheet::fill(QLineEdit* field, std::string& given, const std::string& value) {
+    if (value == given) return;
+    given = value;
+    field->setText(fieldText(value, *field));
 }
 
 void SaveRangeSheet::refresh() {
@@ -235,8 +255,8 @@ void SaveRangeSheet::refresh() {
     form_->setRowVisible(hero_, choices_.isSpot());
     form_->setRowVisible(villain_, choices_.isSpot() && choices_.action() != SpotAction::open);
     form_->setRowVisible(name_, !choices_.isSpot());
-    if (name_->text() != q(choices_.name())) name_->setText(q(choices_.name()));
-    if (tags_->text() != q(choices_.tags())) tags_->setText(q(choices_.tags()));
+    fill(name_, nameGiven_, choices_.name());
+    fill(tags_, tagsGiven_, choices_.tags());
 
     location_->setText(q(choices_.location()));
     const auto link = choices_.linkNote();

@@ -8,7 +8,12 @@
 // opened with open(); it closes after a save, also one that failed (the Library tab
 // then shows the store's error). It keeps its width whatever names it shows: a long line wraps
 // and is cut, with the whole text in its tooltip, and a long choice is cut with "…" in
-// its box, with the whole choice in the box's tooltip.
+// its box, with the whole choice in the box's tooltip. A name or tags longer than a
+// field can hold (a pack file's line may hold a million characters) show in their
+// field as the start a line of the sheet shows, cut with "…"; until the field is
+// edited, a save keeps them whole.
+
+#include <string>
 
 #include <QDialog>
 
@@ -56,6 +61,9 @@ public:
 
 private:
     void refresh();
+    // Gives `field` the choices' `value` unless it holds it already: `given` is the
+    // value it was given or the user typed last.
+    static void fill(QLineEdit* field, std::string& given, const std::string& value);
 
     AppModel& model_;
     SaveRangeChoices choices_;
@@ -70,6 +78,8 @@ private:
     ChoiceBox* villain_;
     QLineEdit* name_;
     QLineEdit* tags_;
+    std::string nameGiven_;
+    std::string tagsGiven_;
     ClampedText* location_;
     ClampedText* link_;
     ClampedText* taken_;

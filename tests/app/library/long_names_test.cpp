@@ -1,17 +1,24 @@
-// Names of a million characters, as one line of a pack may hold them (plain words,
-// letters each under 200 combining marks, zero-width characters), where the Library
-// asks about them: the confirmations of a replace and a delete show the start of the
-// name cut with "…", each letter with its first marks, in a box that fits the screen,
-// and a screen reader reads the question with the whole name.
+// Names and tags of a million characters, as one line of a pack may hold them (plain
+// words, letters each under 200 combining marks, zero-width characters), where the
+// Library asks about them or offers them again: the confirmations of a replace and a
+// delete show the start of the name cut with "…", each letter with its first marks,
+// in a box that fits the screen, and a screen reader reads the question with the whole
+// name; the save sheet's name and tags fields show their start cut with "…", while a
+// save that leaves them as they are keeps them whole.
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QTextBoundaryFinder>
 
+#include "app/library/save_range_sheet.hpp"
 #include "app/shown_text.hpp"
+#include "app/views/clamped_text.hpp"
 #include "app/views/segmented_picker.hpp"
+#include "core/range_text.hpp"
 #include "library_fixture.hpp"
 
 using namespace brindmoor;
@@ -93,5 +100,63 @@ TEST_F(LibraryViewTest, AConfirmationShowsTheStartOfALongNameInABoxThatFitsTheSc
             buttonOf(box, "Cancel")->click();
             settle();
         }
+    }
+}
+
+TEST_F(LibraryViewTest, TheSaveSheetShowsTheStartOfALongNameAndTagsAndSavesThemWhole) {
+    for (size_t k = 0; k < longNames().size(); ++k) {
+        const QString& name = longNames()[k].name;
+        writePack("Long " + std::to_string(k), (name + " [" + name + "]: AA\n").toStdString());
+    }
+    open();
+    show();
+    for (size_t k = 0; k < longNames().size(); ++k) {
+        const LongName& n = longNames()[k];
+        SCOPED_TRACE(n.shape);
+        const std::string packName = "Long " + std::to_string(k);
+        store().setPackName(packName);
+        click(view->pagePicker()->segment(4));  // Other
+        settle();
+        ASSERT_EQ(list()->count(), 1);
+        clickRow(0);  // loaded into Player 1, which then saves it as…
+        ASSERT_TRUE(model->selectedPlayer().source);
+        click(view->saveButton());
+        settle();
+        SaveRangeSheet* sheet = view->saveSheet();
+        ASSERT_NE(sheet, nullptr);
+
+        // Each field shows the start of its value, letter by letter, cut with "…".
+        for (const QLineEdit* field : {sheet->nameField(), sheet->tagsField()}) {
+            const QString shown = field->text();
+            EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.right(40).toStdString();
+            EXPECT_TRUE(startsLetterByLetter(n.name, shown.chopped(1))) << shown.left(40).toStdString();
+            EXPECT_GE(clusterCount(shown), 10) << shown.toStdString();
+        }
+        // The sheet says it replaces the range of that name, and does.
+        EXPECT_TRUE(sheet->existingLabel()->text() == "This replaces your saved range " + n.name + ".");
+        ASSERT_TRUE(sheet->saveButton()->isEnabled());
+        click(sheet->saveButton());
+        settle();
+        const RangePack* saved = pack(packName);
+        ASSERT_NE(saved, nullptr);
+        ASSERT_EQ(saved->ranges.size(), 1u);
+        EXPECT_TRUE(QString::fromStdString(saved->ranges[0].name()) == n.name);
+        ASSERT_EQ(saved->ranges[0].tags().size(), 1u);
+        EXPECT_TRUE(QString::fromStdString(saved->ranges[0].tags()[0]) == n.name);
+        EXPECT_EQ(RangeText::format(saved->ranges[0].range()), "AA");
+
+        // Once typed over, a field holds what was typed.
+        click(view->saveButton());
+        settle();
+        sheet = view->saveSheet();
+        ASSERT_NE(sheet, nullptr);
+        sheet->nameField()->selectAll();
+        QTest::keyClicks(sheet->nameField(), "Short");
+        settle();
+        EXPECT_EQ(sheet->choices().name(), "Short");
+        EXPECT_EQ(sheet->nameField()->text(), "Short");
+        EXPECT_EQ(sheet->locationLabel()->text().toStdString(), "Saved as: Short  \u00B7  in " + packName + ".txt");
+        sheet->reject();
+        settle();
     }
 }
