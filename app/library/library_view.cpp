@@ -115,7 +115,7 @@ double widestBox(const QScreen* screen) {
 // line, otherwise its start cut with "…". Only that start is measured (see
 // AsWritten::lineStart), so a name of any length and any characters costs about what
 // a short one does.
-QString nameShown(const QString& name, const QFont& font, double width) {
+QString nameShown(std::string_view name, const QFont& font, double width) {
     const AsWritten::Start start = AsWritten::lineStart(name, font, width);
     return AsWritten::elided(AsWritten::oneLine(start.text), font, width, start.cut);
 }
@@ -138,7 +138,7 @@ QMessageBox* confirmation(QWidget* window, QMessageBox::Icon icon, const std::st
     // would take seconds and make a box far taller than the screen. The question
     // holds only what a few lines show of it.
     const QString written = q(title(std::nullopt));
-    const QString shownName = nameShown(q(name), box->font(), nameLines * widestBox(box->screen()));
+    const QString shownName = nameShown(name, box->font(), nameLines * widestBox(box->screen()));
     const QString question = q(title(shownName.toStdString()));
     // A long name without a break wraps within the box instead of running past its edge:
     // it gets break points, which are characters of their own. So that nobody selects

@@ -554,10 +554,26 @@ Start startOf(std::string_view text, qsizetype most, qsizetype clusters, qsizety
     return out;
 }
 
-Start lineStart(QStringView text, const QFont& font, double width) {
+namespace {
+
+// What a line `width` pixels wide in `font` can show (see lineStart): how many
+// clusters, and how many code points of each.
+std::pair<qsizetype, qsizetype> lineBounds(const QFont& font, double width) {
     const QFontMetricsF metrics(font);
     const auto clusters = static_cast<qsizetype>(std::ceil(std::max(0.0, width) / narrowestCharacter(metrics))) + 1;
     const auto perCluster = static_cast<qsizetype>(std::ceil(metrics.lineSpacing()));
+    return {clusters, perCluster};
+}
+
+}  // namespace
+
+Start lineStart(QStringView text, const QFont& font, double width) {
+    const auto [clusters, perCluster] = lineBounds(font, width);
+    return startOf(text, clusters * perCluster, clusters, perCluster);
+}
+
+Start lineStart(std::string_view text, const QFont& font, double width) {
+    const auto [clusters, perCluster] = lineBounds(font, width);
     return startOf(text, clusters * perCluster, clusters, perCluster);
 }
 

@@ -105,6 +105,8 @@ Start startOf(std::string_view text, qsizetype most, qsizetype clusters, qsizety
 // clusters than the font's narrowest printable ASCII character fits into the width,
 // and one more, each with no more code points than the line is high in pixels.
 Start lineStart(QStringView text, const QFont& font, double width);
+// The same for UTF-8 `text`, converting only the bytes that can hold that start.
+Start lineStart(std::string_view text, const QFont& font, double width);
 
 // `text` as a line `width` pixels wide shows it in `font`: whole where it fits,
 // otherwise its start cut with "…", and so too when `goesOn` says that the text goes
