@@ -264,7 +264,29 @@ std::string lower(std::string_view text) {
             if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
         return out;
     }
-    return Unicode::encode(lower(Unicode::decode(text)));
+    // Code point by code point: one the mapping leaves as it is keeps its own bytes.
+    std::string out;
+    out.reserve(text.size());
+    std::u32string mapped;  // at most three code points
+    for (size_t i = 0; i < text.size();) {
+        const char b = text[i];
+        if (static_cast<unsigned char>(b) < 0x80) {
+            out += b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b;
+            ++i;
+            continue;
+        }
+        const size_t at = i;
+        char32_t c;
+        if (!Unicode::next(text, i, c)) c = U'\uFFFD';
+        mapped.clear();
+        append(mapped, c, lowerRuns, lowerExpansions);
+        if (mapped.size() == 1 && mapped[0] == c && c != U'\uFFFD') {
+            out.append(text, at, i - at);
+            continue;
+        }
+        for (const char32_t m : mapped) out += Unicode::encode(m);
+    }
+    return out;
 }
 
 namespace {

@@ -342,15 +342,22 @@ std::string remove(std::string_view text, std::string_view name) {
     return std::string(mark) + join(kept);
 }
 
-bool matches(const SavedRange& range, std::string_view query) {
-    const auto withoutHyphens = [](std::string s) {
-        s.erase(std::remove(s.begin(), s.end(), '-'), s.end());
-        return s;
-    };
+namespace {
+
+std::string withoutHyphens(std::string s) {
+    s.erase(std::remove(s.begin(), s.end(), '-'), s.end());
+    return s;
+}
+
+}  // namespace
+
+std::string searchText(const SavedRange& range) {
     std::string searched = range.pack() + " " + range.name();
     for (const auto& tag : range.tags()) searched += " " + tag;
-    searched = withoutHyphens(LetterCase::lower(searched));
+    return withoutHyphens(LetterCase::lower(searched));
+}
 
+std::vector<std::string> searchWords(std::string_view query) {
     std::vector<std::string> words;
     std::u32string word;
     const auto flush = [&] {
@@ -362,9 +369,17 @@ bool matches(const SavedRange& range, std::string_view query) {
         else word.push_back(c);
     }
     flush();
-    if (words.empty()) return false;
-    return std::all_of(words.begin(), words.end(),
-                       [&](const std::string& w) { return searched.find(w) != std::string::npos; });
+    return words;
+}
+
+bool matches(std::string_view searchText, const std::vector<std::string>& words) {
+    return !words.empty() && std::all_of(words.begin(), words.end(), [&](const std::string& w) {
+        return searchText.find(w) != std::string_view::npos;
+    });
+}
+
+bool matches(const SavedRange& range, std::string_view query) {
+    return matches(searchText(range), searchWords(query));
 }
 
 std::string cleanPackName(std::string_view name) {

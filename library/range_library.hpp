@@ -87,6 +87,13 @@ std::string remove(std::string_view text, std::string_view name);
 // The search of the library: every word of the query occurs in the pack name, name
 // and tags, ignoring case and "-". A query without words matches nothing.
 bool matches(const SavedRange& range, std::string_view query);
+// The same in two steps, so that a search through many ranges reads each range's
+// names once, not once a query: what the search looks through in a range (its pack
+// name, name and tags, lower case, without "-"), the words it looks for (the query's,
+// lower case, without "-"), and whether a range's search text holds them all.
+std::string searchText(const SavedRange& range);
+std::vector<std::string> searchWords(std::string_view query);
+bool matches(std::string_view searchText, const std::vector<std::string>& words);
 
 // A pack name made safe for a file name: ASCII letters, digits, "-", "_", " " and
 // ".", without spaces and full stops at either end.

@@ -172,10 +172,11 @@ bool LibraryView::searching(const std::string& query) {
     return !RangeLibrary::isBlank(query);
 }
 
-std::vector<size_t> LibraryView::searchResults(const std::vector<SavedRange>& ranges, const std::string& query) {
+std::vector<size_t> LibraryView::searchResults(const std::vector<std::string>& searchTexts, const std::string& query) {
+    const std::vector<std::string> words = RangeLibrary::searchWords(query);
     std::vector<size_t> found;
-    for (size_t i = 0; i < ranges.size(); ++i)
-        if (RangeLibrary::matches(ranges[i], query)) found.push_back(i);
+    for (size_t i = 0; i < searchTexts.size(); ++i)
+        if (RangeLibrary::matches(searchTexts[i], words)) found.push_back(i);
     return found;
 }
 
@@ -429,10 +430,16 @@ void LibraryView::refresh() {
     listPage_->setVisible(!showSpots);
     column_->setStretch(column_->indexOf(listPage_) + 1, showSpots ? 1 : 0);
 
-    // Made with the packs, so that no key of a search pays for it.
-    if (!searched_) searched_ = std::make_shared<const std::vector<SavedRange>>(store_.distinctRanges());
+    // Made with the packs, so that no key of a search pays for them: the ranges and
+    // what the search looks through in each.
+    if (!searched_) {
+        searched_ = std::make_shared<const std::vector<SavedRange>>(store_.distinctRanges());
+        searchTexts_.clear();
+        searchTexts_.reserve(searched_->size());
+        for (const SavedRange& range : *searched_) searchTexts_.push_back(RangeLibrary::searchText(range));
+    }
     if (isSearching) {
-        auto found = searchResults(*searched_, store_.query());
+        auto found = searchResults(searchTexts_, store_.query());
         listHeader_->setText(q(resultsHeader(found.size(), searched_->size())));
         setRows(searched_, std::move(found), true);
     } else if (store_.showOthers()) {

@@ -56,8 +56,9 @@ public:
     // ---- what the view shows, as pure functions of the model and the store
     // A query holds something other than spaces and tabs.
     static bool searching(const std::string& query);
-    // The places of the ranges the query finds among the given ones, in their order.
-    static std::vector<size_t> searchResults(const std::vector<SavedRange>& ranges, const std::string& query);
+    // The places of the ranges the query finds among those of the given search texts
+    // (RangeLibrary::searchText), in their order.
+    static std::vector<size_t> searchResults(const std::vector<std::string>& searchTexts, const std::string& query);
     // "3 of 94 ranges", or "No range matches. Try fewer words."
     static std::string resultsHeader(size_t found, size_t total);
     // "Ranges of 8max-100bb that are not spots · 3", or "No other ranges in Mine. ..."
@@ -134,6 +135,7 @@ private:
     // What the search goes through, copied from the store once after each change of its
     // packs, not at every key.
     std::shared_ptr<const std::vector<SavedRange>> searched_;
+    std::vector<std::string> searchTexts_;  // of the ranges searched, made with them
 
     QVBoxLayout* column_;
     QLineEdit* search_;

@@ -30,6 +30,8 @@ TEST(LetterCase, MapsEveryScriptWithoutTheLocale) {
         EXPECT_EQ(LetterCase::upper(c.text), c.upper) << c.text;
     }
     EXPECT_EQ(LetterCase::lower(std::string("A\xff")), "a\uFFFD");
+    // Bad bytes anywhere, a U+FFFD of the text's own, and a sequence cut at the end.
+    EXPECT_EQ(LetterCase::lower(std::string("\xC3\x84\xff" "B\xEF\xBF\xBD\xC3")), "ä\uFFFDb\uFFFD\uFFFD");
 }
 
 // Two texts compare equal ignoring case exactly when their lower cases are equal,

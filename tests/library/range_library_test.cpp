@@ -400,8 +400,15 @@ TEST(RangeLibraryMatches, EveryWordOfTheQueryOccurs) {
         {&threeBet, "sb3bet", false},   {&threeBet, "mine sb", true},   {&accented, "MÜLL", true},
         {&call, "", false},             {&call, " - -\t", false},      {&call, "bb  \u3000 btn", true},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(RangeLibrary::matches(*c.range, c.query), c.expected) << c.range->name() << " / " << c.query;
+        // In two steps, as a search through many ranges goes.
+        EXPECT_EQ(RangeLibrary::matches(RangeLibrary::searchText(*c.range), RangeLibrary::searchWords(c.query)),
+                  c.expected)
+            << c.range->name() << " / " << c.query;
+    }
+    EXPECT_EQ(RangeLibrary::searchText(threeBet), "mine sb 3bet vs co read");
+    EXPECT_EQ(RangeLibrary::searchWords("  SB\t3-BET  Müller "), (std::vector<std::string>{"sb", "3bet", "müller"}));
 }
 
 TEST(RangeLibraryCleanPackName, KeepsFileNameSafeCharacters) {

@@ -4,7 +4,8 @@
 // delete show the start of the name cut with "…", each letter with its first marks,
 // in a box that fits the screen, and a screen reader reads the question with the whole
 // name; the save sheet's name and tags fields show their start cut with "…", while a
-// save that leaves them as they are keeps them whole.
+// save that leaves them as they are keeps them whole; the search finds a word at the
+// very end of such a name or tag, and its rows show their start cut with "…".
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QScreen>
 #include <QTextBoundaryFinder>
 
+#include "app/library/range_row.hpp"
 #include "app/library/save_range_sheet.hpp"
 #include "app/shown_text.hpp"
 #include "app/views/clamped_text.hpp"
@@ -159,4 +161,42 @@ TEST_F(LibraryViewTest, TheSaveSheetShowsTheStartOfALongNameAndTagsAndSavesThemW
         sheet->reject();
         settle();
     }
+}
+
+TEST_F(LibraryViewTest, TheSearchFindsAWordAtTheEndOfALongNameOrTag) {
+    for (size_t k = 0; k < longNames().size(); ++k) {
+        const QString& name = longNames()[k].name;
+        writePack("Long " + std::to_string(k),
+                  (name + " Far-End-" + QString::number(k) + ": AA\nShort [" + name + " Tag-End-" + QString::number(k) +
+                   "]: KK\n")
+                      .toStdString());
+    }
+    open();
+    show();
+    for (size_t k = 0; k < longNames().size(); ++k) {
+        const LongName& n = longNames()[k];
+        SCOPED_TRACE(n.shape);
+        const QString number = QString::number(k);
+        for (const QString& query : {"far END" + number, "tagend" + number}) {
+            SCOPED_TRACE(query.toStdString());
+            type(query);
+            ASSERT_TRUE(view->listPage()->isVisible());
+            ASSERT_EQ(list()->count(), 1);
+            EXPECT_TRUE(view->listHeader()->text().startsWith("1 of ")) << view->listHeader()->text().toStdString();
+            const bool inName = query.startsWith("far");
+            EXPECT_EQ(list()->saved(0).pack(), "Long " + std::to_string(k));
+            if (!inName) {
+                EXPECT_EQ(list()->saved(0).name(), "Short");
+            }
+            // The row shows the start of the long name, or of its subtitle, cut with "…".
+            QRect rect = list()->rowRect(0);
+            rect.setHeight(RangeRow::height);
+            const RangeRow::Lines lines = RangeRow::lines(rect, RangeRow::texts(list()->saved(0), true));
+            const QString row = inName ? lines.name : lines.subtitle;
+            const QString start = inName ? n.name : "Long " + number + " \u00B7 " + n.name;
+            EXPECT_TRUE(row.endsWith(QChar(0x2026))) << row.right(40).toStdString();
+            EXPECT_TRUE(startsLetterByLetter(start, row.chopped(1))) << row.left(40).toStdString();
+        }
+    }
+    type("");
 }
