@@ -94,7 +94,7 @@ bool SaveRangeChoices::nameTaken() const {
 }
 
 std::string SaveRangeChoices::finalName() const {
-    if (!isSpot_) return cleaned(name_);
+    if (!isSpot_) return given_.of(name_);
     const auto names = positions();
     const int n = static_cast<int>(names.size());
     const auto valid = [n](int i) { return i >= 0 && i < n; };
@@ -106,36 +106,43 @@ std::string SaveRangeChoices::finalName() const {
     return isSpot ? Spot{action_, hero, names[static_cast<size_t>(villain_)]}.name() : "";
 }
 
-const std::string& SaveRangeChoices::cleaned(const std::string& name) const {
-    for (const auto& [given, clean] : cleaned_)
-        if (given == name) return clean;
-    auto& slot = cleaned_[cleanedNext_];
-    cleanedNext_ = (cleanedNext_ + 1) % cleaned_.size();
-    slot = {name, RangeLibrary::cleanName(name)};
-    return slot.second;
+const std::string& SaveRangeChoices::Cleaned::of(const std::string& given) {
+    if (!made || given != name) {
+        name = given;
+        clean = RangeLibrary::cleanName(given);
+        // A clean name, as most are, is kept once.
+        same = clean == name;
+        if (same) std::string().swap(clean);
+        made = true;
+    }
+    return same ? name : clean;
 }
 
 std::string SaveRangeChoices::saveName() const {
-    std::string name = finalName();
+    // A free range's name is read where it is kept, and copied only to be handed on.
+    const std::string spotName = isSpot_ ? finalName() : std::string();
+    const std::string& name = isSpot_ ? spotName : given_.of(name_);
     const auto& source = model_.selectedPlayer().source;
     if (name.empty() || makesNewPack() || !source || source->pack() != pack_) return name;
     // Only a name that cleaning would change is handed on as read; a name given in the
     // sheet that cleans to another one is a new range.
     const std::string& asRead = source->name();
-    const std::string& cleanedAsRead = cleaned(asRead);
+    const std::string& cleanedAsRead = asRead == name_ ? given_.of(name_) : asRead_.of(asRead);
     if (cleanedAsRead == asRead || !LetterCase::equalIgnoringCase(cleanedAsRead, name)) return name;
     const RangePack* pack = store().pack(pack_);
     const SavedRange* found = pack ? pack->rangeNamed(asRead) : nullptr;
     return found && found->origin() == RangeOrigin::mine ? found->name() : name;
 }
 
-std::optional<SavedRange> SaveRangeChoices::existing() const {
-    const std::string name = saveName();
+const SavedRange* SaveRangeChoices::existingRange(const std::string& name) const {
     const RangePack* pack = nullptr;
     if (const auto starter = linkStarter()) pack = StarterPacks::pack(*starter);
     else if (!makesNewPack()) pack = store().pack(targetPack());
-    if (!pack) return std::nullopt;
-    const SavedRange* found = pack->rangeNamed(name);
+    return pack ? pack->rangeNamed(name) : nullptr;
+}
+
+std::optional<SavedRange> SaveRangeChoices::existing() const {
+    const SavedRange* found = existingRange(saveName());
     return found ? std::optional<SavedRange>(*found) : std::nullopt;
 }
 
@@ -147,7 +154,8 @@ bool SaveRangeChoices::hasWeight() const {
 std::optional<std::string> SaveRangeChoices::refusal() const { return store().saveRefusal(saveName(), targetPack()); }
 
 bool SaveRangeChoices::canSave() const {
-    return !targetPack().empty() && !nameTaken() && !finalName().empty() && hasWeight() && !refusal();
+    const bool named = isSpot_ ? !finalName().empty() : !given_.of(name_).empty();
+    return !targetPack().empty() && !nameTaken() && named && hasWeight() && !refusal();
 }
 
 std::vector<std::string> SaveRangeChoices::tagList() const { return RangeLibrary::splitTags(tags_); }
@@ -193,10 +201,13 @@ void SaveRangeChoices::prefill() {
 
     if (freeName) {
         isSpot_ = false;
-        name_ = *freeName;
+        name_ = std::move(*freeName);
     }
     tags_.clear();
-    for (size_t i = 0; i < tagList.size(); ++i) tags_ += (i > 0 ? ", " : "") + tagList[i];
+    for (size_t i = 0; i < tagList.size(); ++i) {
+        if (i > 0) tags_ += ", ";
+        tags_ += tagList[i];
+    }
     action_ = spot ? spot->action : store().action();
     if (spot) {
         const auto names = positions();
@@ -264,17 +275,17 @@ std::optional<std::string> SaveRangeChoices::refusalNote() const {
 }
 
 std::optional<std::pair<std::string, bool>> SaveRangeChoices::existingNote() const {
-    const auto saved = existing();
+    const std::string name = saveName();
+    const SavedRange* saved = existingRange(name);
     if (!saved) return std::nullopt;
-    if (saved->origin() == RangeOrigin::mine)
-        return std::pair{"This replaces your saved range " + saveName() + ".", true};
-    return std::pair{"Your version takes the place of the starter range " + saveName() +
+    if (saved->origin() == RangeOrigin::mine) return std::pair{"This replaces your saved range " + name + ".", true};
+    return std::pair{"Your version takes the place of the starter range " + name +
                          ". Right-click it, then Back to starter, to undo.",
                      false};
 }
 
 std::string SaveRangeChoices::saveButtonText() const {
-    const auto saved = existing();
+    const SavedRange* saved = existingRange(saveName());
     return saved && saved->origin() == RangeOrigin::mine ? "Replace" : "Save";
 }
 

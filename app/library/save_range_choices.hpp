@@ -8,11 +8,9 @@
 // Needs only the main window model and its library store, so tests drive it without
 // widgets.
 
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "app/library/save_request.hpp"
@@ -111,11 +109,19 @@ public:
 
 private:
     RangeLibraryStore& store() const;
-    // RangeLibrary::cleanName(name), valid until the next call. The names cleaned last
-    // (the name given and the source's) are kept: the form asks for saveName() many
-    // times for each change, and cleaning reads the whole name, which a pack file may
-    // make a million characters long.
-    const std::string& cleaned(const std::string& name) const;
+    // The saved range of that name a save would replace or take the place of, if any.
+    const SavedRange* existingRange(const std::string& name) const;
+
+    // A name and what RangeLibrary::cleanName makes of it, made again only for another
+    // name: the form asks for saveName() many times for each change, and cleaning reads
+    // the whole name, which a pack file may make a million characters long.
+    struct Cleaned {
+        std::string name;
+        std::string clean;  // empty where cleaning leaves the name as it is
+        bool same = false;  // cleaning leaves the name as it is
+        bool made = false;
+        const std::string& of(const std::string& given);
+    };
 
     AppModel& model_;
     SaveRequest request_;
@@ -127,8 +133,8 @@ private:
     int villain_ = 0;
     std::string name_;
     std::string tags_;
-    mutable std::array<std::pair<std::string, std::string>, 2> cleaned_;  // name, and the name cleaned
-    mutable size_t cleanedNext_ = 0;
+    mutable Cleaned given_;   // the name given
+    mutable Cleaned asRead_;  // the source's name as read
 };
 
 }  // namespace brindmoor
