@@ -12,6 +12,7 @@
 
 #include "app/theme/theme.hpp"
 #include "app/views/fitted_label.hpp"
+#include "bench/long_names.hpp"
 #include "bench/paired_timing.hpp"
 #include "bench/views_main.hpp"
 
@@ -19,14 +20,9 @@ using namespace brindmoor;
 
 namespace {
 
-enum Shape { plain, marked };
-
-// A name of the shape, `length` characters long.
-QString nameOf(Shape shape, qsizetype length) {
-    const QString unit = shape == plain ? QStringLiteral("Squeeze wide vs the button, deep stacks. ")
-                                        : "a" + QString(QChar(0x0301)).repeated(200);
-    return unit.repeated(length / unit.size() + 1).first(length);
-}
+using bench::nameOf;
+using bench::NameShape;
+using enum NameShape;
 
 using Clock = std::chrono::steady_clock;
 
@@ -59,7 +55,7 @@ private:
 };
 
 void BM_FittedLabel(benchmark::State& state) {
-    const auto shape = static_cast<Shape>(state.range(0));
+    const auto shape = static_cast<NameShape>(state.range(0));
     const QString name = nameOf(shape, state.range(1));
     const QString shortName = nameOf(shape, 1'000);
     Label label;
