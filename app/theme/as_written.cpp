@@ -61,13 +61,33 @@ void betweenCharacters(QTextBoundaryFinder& characters, qsizetype from, qsizetyp
         out.push_back(at);
 }
 
+// Whether a character joins the grapheme cluster before it whatever stands before: a
+// mark, a zero-width joiner, an emoji modifier. Marks passed over are only tested so.
+bool extendsCluster(char32_t c) {
+    switch (QChar::category(c)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing: return true;
+    default: return c == 0x200D || (c >= 0x1F3FB && c <= 0x1F3FF);
+    }
+}
+
+// The code point at text[at], and how many code units it takes.
+std::pair<char32_t, qsizetype> codePointAt(QStringView text, qsizetype at) {
+    if (text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
+        return {QChar::surrogateToUcs4(text[at], text[at + 1]), 2};
+    return {text[at].unicode(), 1};
+}
+
 // Every position inside the text at which it offers a line break by itself, ascending:
-// one pass over the text.
+// one pass over the text. A break before a character that joins the one before it (a
+// mark, a zero-width joiner, a variation selector after a zero-width space) is no
+// break a layout makes: the two are shaped as one.
 std::vector<qsizetype> offeredBreaks(const QString& text) {
     std::vector<qsizetype> out;
     QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
     for (qsizetype at = lines.toNextBoundary(); at > 0 && at < text.size(); at = lines.toNextBoundary())
-        out.push_back(at);
+        if (!extendsCluster(codePointAt(text, at).first)) out.push_back(at);
     return out;
 }
 
@@ -102,7 +122,8 @@ std::vector<qsizetype> runBreaks(const QString& text, qsizetype longest, bool ch
         if (to - from > longest) {
             eachPiece(text, from, to, [&](qsizetype start, qsizetype end, qsizetype next) {
                 if (graphemes && end - start > longestUnbrokenRun) betweenCharacters(*graphemes, start, end, points);
-                if (next < to) points.push_back(next);
+                // Never between a blank and a mark on it.
+                if (next < to && !extendsCluster(codePointAt(text, next).first)) points.push_back(next);
             });
         }
         from = to;
@@ -142,24 +163,6 @@ double narrowestCharacter(const QFontMetricsF& metrics) {
     double out = metrics.horizontalAdvance(QLatin1Char(' '));
     for (char16_t c = 0x21; c < 0x7F; ++c) out = std::min(out, metrics.horizontalAdvance(QChar(c)));
     return std::max(1.0, out);
-}
-
-// Whether a character joins the grapheme cluster before it whatever stands before: a
-// mark, a zero-width joiner, an emoji modifier. Marks passed over are only tested so.
-bool extendsCluster(char32_t c) {
-    switch (QChar::category(c)) {
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing: return true;
-    default: return c == 0x200D || (c >= 0x1F3FB && c <= 0x1F3FF);
-    }
-}
-
-// The code point at text[at], and how many code units it takes.
-std::pair<char32_t, qsizetype> codePointAt(QStringView text, qsizetype at) {
-    if (text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
-        return {QChar::surrogateToUcs4(text[at], text[at + 1]), 2};
-    return {text[at].unicode(), 1};
 }
 
 // The length of the first `points` code points of text[from, to) (all of them when

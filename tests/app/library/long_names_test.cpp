@@ -43,8 +43,9 @@ const std::vector<LongName>& longNames() {
     static const std::vector<LongName> names = {
         {"words", repeatedTo("Squeeze wide vs the button deep stacks ")},
         {"letters under 200 marks", repeatedTo("a" + QString(200, QChar(0x0301)))},
-        // Each of these is a grapheme cluster of its own that takes no room.
-        {"zero-width characters", repeatedTo(QStringLiteral("z\u2063\u2062\u200D"))},
+        // Each of these takes no room; a zero-width joiner after a zero-width space is
+        // shaped with it, so that no line breaks between the two.
+        {"zero-width characters", repeatedTo(QStringLiteral("z\u200B\u200D\u2063\u2062"))},
     };
     return names;
 }
@@ -88,10 +89,11 @@ TEST_F(LibraryViewTest, AConfirmationShowsTheStartOfALongNameInABoxThatFitsTheSc
             EXPECT_TRUE(shown.startsWith(question.before)) << shown.left(60).toStdString();
             EXPECT_TRUE(shown.endsWith("\u2026?")) << shown.right(60).toStdString();
             const QString start = shown.mid(question.before.size()).chopped(2);
-            EXPECT_TRUE(startsLetterByLetter(n.name, start)) << start.left(60).toStdString();
+            EXPECT_TRUE(startsLetterByLetter(withoutBreakChances(n.name), start)) << start.left(60).toStdString();
             EXPECT_GE(clusterCount(start), 30) << start.toStdString();
 
-            // The box stands inside its screen.
+            // The question wraps within the box, which stands inside its screen.
+            EXPECT_LE(title->minimumSizeHint().width(), title->width());
             const QRect screen = box->screen()->availableGeometry();
             EXPECT_TRUE(screen.contains(box->frameGeometry()))
                 << box->frameGeometry().width() << "x" << box->frameGeometry().height() << " on " << screen.width()
