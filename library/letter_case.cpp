@@ -1,6 +1,7 @@
 #include "library/letter_case.hpp"
 
 #include <algorithm>
+#include <bitset>
 #include <optional>
 #include <span>
 
@@ -255,6 +256,20 @@ bool isAscii(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+// The code points of the basic plane that lower case maps to something else, a bit
+// each, made once from the tables: most letters and marks need no search of them.
+const std::bitset<0x10000>& lowerMapped() {
+    static const std::bitset<0x10000> bits = [] {
+        std::bitset<0x10000> out;
+        for (const Run& r : lowerRuns)
+            for (char32_t c = r.first; c <= r.last && c < 0x10000; c += static_cast<char32_t>(r.stride)) out.set(c);
+        for (const Expansion& e : lowerExpansions)
+            if (e.from < 0x10000) out.set(e.from);
+        return out;
+    }();
+    return bits;
+}
+
 }  // namespace
 
 std::string lower(std::string_view text) {
@@ -278,6 +293,10 @@ std::string lower(std::string_view text) {
         const size_t at = i;
         char32_t c;
         if (!Unicode::next(text, i, c)) c = U'\uFFFD';
+        if (c < 0x10000 && c != U'\uFFFD' && !lowerMapped()[c]) {
+            out.append(text, at, i - at);
+            continue;
+        }
         mapped.clear();
         append(mapped, c, lowerRuns, lowerExpansions);
         if (mapped.size() == 1 && mapped[0] == c && c != U'\uFFFD') {

@@ -352,9 +352,17 @@ std::string withoutHyphens(std::string s) {
 }  // namespace
 
 std::string searchText(const SavedRange& range) {
-    std::string searched = range.pack() + " " + range.name();
-    for (const auto& tag : range.tags()) searched += " " + tag;
-    return withoutHyphens(LetterCase::lower(searched));
+    // Part by part: a blank between two parts ends any sequence of bytes of the one
+    // before, so each lowers as the whole text would.
+    std::string searched = LetterCase::lower(range.pack());
+    const auto add = [&](std::string_view part) {
+        searched += ' ';
+        searched += LetterCase::lower(part);
+    };
+    add(range.name());
+    for (const auto& tag : range.tags()) add(tag);
+    searched.erase(std::remove(searched.begin(), searched.end(), '-'), searched.end());
+    return searched;
 }
 
 std::vector<std::string> searchWords(std::string_view query) {
