@@ -177,20 +177,87 @@ bool writingRefused(int error) {
            error == EWOULDBLOCK;
 }
 
-// What the name names and how it is known in sentences: the lock file's name and its
-// pack's.
+// What the name names and how it is known in sentences: the lock file's name, that of
+// the file it is the lock of, and the pack's.
 struct LockNames {
     std::string path;      // the lock file's, as the system spells it
     std::string lockFile;  // its name, as shown
+    std::string lockOf;    // the name of the file it is the lock of, as shown
     std::string packFile;  // the pack file's name, as shown
 
     // The start of every sentence about the lock file.
-    std::string lead() const { return "Brindmoor keeps the lock of " + packFile + " in " + lockFile + ", but "; }
+    std::string lead() const { return "Brindmoor keeps the lock of " + lockOf + " in " + lockFile + ", but "; }
     // Of a lock that another copy held for the whole wait.
     std::string busy() const {
         return "another copy of Brindmoor is writing " + packFile + ". Try again when it has finished.";
     }
+    // Of a lock file that, for all this copy can tell, another user's copy may hold.
+    std::string untilFree(const std::string& why) const {
+        return lead() + why + " Once no copy of Brindmoor is writing " + packFile +
+               ", move or rename it, or ask its owner to.";
+    }
+    // Of a lock file that nobody held, as far as a shared flock tells, and that this
+    // user could neither hold nor remove for the whole wait.
+    std::string unheld() const {
+        return untilFree("this user may not write to that file, and its disk locks only a file that may be written.");
+    }
 };
+
+// Which lock an attempt is at.
+enum class Level {
+    pack,      // the pack's
+    lockFile,  // that of the pack's lock file, which a copy takes only to remove that
+               // file's name under a shared flock
+};
+
+// The names of the two locks of one pack: the pack's, and that of its lock file, which
+// is kept the same way in a file beside it (`Mine.txt.lock.lock`).
+struct Locks {
+    LockNames pack;
+    LockNames lockFile;
+    const LockNames& at(Level level) const { return level == Level::pack ? pack : lockFile; }
+};
+
+Attempt attempt(const Locks& locks, Level level);
+
+// Removes the name of the pack's lock file `file` (described by `held`), which this
+// attempt holds under a shared flock, and gives what the attempt comes to. Any other
+// copy may hold that shared flock too, and remove the name: one that stops between its
+// look at the name and its removal would remove the name of a lock file made and held
+// meanwhile. So a removal under a shared flock is made only under the lock of the lock
+// file, taken in one attempt, without waiting. While that is held, no other copy
+// removes the name under a shared flock; none under an exclusive one, nor lets go of
+// the file, while the shared flock is held; and none makes a lock file under a name
+// that names a file. So the name still names the file held when it is removed, if it
+// did at the look made under that lock.
+Attempt removeInTurn(const Locks& locks, Opened& file, const struct stat& held) {
+    using Outcome = Attempt::Outcome;
+    const Attempt turn = attempt(locks, Level::lockFile);
+    // Another copy is removing the name (it holds the lock of the lock file, or may in
+    // a moment), that lock was seen going, or it gives why it cannot be taken.
+    if (turn.outcome != Outcome::held) return turn;
+    const std::string& path = locks.pack.path;
+    const Attempt again{Outcome::moved, -1, {}};
+    const auto removed = [&]() -> Attempt {
+        struct stat named {};
+        if (!lookAt(path, named)) return errno == ENOENT ? again : Attempt{Outcome::failed, -1, systemMessage(errno)};
+        if (!sameFile(held, named)) return again;
+        if (removeName(path) || errno == ENOENT) return again;
+        // Another user's lock file in a folder whose sticky bit keeps its name, a folder
+        // this user may not write, a disk that cannot change: it cannot be held under
+        // the shared flock. Its maker, or another copy of its owner's, may hold it in a
+        // moment and let it go.
+        if (errno == EPERM || errno == EACCES || errno == EROFS)
+            return {Outcome::waiting, -1, locks.pack.unheld()};
+        return {Outcome::failed, -1, systemMessage(errno)};
+    }();
+    // The shared flock goes first, so that a copy that waits for that file (its maker,
+    // about to hold it) gets it at once; then the lock of the lock file, whose name
+    // goes as any holder's does.
+    file.reset(-1);
+    letGo(turn.fd, locks.lockFile.path);
+    return removed;
+}
 
 // One attempt at the lock: open the lock file, take its flock without waiting, and
 // check that the name still names the file held.
@@ -212,12 +279,24 @@ struct LockNames {
 // Where the disk takes the exclusive flock only through a descriptor that may write
 // and this user may not open the file so (another user's lock file on NFS), a shared
 // flock stands in for it: while that is held, no copy holds the file, and the file is
-// handled as above, but one whose name this user may not remove cannot be held. It may
-// be another user's lock file made a moment ago, whose maker is about to hold it, so
-// it is waited for like a held one.
-Attempt attempt(const LockNames& names) {
+// handled as above, its name removed only under the lock of the lock file; but one
+// whose name this user may not remove cannot be held. It may be another user's lock
+// file made a moment ago, whose maker is about to hold it, so it is waited for like a
+// held one.
+//
+// The lock of the lock file is kept off that path: no name is removed under a shared
+// flock there, so a lock file of it that this user may not hold is waited for like a
+// held one. An empty one is not even given a shared flock: it may have been made a
+// moment ago, and its maker's flock is not kept off. A non-empty one has been held by
+// then (only its holder writes into it), so a shared flock tells whether it still is,
+// and the sentence says so. Only its maker (or root) may write it, so no copy of
+// another user's holds it as it is, unable to remove its name: a living copy leaves
+// none behind.
+Attempt attempt(const Locks& locks, Level level) {
     using Outcome = Attempt::Outcome;
+    const LockNames& names = locks.at(level);
     const std::string& path = names.path;
+    const bool ofLockFile = level == Level::lockFile;
     const auto failed = [](std::string why) { return Attempt{Outcome::failed, -1, std::move(why)}; };
     const auto waitFor = [](std::string why) { return Attempt{Outcome::waiting, -1, std::move(why)}; };
     const Attempt again{Outcome::moved, -1, {}};
@@ -225,11 +304,6 @@ Attempt attempt(const LockNames& names) {
     const auto busy = [&] { return waitFor(names.busy()); };
     const auto isFolder = [&] { return failed(names.lead() + "that is a folder. Move or rename it."); };
     const auto isOther = [&] { return failed(names.lead() + "that is not one of its lock files. Move or rename it."); };
-    // Of a lock file that, for all this copy can tell, another user's copy may hold.
-    const auto untilFree = [&](const std::string& why) {
-        return names.lead() + why + " Once no copy of Brindmoor is writing " + names.packFile +
-               ", move or rename it, or ask its owner to.";
-    };
     // Of an flock the system refuses, an exclusive one or the shared one in its place.
     const auto notLocked = [&](int error) {
         return failed(names.lead() + "the system would not lock that file: " + systemMessage(error) +
@@ -249,9 +323,16 @@ Attempt attempt(const LockNames& names) {
         if (errno == EAGAIN || errno == EWOULDBLOCK)
             return waitFor(names.lead() + "another program has that file open. Try again when that program has let "
                                           "go of it.");
-        // Another user's lock file that this user may not even read.
-        if (found == Found::lockFile && errno == EACCES)
-            return failed(untilFree("this user may not open that file (" + systemMessage(errno) + ")."));
+        // Another user's lock file that this user may not even read. Of the lock file's
+        // lock, it may be one that another user's copy holds for a moment.
+        if (found == Found::lockFile && errno == EACCES) {
+            std::string why = names.untilFree("this user may not open that file (" + systemMessage(errno) + ").");
+            return ofLockFile ? waitFor(std::move(why)) : failed(std::move(why));
+        }
+        // The lock of the lock file cannot be made where the folder may not be written:
+        // nor can the lock file's name be removed.
+        if (ofLockFile && found == Found::nothing && (errno == EACCES || errno == EPERM || errno == EROFS))
+            return waitFor(locks.pack.unheld());
         return failed(systemMessage(errno));
     };
 
@@ -271,7 +352,9 @@ Attempt attempt(const LockNames& names) {
     } else if (errno != ENOENT) {
         return failed(systemMessage(errno));
     }
-    const int fd = found == Found::nothing ? openOnce(path, O_RDWR | O_CREAT | O_EXCL, 0666)
+    // The lock of a lock file may be written by its maker alone (see above).
+    const mode_t mode = ofLockFile ? 0644 : 0666;
+    const int fd = found == Found::nothing ? openOnce(path, O_RDWR | O_CREAT | O_EXCL, mode)
                                            : openOnce(path, O_RDONLY);
     if (fd < 0) return notOpened(found);
     // Whatever this attempt comes to, the name stays as it is until the lock is held.
@@ -290,6 +373,11 @@ Attempt attempt(const LockNames& names) {
             file.reset(writable);
             if (!lockAtOnce(writable, LOCK_EX)) return errno == EWOULDBLOCK ? busy() : notLocked(errno);
         } else if (writingRefused(errno)) {
+            if (ofLockFile) {
+                struct stat opened {};
+                if (!describe(fd, opened)) return failed(systemMessage(errno));
+                if (opened.st_size == 0) return waitFor(names.unheld());
+            }
             // The holder's exclusive flock keeps a shared one off, and the shared one
             // keeps off any copy's exclusive flock while it is held.
             if (!lockAtOnce(fd, LOCK_SH)) return errno == EWOULDBLOCK ? busy() : notLocked(errno);
@@ -333,19 +421,14 @@ Attempt attempt(const LockNames& names) {
     if (n < 0) return failed(systemMessage(errno));
     text.resize(static_cast<size_t>(n));
     if (!text.empty() && !isLockText(text)) return isOther();
+    if (!exclusive) return ofLockFile ? waitFor(names.unheld()) : removeInTurn(locks, file, held);
     // Its name goes while it is held and still names it, as at a release; the next
     // attempt makes a lock file of its own.
     if (removeName(path) || errno == ENOENT) return again;
     // A name this user may not remove (another user's lock file in a folder whose
     // sticky bit keeps it, a folder this user may not write, a disk that cannot
-    // change): the file is held as it is, and nothing is written into it. Under the
-    // shared flock it cannot be held: its maker, or another copy of its owner's, may
-    // hold it in a moment and let it go.
-    if (errno == EPERM || errno == EACCES || errno == EROFS) {
-        if (exclusive) return {Outcome::held, file.release(), {}};
-        return waitFor(untilFree("this user may not write to that file, and its disk locks only a file that may be "
-                                 "written."));
-    }
+    // change): the file is held as it is, and nothing is written into it.
+    if (errno == EPERM || errno == EACCES || errno == EROFS) return {Outcome::held, file.release(), {}};
     return failed(systemMessage(errno));
 }
 
@@ -370,13 +453,21 @@ QString PackLock::fileName(const QString& folder, const QString& packFile) {
 
 PackLock::PackLock(const QString& folder, const QString& packFile) {
     const QString name = fileName(folder, packFile);
+    // The lock of the lock file is named as a pack file's lock is.
+    const QString nameOfItsLock = fileName(folder, name);
     path_ = QFile::encodeName(folder + QLatin1Char('/') + name).toStdString();
-    const LockNames names{path_, name.toStdString(), packFile.toStdString()};
+    const std::string pack = packFile.toStdString();
+    const Locks locks{
+        {path_, name.toStdString(), pack, pack},
+        {QFile::encodeName(folder + QLatin1Char('/') + nameOfItsLock).toStdString(), nameOfItsLock.toStdString(),
+         name.toStdString(), pack},
+    };
+    const LockNames& names = locks.pack;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     while (true) {
         // The last try starts after the wait, whatever the machine's load made of it.
         const bool last = std::chrono::steady_clock::now() >= deadline;
-        const Attempt taken = attempt(names);
+        const Attempt taken = attempt(locks, Level::pack);
         switch (taken.outcome) {
         case Attempt::Outcome::held:
             fd_ = taken.fd;

@@ -39,9 +39,19 @@
 // nor remove its name, or that a lease keeps from being opened for the whole wait, is
 // named in a sentence that says what to do.
 //
-// Two copies under a shared flock do not keep each other off: where each may remove
-// the name, one that stops between its look at the name and the removal may remove
-// the name of a lock file that the other has made and holds by then.
+// Other copies may hold a shared flock on a found lock file at the same time, and one
+// that stopped between its look at the name and its removal would remove the name of
+// a lock file made and held meanwhile. So a name is removed under a shared flock only
+// under a second lock, that of the lock file, kept the same way in a file beside it
+// (named from the lock file's name as that is from the pack's: `Mine.txt.lock.lock`),
+// taken in one attempt without waiting and let go (its name removed) right after:
+// under it the name is looked at again, and removed only where it still names the file
+// held. While it is held, no other copy removes that name, and none can make a lock
+// file under it. The second lock's own file never loses its name under a shared flock:
+// one that this user may not hold exclusively is waited for like a held lock (another
+// copy is removing the name, or its maker is about to hold it) and named once the wait
+// has passed. Where it cannot be made, since the folder may not be written, the lock
+// file is taken as one whose name this user may not remove.
 
 #include <optional>
 #include <string>

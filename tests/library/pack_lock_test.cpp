@@ -339,6 +339,119 @@ TEST(PackLock, AnotherUsersLockFileMadeAMomentAgoIsWaitedFor) {
     EXPECT_FALSE(fs::exists(lock));
 }
 
+// On NFS, a copy that holds another user's lock file of a dead copy under a shared
+// flock (in a folder of mode 0777) removes its name only under the lock of that lock
+// file, kept the same way in Mine.txt.lock.lock. What it finds there: one that this
+// user may hold (a dead copy's of this user) is taken, and both names go; one that
+// another copy holds is waited for; one that this user may not write or not even read,
+// which may be another user's copy's just about to hold it, is waited for too, and
+// named once the wait has passed (an empty one as well, which is given no shared
+// flock); one that is no lock file is named at once. Where that lock cannot be made,
+// since the folder may not be written, the lock file's name could not be removed
+// either, and the lock file is named once the wait has passed.
+TEST(PackLock, TheLockOfALockFileIsTakenWaitedForOrNamed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "making a file of another user needs root";
+    const std::string itsLockUnheld = "Brindmoor keeps the lock of Mine.txt.lock in Mine.txt.lock.lock, but this user "
+                                      "may not write to that file, and its disk locks only a file that may be "
+                                      "written. Once no copy of Brindmoor is writing Mine.txt, move or rename it, or "
+                                      "ask its owner to.";
+    const std::string itsLockNotOpened = "Brindmoor keeps the lock of Mine.txt.lock in Mine.txt.lock.lock, but this "
+                                         "user may not open that file (Permission denied). Once no copy of Brindmoor "
+                                         "is writing Mine.txt, move or rename it, or ask its owner to.";
+    const std::string itsLockAFolder = "Brindmoor keeps the lock of Mine.txt.lock in Mine.txt.lock.lock, but that is "
+                                       "a folder. Move or rename it.";
+    struct Case {
+        const char* what;
+        // Puts it under the name of the lock file's lock; gives a descriptor that holds
+        // its flock until the save is over, or -1.
+        std::function<int(const std::string& itsLock)> make;
+        bool folderWritable;
+        std::string told;  // empty: saved
+        bool waited;
+    };
+    const auto anotherUsersDeadCopys = [](const std::string& itsLock) {
+        writeDeadCopysLock(itsLock);
+        giveToAnotherUser(itsLock);
+        return -1;
+    };
+    const std::vector<Case> cases = {
+        {"a dead copy's of this user",
+         [](const std::string& itsLock) {
+             writeDeadCopysLock(itsLock);
+             return -1;
+         },
+         true, "", false},
+        {"a dead copy's of another user", anotherUsersDeadCopys, true, itsLockUnheld, true},
+        {"an empty one of another user",
+         [](const std::string& itsLock) {
+             writeFile(itsLock, "");
+             giveToAnotherUser(itsLock);
+             return -1;
+         },
+         true, itsLockUnheld, true},
+        {"another user's that this user may not read",
+         [&](const std::string& itsLock) {
+             anotherUsersDeadCopys(itsLock);
+             fs::permissions(itsLock, fs::perms::owner_read | fs::perms::owner_write);
+             return -1;
+         },
+         true, itsLockNotOpened, true},
+        {"another user's that a copy holds",
+         [&](const std::string& itsLock) {
+             anotherUsersDeadCopys(itsLock);
+             const int fd = ::open(itsLock.c_str(), O_RDWR | O_CLOEXEC);
+             EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+             return fd;
+         },
+         true, busy("Mine.txt"), true},
+        {"a folder",
+         [](const std::string& itsLock) {
+             fs::create_directory(itsLock);
+             return -1;
+         },
+         true, itsLockAFolder, false},
+        {"nothing, in a folder this user may not write", [](const std::string&) { return -1; }, false, mayNotWrite,
+         true},
+    };
+    const auto notWritable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec;
+    for (const auto& c : cases) {
+        LibraryScene scene;
+        scene.writePack("Mine.txt", "BTN open: AA\n");
+        const std::string lock = scene.pack("Mine.txt.lock");
+        const std::string itsLock = scene.pack("Mine.txt.lock.lock");
+        writeDeadCopysLock(lock);
+        giveToAnotherUser(lock);
+        const int holder = c.make(itsLock);
+        fs::permissions(scene.packs(), c.folderWritable ? fs::perms::all : notWritable);
+        ASSERT_EQ(::chown(scene.packs().c_str(), 65533, 65533), 0);
+        const auto before = snapshot(scene.packs());
+        const bool itsLockThere = fs::exists(itsLock);
+        const auto store = openStore(scene);
+        const long sleeps = SystemCalls::sleeps();
+        SystemCalls::flockNeedsAccess(true);
+        bool saved = false;
+        {
+            PermissionsObeyed obeyed;
+            saved = store->save("CO open", {}, parsed("KK"), "Mine", std::nullopt);
+        }
+        SystemCalls::clear();
+        if (holder >= 0) ::close(holder);
+        EXPECT_EQ(SystemCalls::sleeps() != sleeps, c.waited) << c.what;
+        if (c.told.empty()) {
+            EXPECT_TRUE(saved) << c.what << ": " << store->error().value_or("");
+            EXPECT_EQ(readFile(scene.pack("Mine.txt")), "BTN open: AA\nCO open: KK\n") << c.what;
+            EXPECT_FALSE(fs::exists(lock)) << c.what;
+            EXPECT_FALSE(fs::exists(itsLock)) << c.what;
+        } else {
+            EXPECT_FALSE(saved) << c.what;
+            EXPECT_EQ(store->error(), "Could not save: " + c.told) << c.what;
+            EXPECT_EQ(snapshot(scene.packs()), before) << c.what;
+            EXPECT_EQ(fs::exists(itsLock), itsLockThere) << c.what;
+        }
+    }
+}
+
 // ---- a living copy's lock ----
 
 // A lock a living copy holds is waited for and never taken, however old or empty its
@@ -1023,6 +1136,107 @@ TEST(PackLock, ACopyStoppedWhileTakingTheLockNeverLosesASave) {
         EXPECT_EQ(pack, c.pack) << c.what;
         EXPECT_EQ(snapshot(scene.packs()).size(), 1u) << c.what << ": no lock and no temporary file left";
     }
+}
+
+// A pipe, whose ends that are still open are closed when it goes.
+struct Pipe {
+    int end[2] = {-1, -1};
+    Pipe() { EXPECT_EQ(::pipe(end), 0); }
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
+    ~Pipe() {
+        for (const int fd : end)
+            if (fd >= 0) ::close(fd);
+    }
+    int reading() const { return end[0]; }
+    int writing() const { return end[1]; }
+    // Closes the writing end, which another process has, so that its end is seen.
+    void leaveWriting() {
+        ::close(end[1]);
+        end[1] = -1;
+    }
+};
+
+// Which of two pipes (reading ends) has something to read first, once it has been
+// read; -1 when both writers have gone.
+int firstToSpeak(int one, int other) {
+    pollfd ready[2] = {{one, POLLIN, 0}, {other, POLLIN, 0}};
+    while (::poll(ready, 2, -1) < 0)
+        if (errno != EINTR) return -1;
+    for (const pollfd& p : ready) {
+        char byte = 0;
+        if (p.revents != 0) return ::read(p.fd, &byte, 1) == 1 ? p.fd : -1;
+    }
+    return -1;
+}
+
+// On NFS, copies that may not write another user's lock file, left by a copy that
+// died in a folder of mode 0777, hold it under a shared flock together, and each may
+// remove its name. Copy A stops between its look at the name and the removal, while
+// copy C saves. A holds the lock of the lock file meanwhile, so C is turned away, and
+// tries again only after A has removed the name: A never removes the name of a lock
+// file that C has made and holds, the two never hold the lock at once, and both saves
+// are in the pack.
+TEST(PackLock, CopiesRemovingALockFileUnderSharedFlocksTakeTurns) {
+    if (::geteuid() != 0) GTEST_SKIP() << "making a file of another user needs root";
+    LibraryScene scene;
+    scene.writePack("P.txt", "r1: AA\n");
+    fs::permissions(scene.packs(), fs::perms::all);
+    ASSERT_EQ(::chown(scene.packs().c_str(), 65533, 65533), 0);
+    const std::string lock = scene.pack("P.txt.lock");
+    writeDeadCopysLock(lock);
+    giveToAnotherUser(lock);
+    // Each copy's flock works as NFS makes it, and it has the rights of a user who is
+    // not root, for the rest of its life.
+    const auto onNfsAsAUser = [] {
+        SystemCalls::flockNeedsAccess(true);
+        static const PermissionsObeyed obeyed;
+    };
+    OtherCopy::Options a = OtherCopy::stopAt(Call::unlink, "/P.txt.lock");
+    a.first = onNfsAsAUser;
+    OtherCopy copyA(scene, "fromA", a);
+    ASSERT_TRUE(copyA.stopped()) << "A never came to the removal of the name";
+
+    // C stops where it is turned away (at its next look at the lock's name, once it has
+    // tried the flock of the lock of the lock file), or where it holds the lock (before
+    // the rename of its save), until told to go on.
+    Pipe turnedAway, holds, goOn;
+    OtherCopy::Options c;
+    c.first = [&] {
+        onNfsAsAUser();
+        SystemCalls::runBefore(Call::flock, "/P.txt.lock.lock", [&] {
+            SystemCalls::stopNext(Call::lstat, "/P.txt.lock", turnedAway.writing(), goOn.reading());
+        });
+        SystemCalls::stopNext(Call::rename, "/.brindmoor-save-", holds.writing(), goOn.reading());
+    };
+    OtherCopy copyC(scene, "fromC", c);
+    turnedAway.leaveWriting();
+    holds.leaveWriting();
+    const int first = firstToSpeak(turnedAway.reading(), holds.reading());
+    ASSERT_NE(first, -1) << "C stopped nowhere: " << copyC.outcome();
+    EXPECT_EQ(first, turnedAway.reading()) << "C holds the lock while A is about to remove the lock file's name";
+
+    copyA.goOn();
+    const std::string toldA = copyA.outcome();
+    if (first == turnedAway.reading()) {
+        EXPECT_EQ(::write(goOn.writing(), "g", 1), 1);
+        char byte = 0;
+        ASSERT_EQ(::read(holds.reading(), &byte, 1), 1) << "C never held the lock: " << copyC.outcome();
+    }
+    // C holds the lock now: its lock file has the name, and nobody else can take it.
+    const int fd = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_GE(fd, 0) << "A removed the name of the lock that C holds";
+    if (fd >= 0) {
+        EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0) << "nobody holds the lock file under the name";
+        ::close(fd);
+    }
+    EXPECT_EQ(::write(goOn.writing(), "g", 1), 1);
+    const std::string toldC = copyC.outcome();
+
+    EXPECT_EQ(toldA, "done");
+    EXPECT_EQ(toldC, "done");
+    EXPECT_EQ(readFile(scene.pack("P.txt")), "r1: AA\nfromA: KK\nfromC: KK\n") << "a save was lost";
+    EXPECT_EQ(snapshot(scene.packs()).size(), 1u) << "a lock file was left";
 }
 
 // A copy that lets go of its lock removes the name while it still holds the file:
