@@ -69,11 +69,13 @@ std::string lockText() {
 // What one attempt at the lock came to.
 struct Attempt {
     enum class Outcome {
-        held,    // the flock is held on the file the name names: `fd`
-        busy,    // another copy holds it
-        moved,   // the name was seen going or taken, the file opened lost it before it
-                 // was held, or a lock file found there lost it: try again at once
-        failed,  // `failure` says why
+        held,     // the flock is held on the file the name names: `fd`
+        waiting,  // another copy holds it, or may hold it in a moment, or another program
+                  // has it open: try again after a while; `failure` says why not, should
+                  // it stay so for the whole wait
+        moved,    // the name was seen going or taken, the file opened lost it before it
+                  // was held, or a lock file found there lost it: try again at once
+        failed,   // `failure` says why
     };
     Outcome outcome = Outcome::failed;
     int fd = -1;
@@ -132,8 +134,12 @@ public:
     explicit Opened(int fd) : fd_(fd) {}
     Opened(const Opened&) = delete;
     Opened& operator=(const Opened&) = delete;
-    ~Opened() {
+    ~Opened() { reset(-1); }
+    int fd() const { return fd_; }
+    // Closes the file, and keeps `fd` in its place.
+    void reset(int fd) {
         if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
     }
     // The file stays open and is the caller's now.
     int release() { return std::exchange(fd_, -1); }
@@ -162,41 +168,96 @@ enum class Found {
     lockFile,  // a plain file that may be a lock file of another copy
 };
 
-// Opens a file found under the lock's name, which is never written, cut or given
-// another mode: for reading and writing where this user may, since a network file
-// system (NFS) takes an exclusive flock only through a descriptor that may write the
-// file; to be read only where writing is not permitted (another user's file, a
-// read-only disk, a file that may not change). `readOnly` says which.
-int openFound(const std::string& path, bool& readOnly) {
-    readOnly = false;
-    const int fd = openOnce(path, O_RDWR);
-    if (fd >= 0 || (errno != EACCES && errno != EPERM && errno != EROFS && errno != ETXTBSY)) return fd;
-    readOnly = true;
-    return openOnce(path, O_RDONLY);
+// Whether an open for reading and writing failed only because that open is not
+// permitted here (another user's file, a read-only disk, a file that may not change),
+// or because another program has the file open under a lease that it is asked to
+// give up (a file server's, for a client): a descriptor open to be read does then.
+bool writingRefused(int error) {
+    return error == EACCES || error == EPERM || error == EROFS || error == ETXTBSY || error == EAGAIN ||
+           error == EWOULDBLOCK;
 }
 
-// Whether another copy holds the file open as `fd`, told by a shared flock, which a
-// network file system takes through a descriptor open to be read: the holder's
-// exclusive one keeps it off. One taken is let go at once. On failure, false and the
-// errno of the flock.
-bool heldByAnother(int fd) {
-    if (lockAtOnce(fd, LOCK_SH)) {
-        ::flock(fd, LOCK_UN);
-        return false;
-    }
-    return errno == EWOULDBLOCK;
-}
-
-// What the name names and how it is known in sentences: the lock file's name and its
-// pack's.
+// What the name names and how it is known in sentences: the lock file's name, that of
+// the file it is the lock of, and the pack's.
 struct LockNames {
     std::string path;      // the lock file's, as the system spells it
     std::string lockFile;  // its name, as shown
+    std::string lockOf;    // the name of the file it is the lock of, as shown
     std::string packFile;  // the pack file's name, as shown
 
     // The start of every sentence about the lock file.
-    std::string lead() const { return "Brindmoor keeps the lock of " + packFile + " in " + lockFile + ", but "; }
+    std::string lead() const { return "Brindmoor keeps the lock of " + lockOf + " in " + lockFile + ", but "; }
+    // Of a lock that another copy held for the whole wait.
+    std::string busy() const {
+        return "another copy of Brindmoor is writing " + packFile + ". Try again when it has finished.";
+    }
+    // Of a lock file that, for all this copy can tell, another user's copy may hold.
+    std::string untilFree(const std::string& why) const {
+        return lead() + why + " Once no copy of Brindmoor is writing " + packFile +
+               ", move or rename it, or ask its owner to.";
+    }
+    // Of a lock file that nobody held, as far as a shared flock tells, and that this
+    // user could neither hold nor remove for the whole wait.
+    std::string unheld() const {
+        return untilFree("this user may not write to that file, and its disk locks only a file that may be written.");
+    }
 };
+
+// Which lock an attempt is at.
+enum class Level {
+    pack,      // the pack's
+    lockFile,  // that of the pack's lock file, which a copy takes only to remove that
+               // file's name under a shared flock
+};
+
+// The names of the two locks of one pack: the pack's, and that of its lock file, which
+// is kept the same way in a file beside it (`Mine.txt.lock.lock`).
+struct Locks {
+    LockNames pack;
+    LockNames lockFile;
+    const LockNames& at(Level level) const { return level == Level::pack ? pack : lockFile; }
+};
+
+Attempt attempt(const Locks& locks, Level level);
+
+// Removes the name of the pack's lock file `file` (described by `held`), which this
+// attempt holds under a shared flock, and gives what the attempt comes to. Any other
+// copy may hold that shared flock too, and remove the name: one that stops between its
+// look at the name and its removal would remove the name of a lock file made and held
+// meanwhile. So a removal under a shared flock is made only under the lock of the lock
+// file, taken in one attempt, without waiting. While that is held, no other copy
+// removes the name under a shared flock; none under an exclusive one, nor lets go of
+// the file, while the shared flock is held; and none makes a lock file under a name
+// that names a file. So the name still names the file held when it is removed, if it
+// did at the look made under that lock.
+Attempt removeInTurn(const Locks& locks, Opened& file, const struct stat& held) {
+    using Outcome = Attempt::Outcome;
+    const Attempt turn = attempt(locks, Level::lockFile);
+    // Another copy is removing the name (it holds the lock of the lock file, or may in
+    // a moment), that lock was seen going, or it gives why it cannot be taken.
+    if (turn.outcome != Outcome::held) return turn;
+    const std::string& path = locks.pack.path;
+    const Attempt again{Outcome::moved, -1, {}};
+    const auto removed = [&]() -> Attempt {
+        struct stat named {};
+        if (!lookAt(path, named)) return errno == ENOENT ? again : Attempt{Outcome::failed, -1, systemMessage(errno)};
+        if (!sameFile(held, named)) return again;
+        if (removeName(path) || errno == ENOENT) return again;
+        // Another user's lock file in a folder whose sticky bit keeps its name, a folder
+        // this user may not write, a disk that cannot change: it cannot be held under
+        // the shared flock. Its maker, or another copy of its owner's, may hold it in a
+        // moment and let it go.
+        if (errno == EPERM || errno == EACCES || errno == EROFS)
+            return {Outcome::waiting, -1, locks.pack.unheld()};
+        return {Outcome::failed, -1, systemMessage(errno)};
+    }();
+    // The shared flock goes first, so that a copy that waits for that file (its maker,
+    // about to hold it) gets it at once; then the lock of the lock file, whose name
+    // goes as any holder's does.
+    file.reset(-1);
+    letGo(turn.fd, locks.lockFile.path);
+    return removed;
+}
 
 // One attempt at the lock: open the lock file, take its flock without waiting, and
 // check that the name still names the file held.
@@ -205,24 +266,74 @@ struct LockNames {
 // written: one the attempt finds under the name is never written, cut or given another
 // mode, whatever it is and whatever any look at it said, since no look can tell for
 // sure that a file has no other name (a look may land inside another process's removal
-// of a second name, which counts the link gone before the name is). A file found there
-// that nobody holds and that is a lock file (a copy's that died, or an empty one an
-// attempt left) loses the name while this attempt holds it, and the next attempt makes
-// a new one; so a held lock file always holds its holder's lines. One whose name this
-// user may not remove (another user's, in a shared folder) is held as it is.
-Attempt attempt(const LockNames& names) {
+// of a second name, which counts the link gone before the name is). It is opened to be
+// read; for reading and writing only where the disk takes an exclusive flock through
+// no other descriptor (a network file system, NFS), so that on a local disk no watcher
+// sees it written, no pipe put under the name gets a writer and no lease on it is
+// broken. A file found there that nobody holds and that is a lock file (a copy's that
+// died, or an empty one an attempt left) loses the name while this attempt holds it,
+// and the next attempt makes a new one; so a held lock file always holds its holder's
+// lines. One whose name this user may not remove (another user's, in a shared folder)
+// is held as it is.
+//
+// Where the disk takes the exclusive flock only through a descriptor that may write
+// and this user may not open the file so (another user's lock file on NFS), a shared
+// flock stands in for it: while that is held, no copy holds the file, and the file is
+// handled as above, its name removed only under the lock of the lock file; but one
+// whose name this user may not remove cannot be held. It may be another user's lock
+// file made a moment ago, whose maker is about to hold it, so it is waited for like a
+// held one.
+//
+// The lock of the lock file is kept off that path: no name is removed under a shared
+// flock there, so a lock file of it that this user may not hold is waited for like a
+// held one. An empty one is not even given a shared flock: it may have been made a
+// moment ago, and its maker's flock is not kept off. A non-empty one has been held by
+// then (only its holder writes into it), so a shared flock tells whether it still is,
+// and the sentence says so. Only its maker (or root) may write it, so no copy of
+// another user's holds it as it is, unable to remove its name: a living copy leaves
+// none behind.
+Attempt attempt(const Locks& locks, Level level) {
     using Outcome = Attempt::Outcome;
+    const LockNames& names = locks.at(level);
     const std::string& path = names.path;
+    const bool ofLockFile = level == Level::lockFile;
     const auto failed = [](std::string why) { return Attempt{Outcome::failed, -1, std::move(why)}; };
+    const auto waitFor = [](std::string why) { return Attempt{Outcome::waiting, -1, std::move(why)}; };
     const Attempt again{Outcome::moved, -1, {}};
-    const Attempt busy{Outcome::busy, -1, {}};
-    // The sentences are made only for a failure.
+    // The sentences are made only for a failure, or for a wait that may end in one.
+    const auto busy = [&] { return waitFor(names.busy()); };
     const auto isFolder = [&] { return failed(names.lead() + "that is a folder. Move or rename it."); };
     const auto isOther = [&] { return failed(names.lead() + "that is not one of its lock files. Move or rename it."); };
-    // Of a lock file that, for all this copy can tell, another user's copy may hold.
-    const auto refusedUntilFree = [&](const std::string& why) {
-        return failed(names.lead() + why + " Once no copy of Brindmoor is writing " + names.packFile +
-                      ", move or rename it, or ask its owner to.");
+    // Of an flock the system refuses, an exclusive one or the shared one in its place.
+    const auto notLocked = [&](int error) {
+        return failed(names.lead() + "the system would not lock that file: " + systemMessage(error) +
+                      ". Check that files in that folder can be locked, then try again.");
+    };
+    // Of an open of the lock's name that failed, with errno that of the open.
+    const auto notOpened = [&](Found found) {
+        // Something took the free name this very moment, or what was found went:
+        // what the name names now is seen at the next look.
+        if (errno == EEXIST || errno == ENOENT) return again;
+        // Put there between the look above and the opening: a link, a folder, a
+        // socket or a device without a driver.
+        if (errno == ELOOP || errno == ENXIO || errno == ENODEV) return isOther();
+        if (errno == EISDIR) return isFolder();
+        // Another program holds a lease on the file (a file server, which has it open
+        // for a client) and is being asked to give it up.
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            return waitFor(names.lead() + "another program has that file open. Try again when that program has let "
+                                          "go of it.");
+        // Another user's lock file that this user may not even read. Of the lock file's
+        // lock, it may be one that another user's copy holds for a moment.
+        if (found == Found::lockFile && errno == EACCES) {
+            std::string why = names.untilFree("this user may not open that file (" + systemMessage(errno) + ").");
+            return ofLockFile ? waitFor(std::move(why)) : failed(std::move(why));
+        }
+        // The lock of the lock file cannot be made where the folder may not be written:
+        // nor can the lock file's name be removed.
+        if (ofLockFile && found == Found::nothing && (errno == EACCES || errno == EPERM || errno == EROFS))
+            return waitFor(locks.pack.unheld());
+        return failed(systemMessage(errno));
     };
 
     // What the name names is looked at first, so that a folder, a link, a pipe, a
@@ -241,40 +352,43 @@ Attempt attempt(const LockNames& names) {
     } else if (errno != ENOENT) {
         return failed(systemMessage(errno));
     }
-    bool readOnly = false;
-    const int fd = found == Found::nothing ? openOnce(path, O_RDWR | O_CREAT | O_EXCL, 0666)
-                                           : openFound(path, readOnly);
-    if (fd < 0) {
-        // Something took the free name this very moment, or what was found went:
-        // what the name names now is seen at the next look.
-        if (errno == EEXIST || errno == ENOENT) return again;
-        // Put there between the look above and the opening: a link, a folder, a
-        // socket or a device without a driver.
-        if (errno == ELOOP || errno == ENXIO || errno == ENODEV) return isOther();
-        if (errno == EISDIR) return isFolder();
-        // Another user's lock file that this user may not even read.
-        if (found == Found::lockFile && errno == EACCES)
-            return refusedUntilFree("this user may not open that file (" + systemMessage(errno) + ").");
-        return failed(systemMessage(errno));
-    }
+    // The lock of a lock file may be written by its maker alone (see above).
+    const mode_t mode = ofLockFile ? 0644 : 0666;
+    const int fd = found == Found::nothing ? openOnce(path, O_RDWR | O_CREAT | O_EXCL, mode)
+                                           : openOnce(path, O_RDONLY);
+    if (fd < 0) return notOpened(found);
     // Whatever this attempt comes to, the name stays as it is until the lock is held.
     Opened file(fd);
+    // Whether the flock held is exclusive, or the shared one in its place.
+    bool exclusive = true;
     if (!lockAtOnce(fd, LOCK_EX)) {
-        const int error = errno;
-        if (error == EWOULDBLOCK) return busy;
-        // A network file system takes an exclusive flock only where the file may be
-        // written; whether another copy holds it can still be told.
-        if (readOnly && error == EBADF) {
-            if (heldByAnother(fd)) return busy;
-            return refusedUntilFree("this user may not write to that file, and its disk locks only a file that may "
-                                    "be written.");
+        if (errno == EWOULDBLOCK) return busy();
+        if (found == Found::nothing || errno != EBADF) return notLocked(errno);
+        // A network file system takes an exclusive flock only through a descriptor
+        // that may write the file; that open is made only now, when it is needed. A
+        // file put under the name since the first open is found out by the look at
+        // the file held, as any other.
+        const int writable = openOnce(path, O_RDWR);
+        if (writable >= 0) {
+            file.reset(writable);
+            if (!lockAtOnce(writable, LOCK_EX)) return errno == EWOULDBLOCK ? busy() : notLocked(errno);
+        } else if (writingRefused(errno)) {
+            if (ofLockFile) {
+                struct stat opened {};
+                if (!describe(fd, opened)) return failed(systemMessage(errno));
+                if (opened.st_size == 0) return waitFor(names.unheld());
+            }
+            // The holder's exclusive flock keeps a shared one off, and the shared one
+            // keeps off any copy's exclusive flock while it is held.
+            if (!lockAtOnce(fd, LOCK_SH)) return errno == EWOULDBLOCK ? busy() : notLocked(errno);
+            exclusive = false;
+        } else {
+            return notOpened(found);
         }
-        return failed(names.lead() + "the system would not lock that file: " + systemMessage(error) +
-                      ". Check that files in that folder can be locked, then try again.");
     }
     // Held, but the name may name another file by now, or none.
     struct stat held {};
-    if (!describe(fd, held)) return failed(systemMessage(errno));
+    if (!describe(file.fd(), held)) return failed(systemMessage(errno));
     if (!lookAt(path, named)) {
         // Its holder let go of it (and removed its name) between the opening and the
         // flock: it is no lock any more.
@@ -296,16 +410,18 @@ Attempt attempt(const LockNames& names) {
         // written whole (a full disk, a file-size limit), the lock is held all the
         // same, and the file is left empty.
         const std::string mine = lockText();
-        if (::pwrite(fd, mine.data(), mine.size(), 0) != static_cast<ssize_t>(mine.size())) (void)::ftruncate(fd, 0);
+        if (::pwrite(file.fd(), mine.data(), mine.size(), 0) != static_cast<ssize_t>(mine.size()))
+            (void)::ftruncate(file.fd(), 0);
         return {Outcome::held, file.release(), {}};
     }
 
     // A file found under the name: a lock file nobody holds, or someone else's file.
     std::string text(static_cast<size_t>(lockTextLimit) + 1, '\0');
-    const ssize_t n = madeAgainOnSignal([&] { return ::pread(fd, text.data(), text.size(), 0); });
+    const ssize_t n = madeAgainOnSignal([&] { return ::pread(file.fd(), text.data(), text.size(), 0); });
     if (n < 0) return failed(systemMessage(errno));
     text.resize(static_cast<size_t>(n));
     if (!text.empty() && !isLockText(text)) return isOther();
+    if (!exclusive) return ofLockFile ? waitFor(names.unheld()) : removeInTurn(locks, file, held);
     // Its name goes while it is held and still names it, as at a release; the next
     // attempt makes a lock file of its own.
     if (removeName(path) || errno == ENOENT) return again;
@@ -337,13 +453,21 @@ QString PackLock::fileName(const QString& folder, const QString& packFile) {
 
 PackLock::PackLock(const QString& folder, const QString& packFile) {
     const QString name = fileName(folder, packFile);
+    // The lock of the lock file is named as a pack file's lock is.
+    const QString nameOfItsLock = fileName(folder, name);
     path_ = QFile::encodeName(folder + QLatin1Char('/') + name).toStdString();
-    const LockNames names{path_, name.toStdString(), packFile.toStdString()};
+    const std::string pack = packFile.toStdString();
+    const Locks locks{
+        {path_, name.toStdString(), pack, pack},
+        {QFile::encodeName(folder + QLatin1Char('/') + nameOfItsLock).toStdString(), nameOfItsLock.toStdString(),
+         name.toStdString(), pack},
+    };
+    const LockNames& names = locks.pack;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     while (true) {
         // The last try starts after the wait, whatever the machine's load made of it.
         const bool last = std::chrono::steady_clock::now() >= deadline;
-        const Attempt taken = attempt(names);
+        const Attempt taken = attempt(locks, Level::pack);
         switch (taken.outcome) {
         case Attempt::Outcome::held:
             fd_ = taken.fd;
@@ -353,16 +477,16 @@ PackLock::PackLock(const QString& folder, const QString& packFile) {
             return;
         case Attempt::Outcome::moved:
             if (!last) continue;
-            break;
-        case Attempt::Outcome::busy:
+            failure_ = names.busy();
+            return;
+        case Attempt::Outcome::waiting:
             if (!last) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 continue;
             }
-            break;
+            failure_ = taken.failure;
+            return;
         }
-        failure_ = "another copy of Brindmoor is writing " + packFile.toStdString() + ". Try again when it has finished.";
-        return;
     }
 }
 

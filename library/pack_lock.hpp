@@ -13,21 +13,45 @@
 //
 // Only a lock file that the attempt itself made is ever written: it then holds the
 // holder's process number, program and machine name, for a person who looks. A file
-// found under the name is never written, cut or given another mode; it is opened for
-// reading and writing where this user may, since a network file system (NFS) takes an
-// exclusive flock only through a descriptor that may write, and to be read only where
-// writing is not permitted. One that nobody holds and that is a lock file (empty, or a
-// copy's lines) loses the name while the attempt holds it, and the next attempt makes
-// its own; one whose name this user may not remove (another user's, in a shared
-// folder) is held as it is. Something under the lock's name that is no lock file (a
+// found under the name is never written, cut or given another mode; it is opened to be
+// read, and for reading and writing as well only where its exclusive flock needs that
+// (a network file system, NFS, takes one only through a descriptor that may write), so
+// that on a local disk no watcher sees it written, no pipe gets a writer and no lease
+// on it is broken. One that nobody holds and that is a lock file (empty, or a copy's
+// lines) loses the name while the attempt holds it, and the next attempt makes its
+// own; one whose name this user may not remove (another user's, in a shared folder)
+// is held as it is. Where this user may not open it for writing either (another
+// user's lock file on NFS), a shared flock stands in for the exclusive one: while it
+// is held no copy holds the file, and the file is handled as above, but one whose name
+// this user may not remove cannot be held. It may be a lock file that another user's
+// copy made a moment ago and is about to hold, so it is waited for like a held lock and
+// refused only once the wait has passed. An open that a lease holds up (another
+// program, such as a file server, has the file open and is asked to let go) is tried
+// again within the wait too. Something under the lock's name that is no lock file (a
 // folder, a link, a pipe, a socket, a device, a file with other content or with a
 // second name elsewhere, as any one look shows it) stays as it is, even a lock file
 // the attempt made that became such a file before it was held, and the pack is not
 // written while it is there. Such a thing put under a found lock file's name before
 // the open is opened without waiting and refused by the look at the file held; one put
 // under a free name makes the making fail, and the name is looked at again. A found
-// lock file that this user may not open, or that the system will not lock, is named
-// in a sentence that says what to do.
+// lock file that this user may not open, that the system will not lock (under either
+// flock), that stays unheld for the whole wait although this user may neither hold it
+// nor remove its name, or that a lease keeps from being opened for the whole wait, is
+// named in a sentence that says what to do.
+//
+// Other copies may hold a shared flock on a found lock file at the same time, and one
+// that stopped between its look at the name and its removal would remove the name of
+// a lock file made and held meanwhile. So a name is removed under a shared flock only
+// under a second lock, that of the lock file, kept the same way in a file beside it
+// (named from the lock file's name as that is from the pack's: `Mine.txt.lock.lock`),
+// taken in one attempt without waiting and let go (its name removed) right after:
+// under it the name is looked at again, and removed only where it still names the file
+// held. While it is held, no other copy removes that name, and none can make a lock
+// file under it. The second lock's own file never loses its name under a shared flock:
+// one that this user may not hold exclusively is waited for like a held lock (another
+// copy is removing the name, or its maker is about to hold it) and named once the wait
+// has passed. Where it cannot be made, since the folder may not be written, the lock
+// file is taken as one whose name this user may not remove.
 
 #include <optional>
 #include <string>

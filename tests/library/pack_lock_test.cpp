@@ -12,7 +12,10 @@
 #include <sys/un.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
+#include <sys/signalfd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,6 +63,35 @@ std::unique_ptr<RangeLibraryStore> openStore(LibraryScene& scene) {
 
 std::string busy(const std::string& packFile) {
     return "another copy of Brindmoor is writing " + packFile + ". Try again when it has finished.";
+}
+
+// Of a lock file of Mine.txt that nobody held for the whole wait, on a disk whose
+// exclusive flock needs a file that may be written, which this user may neither write
+// nor remove.
+const std::string mayNotWrite = "Brindmoor keeps the lock of Mine.txt in Mine.txt.lock, but this user may not write to "
+                                "that file, and its disk locks only a file that may be written. Once no copy of "
+                                "Brindmoor is writing Mine.txt, move or rename it, or ask its owner to.";
+
+// Of a lock file of Mine.txt whose flock the system refuses.
+const std::string notLocked = "Brindmoor keeps the lock of Mine.txt in Mine.txt.lock, but the system would not lock "
+                              "that file: No locks available. Check that files in that folder can be locked, then "
+                              "try again.";
+
+// Runs `action` just before the last of `calls` on the lock file of Mine.txt: each
+// the next call of its kind after the one before it. No two calls in a row may be of
+// one kind.
+void runBeforeTheLast(std::vector<Call> calls, std::function<void()> action) {
+    const Call next = calls.front();
+    calls.erase(calls.begin());
+    if (calls.empty()) return SystemCalls::runBefore(next, "/Mine.txt.lock", std::move(action));
+    ASSERT_NE(calls.front(), next);
+    SystemCalls::runBefore(next, "/Mine.txt.lock", [calls, action] { runBeforeTheLast(calls, action); });
+}
+
+// The owner of a file another user's: made as this user, given away (which needs root).
+void giveToAnotherUser(const std::string& path) {
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 }
 
 void makeOld(const std::string& path) {
@@ -185,27 +217,239 @@ TEST(PackLock, ALockFileNobodyHoldsIsTakenAtOnce) {
     }
 }
 
-// Another user's lock file in a folder every user may write (mode 1777): this user
-// may neither write nor remove it, yet nobody holds it, so it is taken all the same.
-TEST(PackLock, AnotherUsersLockInASharedFolderIsTaken) {
+// Another user's lock file, left by a copy that died, in a folder every user may
+// write: this user may not write it. Where flock takes an exclusive lock through a
+// descriptor open to be read (a local disk), it is taken, and held as it is where the
+// folder's sticky bit keeps its name. On NFS, where flock does not, a shared flock
+// stands in: its name is removed where this user may (a folder of mode 0777), and the
+// save goes ahead with a lock file of its own; where the sticky bit keeps its name, it
+// may be a lock file that another user's copy has just made, so it is waited for like
+// a held one, and named only once the wait has passed.
+TEST(PackLock, AnotherUsersLockInASharedFolderIsTakenOrWaitedFor) {
+    if (::geteuid() != 0) GTEST_SKIP() << "making a file of another user needs root";
+    struct Case {
+        const char* what;
+        bool networkFlock;
+        bool sticky;     // the folder's sticky bit keeps the name
+        bool saved;      // else refused, once the wait has passed
+        bool lockStays;  // the file found keeps its name and its bytes
+    };
+    const std::vector<Case> cases = {
+        {"a local disk, the name kept", false, true, true, true},
+        {"a local disk, a folder of mode 0777", false, false, true, false},
+        {"NFS, a folder of mode 0777", true, false, true, false},
+        {"NFS, the name kept", true, true, false, true},
+    };
+    for (const auto& c : cases) {
+        LibraryScene scene;
+        scene.writePack("Mine.txt", "BTN open: AA\n");
+        fs::permissions(scene.packs(), c.sticky ? fs::perms::all | fs::perms::sticky_bit : fs::perms::all);
+        ASSERT_EQ(::chown(scene.packs().c_str(), 65533, 65533), 0);
+        const std::string lock = scene.pack("Mine.txt.lock");
+        writeDeadCopysLock(lock);
+        giveToAnotherUser(lock);
+        const std::string before = readFile(lock);
+        const auto store = openStore(scene);
+        const long sleeps = SystemCalls::sleeps();
+        SystemCalls::flockNeedsAccess(c.networkFlock);
+        bool saved = false;
+        {
+            PermissionsObeyed obeyed;
+            saved = store->save("CO open", {}, parsed("KK"), "Mine", std::nullopt);
+        }
+        SystemCalls::clear();
+        const bool waited = SystemCalls::sleeps() != sleeps;
+        if (c.saved) {
+            EXPECT_TRUE(saved) << c.what << ": " << store->error().value_or("");
+            EXPECT_EQ(readFile(scene.pack("Mine.txt")), "BTN open: AA\nCO open: KK\n") << c.what;
+            EXPECT_FALSE(waited) << c.what << ": waited for a lock nobody holds";
+        } else {
+            EXPECT_FALSE(saved) << c.what;
+            EXPECT_EQ(store->error(), "Could not save: " + mayNotWrite) << c.what;
+            EXPECT_TRUE(waited) << c.what << ": refused without a wait";
+            EXPECT_EQ(readFile(scene.pack("Mine.txt")), "BTN open: AA\n") << c.what;
+        }
+        if (c.lockStays) {
+            EXPECT_EQ(readFile(lock), before) << c.what;
+        } else {
+            EXPECT_FALSE(fs::exists(lock)) << c.what;
+        }
+    }
+}
+
+// Another user's copy makes its lock file on NFS, and in that moment, before it holds
+// it, this copy finds it: nobody holds it, and this user may neither write it nor
+// remove its name. It is waited for like a held lock: once its maker has held it and
+// let go, the save goes ahead. Here the maker takes its flock only once this copy has
+// found the file and been refused its removal, and this copy looks at the name again
+// only once the maker has let go.
+TEST(PackLock, AnotherUsersLockFileMadeAMomentAgoIsWaitedFor) {
     if (::geteuid() != 0) GTEST_SKIP() << "making a file of another user needs root";
     LibraryScene scene;
     scene.writePack("Mine.txt", "BTN open: AA\n");
     fs::permissions(scene.packs(), fs::perms::all | fs::perms::sticky_bit);
     ASSERT_EQ(::chown(scene.packs().c_str(), 65533, 65533), 0);
     const std::string lock = scene.pack("Mine.txt.lock");
-    writeDeadCopysLock(lock);
-    ASSERT_EQ(::chown(lock.c_str(), 65534, 65534), 0);
-    fs::permissions(lock, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
-    const std::string before = readFile(lock);
+    writeFile(lock, "");
+    giveToAnotherUser(lock);
     const auto store = openStore(scene);
+    int take[2] = {-1, -1};
+    int letGo[2] = {-1, -1};
+    ASSERT_EQ(::pipe2(take, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(letGo, O_CLOEXEC), 0);
+    const pid_t maker = ::fork();
+    if (maker == 0) {
+        // The maker, which may write the file and remove its name as its owner may: it
+        // takes the flock when told, waiting while the other copy's shared flock is
+        // held, and lets go as a copy does.
+        ::close(take[1]);
+        ::close(letGo[0]);
+        char byte = 0;
+        if (::read(take[0], &byte, 1) != 1) std::_Exit(1);
+        const int fd = ::open(lock.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0) std::_Exit(2);
+        if (::unlink(lock.c_str()) != 0) std::_Exit(3);
+        ::close(fd);
+        std::_Exit(::write(letGo[1], "l", 1) == 1 ? 0 : 4);
+    }
+    ::close(take[0]);
+    ::close(letGo[1]);
+    SystemCalls::runBefore(Call::unlink, "/Mine.txt.lock", [&] {
+        EXPECT_EQ(::write(take[1], "t", 1), 1);
+        SystemCalls::runBefore(Call::lstat, "/Mine.txt.lock", [&] {
+            char byte = 0;
+            EXPECT_EQ(::read(letGo[0], &byte, 1), 1) << "the maker did not let go";
+        });
+    });
+    SystemCalls::flockNeedsAccess(true);
+    bool saved = false;
     {
         PermissionsObeyed obeyed;
-        EXPECT_TRUE(store->save("CO open", {}, parsed("KK"), "Mine", std::nullopt));
+        saved = store->save("CO open", {}, parsed("KK"), "Mine", std::nullopt);
     }
-    EXPECT_EQ(store->error(), std::nullopt);
+    SystemCalls::clear();
+    // A maker never told to take its flock ends here.
+    ::close(take[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(maker, &status, 0), maker);
+    ::close(letGo[0]);
+    EXPECT_TRUE(saved) << store->error().value_or("");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the maker never took its lock: status " << status;
     EXPECT_EQ(readFile(scene.pack("Mine.txt")), "BTN open: AA\nCO open: KK\n");
-    EXPECT_EQ(readFile(lock), before);
+    EXPECT_FALSE(fs::exists(lock));
+}
+
+// On NFS, a copy that holds another user's lock file of a dead copy under a shared
+// flock (in a folder of mode 0777) removes its name only under the lock of that lock
+// file, kept the same way in Mine.txt.lock.lock. What it finds there: one that this
+// user may hold (a dead copy's of this user) is taken, and both names go; one that
+// another copy holds is waited for; one that this user may not write or not even read,
+// which may be another user's copy's just about to hold it, is waited for too, and
+// named once the wait has passed (an empty one as well, which is given no shared
+// flock); one that is no lock file is named at once. Where that lock cannot be made,
+// since the folder may not be written, the lock file's name could not be removed
+// either, and the lock file is named once the wait has passed.
+TEST(PackLock, TheLockOfALockFileIsTakenWaitedForOrNamed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "making a file of another user needs root";
+    const std::string itsLockUnheld = "Brindmoor keeps the lock of Mine.txt.lock in Mine.txt.lock.lock, but this user "
+                                      "may not write to that file, and its disk locks only a file that may be "
+                                      "written. Once no copy of Brindmoor is writing Mine.txt, move or rename it, or "
+                                      "ask its owner to.";
+    const std::string itsLockNotOpened = "Brindmoor keeps the lock of Mine.txt.lock in Mine.txt.lock.lock, but this "
+                                         "user may not open that file (Permission denied). Once no copy of Brindmoor "
+                                         "is writing Mine.txt, move or rename it, or ask its owner to.";
+    const std::string itsLockAFolder = "Brindmoor keeps the lock of Mine.txt.lock in Mine.txt.lock.lock, but that is "
+                                       "a folder. Move or rename it.";
+    struct Case {
+        const char* what;
+        // Puts it under the name of the lock file's lock; gives a descriptor that holds
+        // its flock until the save is over, or -1.
+        std::function<int(const std::string& itsLock)> make;
+        bool folderWritable;
+        std::string told;  // empty: saved
+        bool waited;
+    };
+    const auto anotherUsersDeadCopys = [](const std::string& itsLock) {
+        writeDeadCopysLock(itsLock);
+        giveToAnotherUser(itsLock);
+        return -1;
+    };
+    const std::vector<Case> cases = {
+        {"a dead copy's of this user",
+         [](const std::string& itsLock) {
+             writeDeadCopysLock(itsLock);
+             return -1;
+         },
+         true, "", false},
+        {"a dead copy's of another user", anotherUsersDeadCopys, true, itsLockUnheld, true},
+        {"an empty one of another user",
+         [](const std::string& itsLock) {
+             writeFile(itsLock, "");
+             giveToAnotherUser(itsLock);
+             return -1;
+         },
+         true, itsLockUnheld, true},
+        {"another user's that this user may not read",
+         [&](const std::string& itsLock) {
+             anotherUsersDeadCopys(itsLock);
+             fs::permissions(itsLock, fs::perms::owner_read | fs::perms::owner_write);
+             return -1;
+         },
+         true, itsLockNotOpened, true},
+        {"another user's that a copy holds",
+         [&](const std::string& itsLock) {
+             anotherUsersDeadCopys(itsLock);
+             const int fd = ::open(itsLock.c_str(), O_RDWR | O_CLOEXEC);
+             EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+             return fd;
+         },
+         true, busy("Mine.txt"), true},
+        {"a folder",
+         [](const std::string& itsLock) {
+             fs::create_directory(itsLock);
+             return -1;
+         },
+         true, itsLockAFolder, false},
+        {"nothing, in a folder this user may not write", [](const std::string&) { return -1; }, false, mayNotWrite,
+         true},
+    };
+    const auto notWritable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec;
+    for (const auto& c : cases) {
+        LibraryScene scene;
+        scene.writePack("Mine.txt", "BTN open: AA\n");
+        const std::string lock = scene.pack("Mine.txt.lock");
+        const std::string itsLock = scene.pack("Mine.txt.lock.lock");
+        writeDeadCopysLock(lock);
+        giveToAnotherUser(lock);
+        const int holder = c.make(itsLock);
+        fs::permissions(scene.packs(), c.folderWritable ? fs::perms::all : notWritable);
+        ASSERT_EQ(::chown(scene.packs().c_str(), 65533, 65533), 0);
+        const auto before = snapshot(scene.packs());
+        const bool itsLockThere = fs::exists(itsLock);
+        const auto store = openStore(scene);
+        const long sleeps = SystemCalls::sleeps();
+        SystemCalls::flockNeedsAccess(true);
+        bool saved = false;
+        {
+            PermissionsObeyed obeyed;
+            saved = store->save("CO open", {}, parsed("KK"), "Mine", std::nullopt);
+        }
+        SystemCalls::clear();
+        if (holder >= 0) ::close(holder);
+        EXPECT_EQ(SystemCalls::sleeps() != sleeps, c.waited) << c.what;
+        if (c.told.empty()) {
+            EXPECT_TRUE(saved) << c.what << ": " << store->error().value_or("");
+            EXPECT_EQ(readFile(scene.pack("Mine.txt")), "BTN open: AA\nCO open: KK\n") << c.what;
+            EXPECT_FALSE(fs::exists(lock)) << c.what;
+            EXPECT_FALSE(fs::exists(itsLock)) << c.what;
+        } else {
+            EXPECT_FALSE(saved) << c.what;
+            EXPECT_EQ(store->error(), "Could not save: " + c.told) << c.what;
+            EXPECT_EQ(snapshot(scene.packs()), before) << c.what;
+            EXPECT_EQ(fs::exists(itsLock), itsLockThere) << c.what;
+        }
+    }
 }
 
 // ---- a living copy's lock ----
@@ -336,17 +580,37 @@ TEST(PackLock, AnOpenOfTheLockFileGivesItsOwnReasonOrStartsAgain) {
         {"opening one found: an I/O error", true, {EIO}, EIO},
         {"opening one found, too many files open", true, {ENFILE}, ENFILE},
         {"opening one found: no memory", true, {ENOMEM}, ENOMEM},
-        // Opened to be read only where it may not be written; where it may not even
-        // be read, the sentence names it.
-        {"another user's, not to be written", true, {EACCES}, 0},
-        {"one found that may not change", true, {EPERM}, 0},
-        {"another user's, not to be read", true, {EACCES, EACCES}, EACCES,
+        // Opened to be read; where it may not even be read, the sentence names it.
+        {"another user's, not to be read", true, {EACCES}, EACCES,
          "Brindmoor keeps the lock of Mine.txt in Mine.txt.lock, but this user may not open that file (Permission "
          "denied). Once no copy of Brindmoor is writing Mine.txt, move or rename it, or ask its owner to."},
         {"one found, gone before it is opened", true, {ENOENT}, 0},
         {"opening one found, interrupted", true, {EINTR}, 0},
     };
     for (const auto& c : cases) expectSaveAndDelete(Call::open, c);
+}
+
+// Where flock works as a network file system (NFS) makes it work, a found lock file is
+// opened for reading and writing only once its exclusive flock has been refused on the
+// descriptor open to be read. Where that second open is not permitted (another user's
+// file, a read-only disk, a file that may not change) or a lease holds it up, the
+// shared flock stands in on the first, and a lock file nobody holds is taken all the
+// same. Any other failure gives its reason; a name gone is looked at again.
+TEST(PackLock, AnOpenForWritingWhereFlockNeedsItFallsBackToReading) {
+    const std::vector<FailingCalls> cases = {
+        {"not to be written", true, {passes, EACCES}, 0},
+        {"may not change", true, {passes, EPERM}, 0},
+        {"on a read-only disk", true, {passes, EROFS}, 0},
+        {"a program being run", true, {passes, ETXTBSY}, 0},
+        {"a lease being broken", true, {passes, EAGAIN}, 0},
+        {"gone before it is opened for writing", true, {passes, ENOENT}, 0},
+        {"interrupted", true, {passes, EINTR}, 0},
+        {"an I/O error", true, {passes, EIO}, EIO},
+    };
+    for (const auto& c : cases) {
+        SystemCalls::flockNeedsAccess(true);
+        expectSaveAndDelete(Call::open, c);
+    }
 }
 
 // A look at the lock's name may catch another copy letting go: a file whose last name
@@ -398,14 +662,10 @@ TEST(PackLock, ACallOnTheLockFileIsMadeAgainOrNamesIt) {
 // Where flock works as a network file system (NFS) makes it work, a lock of the whole
 // file that needs a descriptor that may write it: a lock file nobody holds (a dead
 // copy's, or an empty one) is taken at once, and a lock another copy holds is waited
-// for and never taken. A lock file this user may not write is taken where flock does
-// not need that, and named where it does, unless another copy holds it; one this user
-// may not even open is named.
+// for and never taken. So is a lock file this user may not write, under a shared
+// flock in place of the exclusive one: a shared flock the system refuses gives its
+// reason, as an exclusive one does. One this user may not even open is named.
 TEST(PackLock, ALockFileIsTakenOrNamedWhereFlockNeedsWriting) {
-    const std::string mayNotWrite = "Could not save: Brindmoor keeps the lock of Mine.txt in Mine.txt.lock, but this "
-                                    "user may not write to that file, and its disk locks only a file that may be "
-                                    "written. Once no copy of Brindmoor is writing Mine.txt, move or rename it, or ask "
-                                    "its owner to.";
     const std::string mayNotOpen = "Could not save: Brindmoor keeps the lock of Mine.txt in Mine.txt.lock, but this "
                                    "user may not open that file (Permission denied). Once no copy of Brindmoor is "
                                    "writing Mine.txt, move or rename it, or ask its owner to.";
@@ -416,6 +676,7 @@ TEST(PackLock, ALockFileIsTakenOrNamedWhereFlockNeedsWriting) {
         bool networkFlock;
         fs::perms mode;  // of the lock file
         std::string told;  // empty: saved, and the lock file gone
+        std::vector<int> flocks = {};  // the errors of its flocks, in turn
     };
     const auto rw = fs::perms::owner_read | fs::perms::owner_write;
     const auto r = fs::perms::owner_read;
@@ -424,7 +685,10 @@ TEST(PackLock, ALockFileIsTakenOrNamedWhereFlockNeedsWriting) {
         {"an empty lock file", There::empty, true, rw, ""},
         {"a lock another copy holds", There::heldByAnother, true, rw, "Could not save: " + busy("Mine.txt")},
         {"a dead copy's lock this user may not write", There::deadCopys, false, r, ""},
-        {"a dead copy's lock this user may not write, on a network disk", There::deadCopys, true, r, mayNotWrite},
+        {"a dead copy's lock this user may not write, on a network disk", There::deadCopys, true, r, ""},
+        {"an empty lock file this user may not write, on a network disk", There::empty, true, r, ""},
+        {"a dead copy's lock this user may not write, on a network disk that refuses its shared flock",
+         There::deadCopys, true, r, "Could not save: " + notLocked, {passes, ENOLCK}},
         {"a lock another copy holds that this user may not write, on a network disk", There::heldByAnother, true, r,
          "Could not save: " + busy("Mine.txt")},
         {"a dead copy's lock this user may not open", There::deadCopys, false, fs::perms::none, mayNotOpen},
@@ -447,6 +711,7 @@ TEST(PackLock, ALockFileIsTakenOrNamedWhereFlockNeedsWriting) {
         fs::permissions(lock, c.mode);
         const std::string lockText = readFile(lock);
         const long sleeps = SystemCalls::sleeps();
+        if (!c.flocks.empty()) SystemCalls::failInTurn(Call::flock, "/Mine.txt.lock", c.flocks);
         bool saved = false;
         {
             PermissionsObeyed obeyed;
@@ -467,6 +732,223 @@ TEST(PackLock, ALockFileIsTakenOrNamedWhereFlockNeedsWriting) {
         EXPECT_EQ(readFile(scene.pack("Mine.txt")), "BTN open: AA\n") << c.what;
         fs::permissions(lock, rw);
         EXPECT_EQ(readFile(lock), lockText) << c.what;
+    }
+}
+
+// On NFS, a copy that may not write the lock file another copy holds takes a shared
+// flock in place of the exclusive one. Here the holder lets go (its name goes, then
+// its file is closed) just before that shared flock: the name is looked at again, and
+// the save goes ahead with a lock of its own.
+TEST(PackLock, AHolderLettingGoBeforeTheSharedFlockIsSeenGone) {
+    LibraryScene scene;
+    scene.writePack("Mine.txt", "BTN open: AA\n");
+    const auto store = openStore(scene);
+    const std::string lock = scene.pack("Mine.txt.lock");
+    SystemCalls::flockNeedsAccess(true);
+    std::optional<PackLock> holder(std::in_place, QString::fromStdString(scene.packs()), QStringLiteral("Mine.txt"));
+    ASSERT_EQ(holder->failure(), std::nullopt);
+    fs::permissions(lock, fs::perms::owner_read);
+    // The copy opens the file to be read, is refused its exclusive flock, is refused
+    // the open for writing, and takes the shared flock.
+    runBeforeTheLast({Call::open, Call::flock, Call::open, Call::flock}, [&] { holder.reset(); });
+    bool saved = false;
+    {
+        PermissionsObeyed obeyed;
+        saved = store->save("CO open", {}, parsed("KK"), "Mine", std::nullopt);
+    }
+    SystemCalls::clear();
+    EXPECT_FALSE(holder.has_value()) << "the holder was not let go";
+    EXPECT_TRUE(saved) << store->error().value_or("");
+    EXPECT_EQ(readFile(scene.pack("Mine.txt")), "BTN open: AA\nCO open: KK\n");
+    EXPECT_FALSE(fs::exists(lock));
+}
+
+// A program that holds a file open under a read lease, in a process of its own, as a
+// file server does for a client that has the file open: the system asks it to let go
+// (SIGIO) when someone opens the file for writing, and it lets go.
+class Lessee {
+public:
+    explicit Lessee(const std::string& path) {
+        if (::pipe2(told_, O_CLOEXEC) != 0 || ::pipe2(finish_, O_CLOEXEC) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(told_[0]);
+            ::close(finish_[1]);
+            std::_Exit(run(path, told_[1], finish_[0]));
+        }
+        ::close(told_[1]);
+        ::close(finish_[0]);
+    }
+    Lessee(const Lessee&) = delete;
+    Lessee& operator=(const Lessee&) = delete;
+    ~Lessee() {
+        if (pid_ > 0 && ::kill(pid_, SIGKILL) == 0) ::waitpid(pid_, nullptr, 0);
+        ::close(told_[0]);
+        ::close(finish_[1]);
+    }
+
+    // Whether it holds its lease (the system may grant none).
+    bool holds() { return told() == 'l'; }
+    // Ends it, and tells whether it was asked to let go.
+    bool wasAsked() {
+        EXPECT_EQ(::write(finish_[1], "f", 1), 1);
+        const bool asked = told() == 'a';
+        if (pid_ > 0 && ::waitpid(pid_, nullptr, 0) == pid_) pid_ = -1;
+        return asked;
+    }
+
+private:
+    char told() {
+        char byte = 0;
+        return pid_ > 0 && ::read(told_[0], &byte, 1) == 1 ? byte : '\0';
+    }
+
+    static int run(const std::string& path, int told, int finish) {
+        sigset_t io;
+        sigemptyset(&io);
+        sigaddset(&io, SIGIO);
+        ::sigprocmask(SIG_BLOCK, &io, nullptr);
+        const int requests = ::signalfd(-1, &io, SFD_CLOEXEC);
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (requests < 0 || fd < 0 || ::fcntl(fd, F_SETLEASE, F_RDLCK) != 0) return ::write(told, "x", 1) == 1 ? 0 : 1;
+        if (::write(told, "l", 1) != 1) return 1;
+        bool asked = false;
+        while (true) {
+            pollfd ready[2] = {{requests, POLLIN, 0}, {finish, POLLIN, 0}};
+            if (::poll(ready, 2, -1) < 0) {
+                if (errno == EINTR) continue;
+                return 1;
+            }
+            if ((ready[0].revents & POLLIN) != 0) {
+                signalfd_siginfo info{};
+                if (::read(requests, &info, sizeof info) != sizeof info) return 1;
+                asked = true;
+                ::fcntl(fd, F_SETLEASE, F_UNLCK);
+            } else if (ready[1].revents != 0) {
+                break;
+            }
+        }
+        // A request made before the word to end is pending by now.
+        sigset_t pending;
+        ::sigpending(&pending);
+        asked = asked || sigismember(&pending, SIGIO) == 1;
+        return ::write(told, asked ? "a" : "n", 1) == 1 ? 0 : 1;
+    }
+
+    pid_t pid_ = -1;
+    int told_[2] = {-1, -1};
+    int finish_[2] = {-1, -1};
+};
+
+// A lock file left by a copy that died, which another program holds open under a read
+// lease. On a local disk it is opened to be read only, which leaves the lease as it
+// is; on NFS, where the open for writing that the exclusive flock needs is held up
+// while the lease is being broken, the shared flock stands in. Either way it is taken.
+TEST(PackLock, ALeasedLockFileIsTaken) {
+    for (const bool networkFlock : {false, true}) {
+        const char* what = networkFlock ? "NFS" : "a local disk";
+        LibraryScene scene;
+        scene.writePack("Mine.txt", "BTN open: AA\n");
+        const auto store = openStore(scene);
+        const std::string lock = scene.pack("Mine.txt.lock");
+        writeDeadCopysLock(lock);
+        Lessee lessee(lock);
+        if (!lessee.holds()) GTEST_SKIP() << "the system grants no lease on a file here";
+        SystemCalls::flockNeedsAccess(networkFlock);
+        const bool saved = store->save("CO open", {}, parsed("KK"), "Mine", std::nullopt);
+        SystemCalls::clear();
+        EXPECT_TRUE(saved) << what << ": " << store->error().value_or("");
+        EXPECT_EQ(readFile(scene.pack("Mine.txt")), "BTN open: AA\nCO open: KK\n") << what;
+        EXPECT_FALSE(fs::exists(lock)) << what;
+        // Only the open for writing that NFS needs asks the lessee to let go.
+        EXPECT_EQ(lessee.wasAsked(), networkFlock) << what;
+    }
+}
+
+// An open of a found lock file that fails with EAGAIN (a lease on it that another
+// program holds is being broken) is tried again after a while: the save goes ahead
+// once it goes through, and is refused, naming the file, only once the wait has
+// passed.
+TEST(PackLock, AnOpenALeaseHoldsUpIsWaitedFor) {
+    const std::string heldOpen = "Could not save: Brindmoor keeps the lock of Mine.txt in Mine.txt.lock, but another "
+                                 "program has that file open. Try again when that program has let go of it.";
+    for (const bool letGo : {true, false}) {
+        const char* what = letGo ? "let go after two tries" : "never let go";
+        LibraryScene scene;
+        scene.writePack("Mine.txt", "BTN open: AA\n");
+        const auto store = openStore(scene);
+        const std::string lock = scene.pack("Mine.txt.lock");
+        writeDeadCopysLock(lock);
+        const std::string lockText = readFile(lock);
+        const long sleeps = SystemCalls::sleeps();
+        if (letGo) SystemCalls::failInTurn(Call::open, "/Mine.txt.lock", {EAGAIN, EAGAIN});
+        else SystemCalls::failEvery(Call::open, "/Mine.txt.lock", EAGAIN);
+        const bool saved = store->save("CO open", {}, parsed("KK"), "Mine", std::nullopt);
+        SystemCalls::clear();
+        EXPECT_GT(SystemCalls::sleeps(), sleeps) << what << ": not waited for";
+        if (letGo) {
+            EXPECT_TRUE(saved) << what << ": " << store->error().value_or("");
+            EXPECT_EQ(readFile(scene.pack("Mine.txt")), "BTN open: AA\nCO open: KK\n") << what;
+            EXPECT_FALSE(fs::exists(lock)) << what;
+        } else {
+            EXPECT_FALSE(saved) << what;
+            EXPECT_EQ(store->error(), heldOpen) << what;
+            EXPECT_EQ(readFile(scene.pack("Mine.txt")), "BTN open: AA\n") << what;
+            EXPECT_EQ(readFile(lock), lockText) << what;
+        }
+    }
+}
+
+// On a local disk, a file found under the lock's name is opened to be read only,
+// whatever it is: a watcher sees it closed unwritten, never written.
+TEST(PackLock, AFoundFileIsNeverOpenedForWritingOnALocalDisk) {
+    struct Case {
+        const char* what;
+        std::function<void(LibraryScene&, std::optional<PackLock>& holder)> make;
+        std::optional<std::string> told;  // none: saved
+    };
+    const std::vector<Case> cases = {
+        {"a user's notes",
+         [](LibraryScene& scene, std::optional<PackLock>&) { writeFile(scene.pack("Mine.txt.lock"), "my notes\n"); },
+         "Could not save: Brindmoor keeps the lock of Mine.txt in Mine.txt.lock, but that is not one of its lock "
+         "files. Move or rename it."},
+        {"a lock another copy holds",
+         [](LibraryScene& scene, std::optional<PackLock>& holder) {
+             holder.emplace(QString::fromStdString(scene.packs()), QStringLiteral("Mine.txt"));
+             ASSERT_EQ(holder->failure(), std::nullopt);
+         },
+         "Could not save: " + busy("Mine.txt")},
+        {"a dead copy's lock",
+         [](LibraryScene& scene, std::optional<PackLock>&) { writeDeadCopysLock(scene.pack("Mine.txt.lock")); },
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        LibraryScene scene;
+        scene.writePack("Mine.txt", "BTN open: AA\n");
+        const auto store = openStore(scene);
+        std::optional<PackLock> holder;
+        c.make(scene, holder);
+        const int watcher = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watcher, 0);
+        ASSERT_GE(::inotify_add_watch(watcher, scene.pack("Mine.txt.lock").c_str(), IN_CLOSE_WRITE | IN_CLOSE_NOWRITE),
+                  0);
+        const bool saved = store->save("CO open", {}, parsed("KK"), "Mine", std::nullopt);
+        int written = 0;
+        int unwritten = 0;
+        alignas(inotify_event) char events[4096];
+        for (ssize_t n; (n = ::read(watcher, events, sizeof events)) > 0;) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                written += (event->mask & IN_CLOSE_WRITE) != 0 ? 1 : 0;
+                unwritten += (event->mask & IN_CLOSE_NOWRITE) != 0 ? 1 : 0;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        ::close(watcher);
+        EXPECT_EQ(written, 0) << c.what << ": opened for writing";
+        EXPECT_GT(unwritten, 0) << c.what << ": never opened";
+        EXPECT_EQ(saved, !c.told) << c.what;
+        EXPECT_EQ(store->error(), c.told) << c.what;
     }
 }
 
@@ -654,6 +1136,107 @@ TEST(PackLock, ACopyStoppedWhileTakingTheLockNeverLosesASave) {
         EXPECT_EQ(pack, c.pack) << c.what;
         EXPECT_EQ(snapshot(scene.packs()).size(), 1u) << c.what << ": no lock and no temporary file left";
     }
+}
+
+// A pipe, whose ends that are still open are closed when it goes.
+struct Pipe {
+    int end[2] = {-1, -1};
+    Pipe() { EXPECT_EQ(::pipe(end), 0); }
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
+    ~Pipe() {
+        for (const int fd : end)
+            if (fd >= 0) ::close(fd);
+    }
+    int reading() const { return end[0]; }
+    int writing() const { return end[1]; }
+    // Closes the writing end, which another process has, so that its end is seen.
+    void leaveWriting() {
+        ::close(end[1]);
+        end[1] = -1;
+    }
+};
+
+// Which of two pipes (reading ends) has something to read first, once it has been
+// read; -1 when both writers have gone.
+int firstToSpeak(int one, int other) {
+    pollfd ready[2] = {{one, POLLIN, 0}, {other, POLLIN, 0}};
+    while (::poll(ready, 2, -1) < 0)
+        if (errno != EINTR) return -1;
+    for (const pollfd& p : ready) {
+        char byte = 0;
+        if (p.revents != 0) return ::read(p.fd, &byte, 1) == 1 ? p.fd : -1;
+    }
+    return -1;
+}
+
+// On NFS, copies that may not write another user's lock file, left by a copy that
+// died in a folder of mode 0777, hold it under a shared flock together, and each may
+// remove its name. Copy A stops between its look at the name and the removal, while
+// copy C saves. A holds the lock of the lock file meanwhile, so C is turned away, and
+// tries again only after A has removed the name: A never removes the name of a lock
+// file that C has made and holds, the two never hold the lock at once, and both saves
+// are in the pack.
+TEST(PackLock, CopiesRemovingALockFileUnderSharedFlocksTakeTurns) {
+    if (::geteuid() != 0) GTEST_SKIP() << "making a file of another user needs root";
+    LibraryScene scene;
+    scene.writePack("P.txt", "r1: AA\n");
+    fs::permissions(scene.packs(), fs::perms::all);
+    ASSERT_EQ(::chown(scene.packs().c_str(), 65533, 65533), 0);
+    const std::string lock = scene.pack("P.txt.lock");
+    writeDeadCopysLock(lock);
+    giveToAnotherUser(lock);
+    // Each copy's flock works as NFS makes it, and it has the rights of a user who is
+    // not root, for the rest of its life.
+    const auto onNfsAsAUser = [] {
+        SystemCalls::flockNeedsAccess(true);
+        static const PermissionsObeyed obeyed;
+    };
+    OtherCopy::Options a = OtherCopy::stopAt(Call::unlink, "/P.txt.lock");
+    a.first = onNfsAsAUser;
+    OtherCopy copyA(scene, "fromA", a);
+    ASSERT_TRUE(copyA.stopped()) << "A never came to the removal of the name";
+
+    // C stops where it is turned away (at its next look at the lock's name, once it has
+    // tried the flock of the lock of the lock file), or where it holds the lock (before
+    // the rename of its save), until told to go on.
+    Pipe turnedAway, holds, goOn;
+    OtherCopy::Options c;
+    c.first = [&] {
+        onNfsAsAUser();
+        SystemCalls::runBefore(Call::flock, "/P.txt.lock.lock", [&] {
+            SystemCalls::stopNext(Call::lstat, "/P.txt.lock", turnedAway.writing(), goOn.reading());
+        });
+        SystemCalls::stopNext(Call::rename, "/.brindmoor-save-", holds.writing(), goOn.reading());
+    };
+    OtherCopy copyC(scene, "fromC", c);
+    turnedAway.leaveWriting();
+    holds.leaveWriting();
+    const int first = firstToSpeak(turnedAway.reading(), holds.reading());
+    ASSERT_NE(first, -1) << "C stopped nowhere: " << copyC.outcome();
+    EXPECT_EQ(first, turnedAway.reading()) << "C holds the lock while A is about to remove the lock file's name";
+
+    copyA.goOn();
+    const std::string toldA = copyA.outcome();
+    if (first == turnedAway.reading()) {
+        EXPECT_EQ(::write(goOn.writing(), "g", 1), 1);
+        char byte = 0;
+        ASSERT_EQ(::read(holds.reading(), &byte, 1), 1) << "C never held the lock: " << copyC.outcome();
+    }
+    // C holds the lock now: its lock file has the name, and nobody else can take it.
+    const int fd = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_GE(fd, 0) << "A removed the name of the lock that C holds";
+    if (fd >= 0) {
+        EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0) << "nobody holds the lock file under the name";
+        ::close(fd);
+    }
+    EXPECT_EQ(::write(goOn.writing(), "g", 1), 1);
+    const std::string toldC = copyC.outcome();
+
+    EXPECT_EQ(toldA, "done");
+    EXPECT_EQ(toldC, "done");
+    EXPECT_EQ(readFile(scene.pack("P.txt")), "r1: AA\nfromA: KK\nfromC: KK\n") << "a save was lost";
+    EXPECT_EQ(snapshot(scene.packs()).size(), 1u) << "a lock file was left";
 }
 
 // A copy that lets go of its lock removes the name while it still holds the file:

@@ -33,6 +33,7 @@ struct Fault {
     int stopped = -1;
     int resume = -1;
     std::function<void()> action;
+    bool every = false;  // each call fails with the first error, and the fault stays
 };
 
 constexpr size_t callCount = 10;
@@ -42,7 +43,7 @@ std::array<Fault, callCount> faults;
 thread_local long sleepCount = 0;
 
 void arm(Call call, std::string_view fragment, const std::vector<int>& errors, int stopped, int resume,
-         std::function<void()> action = {}) {
+         std::function<void()> action = {}, bool every = false) {
     Fault& f = faults[static_cast<size_t>(call)];
     f.set.store(false);
     f.length = std::min(fragment.size(), f.fragment.size());
@@ -53,6 +54,7 @@ void arm(Call call, std::string_view fragment, const std::vector<int>& errors, i
     f.stopped = stopped;
     f.resume = resume;
     f.action = std::move(action);
+    f.every = every;
     f.set.store(f.count > 0, std::memory_order_release);
 }
 
@@ -63,9 +65,9 @@ int strike(Call call, std::string_view path) {
     Fault& f = faults[static_cast<size_t>(call)];
     if (!f.set.load(std::memory_order_acquire)) return 0;
     if (path.find(std::string_view(f.fragment.data(), f.length)) == std::string_view::npos) return 0;
-    const size_t turn = f.next.fetch_add(1);
+    const size_t turn = f.every ? 0 : f.next.fetch_add(1);
     if (turn >= f.count) return 0;
-    if (turn + 1 == f.count) f.set.store(false);
+    if (turn + 1 == f.count && !f.every) f.set.store(false);
     const int error = f.errors[turn];
     if (f.action) {
         const int saved = errno;
@@ -170,6 +172,8 @@ void failNext(Call call, std::string_view fragment, int error) { arm(call, fragm
 void failInTurn(Call call, std::string_view fragment, const std::vector<int>& errors) {
     arm(call, fragment, errors, -1, -1);
 }
+
+void failEvery(Call call, std::string_view fragment, int error) { arm(call, fragment, {error}, -1, -1, {}, true); }
 
 void stopNext(Call call, std::string_view fragment, int stopped, int resume, int error) {
     arm(call, fragment, {error}, stopped, resume);

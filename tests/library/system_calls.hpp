@@ -38,6 +38,9 @@ void failNext(Call call, std::string_view fragment, int error);
 // At most eight.
 void failInTurn(Call call, std::string_view fragment, const std::vector<int>& errors);
 
+// Every `call` on a path that holds `fragment` fails with `error`, until clear().
+void failEvery(Call call, std::string_view fragment, int error);
+
 // The next `call` on a path that holds `fragment` first writes one byte to the file
 // descriptor `stopped`, then waits for one byte from `resume`, then goes on: to the C
 // library, or, with an `error`, to fail with it.
