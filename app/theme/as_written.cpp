@@ -64,6 +64,8 @@ void betweenCharacters(QTextBoundaryFinder& characters, qsizetype from, qsizetyp
 // Whether a character joins the grapheme cluster before it whatever stands before: a
 // mark, a zero-width joiner, an emoji modifier. Marks passed over are only tested so.
 bool extendsCluster(char32_t c) {
+    // The combining diacritical marks, all non-spacing, without a look-up.
+    if (c >= 0x0300 && c <= 0x036F) return true;
     switch (QChar::category(c)) {
     case QChar::Mark_NonSpacing:
     case QChar::Mark_SpacingCombining:
@@ -504,12 +506,17 @@ Start startOf(QStringView text, qsizetype most, qsizetype clusters, qsizetype pe
     Start out;
     out.text.reserve(std::min(text.size(), std::max<qsizetype>(0, most)));
     qsizetype kept = 0;
+    bool passedOver = false;
     for (qsizetype from = 0; from < text.size();) {
         // The clusters that can still be kept, and the marks on them, lie within this
         // window; one that reaches its end may go on after it. The window holds a
-        // cluster of `perCluster` code points and one unit more.
-        const qsizetype window =
-            std::min(text.size() - from, std::max(most - out.text.size(), 2 * perCluster) + 1);
+        // cluster of `perCluster` code points and one unit more. After marks passed
+        // over, the next cluster may carry as many: the window then holds just that,
+        // so that a text of letters under hundreds of marks is looked at a cluster's
+        // worth at a time, not the whole rest of what may be kept each time.
+        const qsizetype span = passedOver ? 2 * perCluster : std::max(most - out.text.size(), 2 * perCluster);
+        const qsizetype window = std::min(text.size() - from, span + 1);
+        passedOver = false;
         const bool last = from + window == text.size();
         QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.constData() + from, window);
         qsizetype start = 0, next = text.size();
@@ -537,6 +544,7 @@ Start startOf(QStringView text, qsizetype most, qsizetype clusters, qsizetype pe
                     at += units;
                 }
                 next = at;
+                passedOver = true;
                 break;
             }
             start = end;
