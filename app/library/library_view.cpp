@@ -50,7 +50,7 @@ constexpr int packItemWidth = 480;
 QString packHelp() { return QStringLiteral("Range pack"); }
 // The pack's name as the pack button shows it: on one line, cut to its width.
 QString shownPackLabel(const QString& label, const QFont& font) {
-    return QFontMetrics(font).elidedText(AsWritten::oneLine(label), Qt::ElideRight, packButtonWidth);
+    return AsWritten::elided(AsWritten::oneLine(label), font, packButtonWidth);
 }
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
@@ -482,10 +482,9 @@ void LibraryView::rebuildMenu() {
     QMenu* menu = pack_->menu();
     menu->clear();
     menu->addSection("Range packs");
-    const QFontMetrics metrics(menu->font());
     for (const std::string& name : store_.packNames()) {
         const QString label = q(StarterPacks::pack(name) ? name + " \u00B7 starter" : name);
-        const QString shown = metrics.elidedText(AsWritten::oneLine(label), Qt::ElideRight, packItemWidth);
+        const QString shown = AsWritten::elided(AsWritten::oneLine(label), menu->font(), packItemWidth);
         QAction* action = menu->addAction(AsWritten::control(shown));
         if (shown != label) action->setData(label);
         if (name == store_.packName()) {

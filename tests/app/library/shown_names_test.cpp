@@ -369,6 +369,22 @@ TEST_F(LibraryViewTest, SavedRangeMenuShowsNamesOnOneLine) {
     EXPECT_EQ(texts.join('|').toStdString(), "Load into P Q R S & T|Save P Q R S & T's range as mine\u2026");
 }
 
+// A pack named with U+009C, which Qt's own cutting takes as the end of a shorter
+// variant of a text, shows whole in the pack button and in its item of the pack menu.
+TEST_F(LibraryViewTest, APackNameWithAStringTerminatorShowsWholeInThePackMenu) {
+    const QString written = "Short\u009Cor long";
+    writePack(written.toStdString(), "Wide: AA\n");
+    open();
+    store().setPackName(written.toStdString());
+    show();
+    settle();
+    EXPECT_EQ(shownControl(view->packButton()->text()).toStdString(), (written + " \u25BE").toStdString());
+    QStringList items;
+    for (QAction* a : view->packButton()->menu()->actions())
+        if (!a->isSeparator()) items << shownControl(a->text());
+    EXPECT_TRUE(items.contains(written)) << items.join('|').toStdString();
+}
+
 // A pack's name inside the Library's sentences, which wrap (the header of its page
 // Other, the footer line of its first bad line, a confirmation), shows each tab and line
 // break as one blank, of any kind; the tooltip and the screen reader read it as written.
