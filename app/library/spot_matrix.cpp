@@ -379,20 +379,18 @@ std::optional<SpotMatrix::Label> SpotMatrix::labelAt(QPointF point) const {
 }
 
 QString SpotMatrix::shownName(const Label& label, QFont& font) {
-    // A frame never shows more than a few dozen characters of a name, however long.
-    constexpr int longestShown = 64;
-    const QString text = label.name.size() > longestShown ? label.name.left(longestShown) : label.name;
     font = Theme::font(label.fontSize);
+    // Only the start of a name that can show is measured: as much as the frame holds at
+    // the smallest size a label shrinks to, whole letters with their first marks.
+    QFont smallest = font;
+    smallest.setPixelSize(labelPixelSize(label.fontSize, 1, 0));
+    const AsWritten::Start start = AsWritten::lineStart(label.name, smallest, label.frame.width());
     if (label.shrink) {
-        const double natural = QFontMetricsF(font).horizontalAdvance(text);
+        const double natural = QFontMetricsF(font).horizontalAdvance(start.text);
         const int pixels = labelPixelSize(label.fontSize, natural, label.frame.width());
         if (pixels != static_cast<int>(label.fontSize)) font.setPixelSize(pixels);
     }
-    const QString shown = QFontMetricsF(font).elidedText(text, Qt::ElideRight, label.frame.width());
-    // Cut after the characters looked at: the ellipsis says so.
-    if (text.size() < label.name.size() && shown == text)
-        return QFontMetricsF(font).elidedText(text + QChar(0x2026), Qt::ElideRight, label.frame.width());
-    return shown;
+    return AsWritten::elided(start.text, font, label.frame.width(), start.cut);
 }
 
 void SpotMatrix::drawLabel(QPainter& painter, const Label& label) {

@@ -634,6 +634,21 @@ TEST_F(LibraryViewTest, AMatrixOfManyPositionsIsOneWidget) {
     EXPECT_FALSE(corner.isNull());
 }
 
+// A position's name with U+009C, which Qt's own cutting takes as the end of a shorter
+// variant of a text, shows whole in its column's label: no tooltip repeats it.
+TEST_F(LibraryViewTest, APositionNameWithAStringTerminatorShowsWholeInItsLabel) {
+    writePack("Odd", "positions: X\u009CY BB\nX\u009CY open: AA\n");
+    open();
+    show();
+    store().setPackName("Odd");
+    store().setAction(SpotAction::open);
+    settle();
+    SpotMatrix* matrix = view->matrix();
+    ASSERT_EQ(matrix->columnCount(), 1);
+    const QPoint header(matrix->cellRect(0, 0).center().x(), 4);
+    EXPECT_EQ(tipAt(matrix, header).toStdString(), "");
+}
+
 // ---- the pack menu, the caption and the matrix for screen readers
 
 // Choosing the pack that is already shown, from the open menu: it stays the one ticked.
