@@ -70,7 +70,7 @@ QString ChoiceBox::shownText() const {
 QString ChoiceBox::shownText(const QStyleOptionComboBox& option) const {
     const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
     // The style draws the text 1 px in from each side of the field.
-    return fontMetrics().elidedText(option.currentText, Qt::ElideRight, field.width() - 2);
+    return AsWritten::elided(option.currentText, font(), field.width() - 2);
 }
 
 void ChoiceBox::paintEvent(QPaintEvent*) {

@@ -370,7 +370,8 @@ TEST_F(LibraryViewTest, SavedRangeMenuShowsNamesOnOneLine) {
 }
 
 // A pack named with U+009C, which Qt's own cutting takes as the end of a shorter
-// variant of a text, shows whole in the pack button and in its item of the pack menu.
+// variant of a text, shows whole in the pack button, in its item of the pack menu and
+// in the save sheet's pack box.
 TEST_F(LibraryViewTest, APackNameWithAStringTerminatorShowsWholeInThePackMenu) {
     const QString written = "Short\u009Cor long";
     writePack(written.toStdString(), "Wide: AA\n");
@@ -383,6 +384,13 @@ TEST_F(LibraryViewTest, APackNameWithAStringTerminatorShowsWholeInThePackMenu) {
     for (QAction* a : view->packButton()->menu()->actions())
         if (!a->isSeparator()) items << shownControl(a->text());
     EXPECT_TRUE(items.contains(written)) << items.join('|').toStdString();
+    // And in the save sheet's pack box.
+    click(view->saveButton());
+    settle();
+    SaveRangeSheet* sheet = view->saveSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->choices().pack(), written.toStdString());
+    EXPECT_EQ(sheet->packBox()->shownText().toStdString(), written.toStdString());
 }
 
 // A pack's name inside the Library's sentences, which wrap (the header of its page
