@@ -230,10 +230,10 @@ std::string lineBreakIn(const QString& text) {
 // or cut at the end with "…".
 std::string misreadOnOneLine(const QString& shown, const QString& oneLine) {
     if (const std::string found = lineBreakIn(shown); !found.empty())
-        return "\"" + shown.toStdString() + "\" holds " + found;
+        return ("\"" + shown + "\" holds ").toStdString() + found;
     if (shown == oneLine) return {};
     if (shown.endsWith(QChar(0x2026)) && oneLine.startsWith(shown.chopped(1))) return {};
-    return "\"" + shown.toStdString() + "\" is not \"" + oneLine.toStdString() + "\"";
+    return ("\"" + shown + "\" is not \"" + oneLine + "\"").toStdString();
 }
 
 }  // namespace
