@@ -787,7 +787,11 @@ TEST(RangeLibraryStore, TheOlderFoldersCopyWorksWithoutANoReplaceRenameOrLinks) 
         return held;
     };
     std::string big;  // a pack of 12,000 lines, copied whole
-    for (int i = 0; i < 12'000; ++i) big += "r" + std::to_string(i) + ": AA\n";
+    for (int i = 0; i < 12'000; ++i) {
+        big += 'r';
+        big += std::to_string(i);
+        big += ": AA\n";
+    }
     {
         LibraryScene scene;
         const std::string old = olderFolder(scene, {{"a.txt", big}, {"b.txt", "B: KK\n"}});
