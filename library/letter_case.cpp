@@ -340,9 +340,10 @@ bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0
 }  // namespace
 
 bool equalIgnoringCase(std::string_view a, std::string_view b) {
+    // The same bytes, as a name looked up among others often has, compared at once.
+    if (a == b) return true;
     const size_t common =
         static_cast<size_t>(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
-    if (common == a.size() && common == b.size()) return true;
     // A byte that is no continuation byte starts a code point wherever it stands, so
     // before the last such byte ahead of the difference both texts read alike.
     size_t from = common;

@@ -236,8 +236,10 @@ namespace {
 bool isClean(std::string_view name) {
     bool spaceMayFollow = false;
     for (size_t i = 0; i < name.size();) {
-        char32_t c;
-        if (!Unicode::next(name, i, c)) return false;
+        char32_t c = static_cast<unsigned char>(name[i]);
+        // ASCII, as most of a name is, is read in place.
+        if (c < 0x80) ++i;
+        else if (!Unicode::next(name, i, c)) return false;
         if (c == U':' || c == U'[' || c == U']' || c == U'#') return false;
         if (c == U' ') {
             if (!spaceMayFollow) return false;
