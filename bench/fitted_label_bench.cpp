@@ -1,9 +1,10 @@
 // A one-line label (FittedLabel) 300 pixels wide given a name, then sized, cut and
 // painted, in the application's look on an offscreen screen of 1366x768: names of
 // plain words and of letters each under 200 combining acute accents (U+0301), of 1,000
-// and 1,005,000 characters. Each run of a long name times the name of 1,000 characters
-// of the same shape in turn and prints the ratio of the two ("over_1000"), which stays
-// near 1 when the label measures and lays out only what can show.
+// characters and of 1,005,000 and 4 and 16 times that. Each run of a long name times
+// the name of 1,000 characters of the same shape in turn and prints the ratio of the
+// two ("over_1000"), which stays near 1 when the label measures and lays out only what
+// can show.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -68,7 +69,7 @@ void BM_FittedLabel(benchmark::State& state) {
 
 BENCHMARK(BM_FittedLabel)
     ->ArgNames({"shape", "length"})
-    ->ArgsProduct({{plain, marked}, {1'000, 1'005'000}})
+    ->ArgsProduct({{plain, marked}, {1'000, 1'005'000, 4'020'000, 16'080'000}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 

@@ -1,10 +1,11 @@
 // The Library tab on a pack whose one free range is named, and tagged, with a text of
 // plain words or of letters each under 200 combining acute accents (U+0301), of 1,000
-// and 1,005,000 characters, in the application's look on an offscreen screen of
-// 1366x768: the delete confirmation of the range opened from its row's menu and drawn
+// characters and of 1,005,000 and 4 times that (16 times would pass the bound of a
+// pack's bytes), in the application's look on an offscreen screen of 1366x768: the
+// delete confirmation of the range opened from its row's menu and drawn
 // (BM_Confirmation), the save sheet opened on the range loaded into Player 1 and drawn
-// (BM_SaveSheet), and a key typed into the search, whose results hold the range, with
-// the tab drawn (BM_SearchKey). Each run of a long name times the name of 1,000
+// (BM_SaveSheet), a key typed into the search, whose results hold the range, with the
+// tab drawn (BM_SearchKey), and a key typed into the save sheet's tags (BM_SheetKey). Each run of a long name times the name of 1,000
 // characters of the same shape in turn and prints the ratio of the two ("over_1000"),
 // which stays near 1 when only what can show is laid out and no key reads the names.
 #include <benchmark/benchmark.h>
@@ -113,22 +114,42 @@ public:
     // range; the key is deleted again afterwards.
     double searchKey() {
         QLineEdit* field = view_->searchField();
-        const auto key = [&](int code, const QString& text) {
-            for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-                QKeyEvent event(type, code, Qt::NoModifier, text);
-                QApplication::sendEvent(field, &event);
-            }
-            settle();
-        };
         const Clock::time_point start = Clock::now();
-        key(Qt::Key_A, QStringLiteral("a"));
+        typeKey(field, Qt::Key_A, QStringLiteral("a"));
         view_->repaint();
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        key(Qt::Key_Backspace, {});
+        typeKey(field, Qt::Key_Backspace, {});
+        return seconds;
+    }
+
+    // In the save sheet opened on the range loaded into Player 1, an "a" typed at the
+    // end of its tags and the sheet drawn: the name stays as long as it is.
+    double sheetKey() {
+        model_->loadSaved(view_->rangeList()->saved(0));
+        view_->saveButton()->click();
+        settle();
+        SaveRangeSheet* sheet = view_->saveSheet();
+        if (!sheet) return 0;
+        sheet->tagsField()->setFocus();
+        sheet->tagsField()->end(false);
+        const Clock::time_point start = Clock::now();
+        typeKey(sheet->tagsField(), Qt::Key_A, QStringLiteral("a"));
+        sheet->repaint();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        sheet->reject();
+        settle();
         return seconds;
     }
 
 private:
+    static void typeKey(QLineEdit* field, int code, const QString& text) {
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, code, Qt::NoModifier, text);
+            QApplication::sendEvent(field, &event);
+        }
+        settle();
+    }
+
     QTemporaryDir dir_;
     QSettings settings_;
     std::unique_ptr<AppModel> model_;
@@ -150,22 +171,28 @@ void timeStep(benchmark::State& state, double (Library::*step)()) {
 void BM_Confirmation(benchmark::State& state) { timeStep(state, &Library::confirmation); }
 void BM_SaveSheet(benchmark::State& state) { timeStep(state, &Library::saveSheet); }
 void BM_SearchKey(benchmark::State& state) { timeStep(state, &Library::searchKey); }
+void BM_SheetKey(benchmark::State& state) { timeStep(state, &Library::sheetKey); }
 
 }  // namespace
 
 BENCHMARK(BM_Confirmation)
     ->ArgNames({"shape", "length"})
-    ->ArgsProduct({{plain, marked}, {1'000, 1'005'000}})
+    ->ArgsProduct({{plain, marked}, {1'000, 1'005'000, 4'020'000}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 BENCHMARK(BM_SaveSheet)
     ->ArgNames({"shape", "length"})
-    ->ArgsProduct({{plain, marked}, {1'000, 1'005'000}})
+    ->ArgsProduct({{plain, marked}, {1'000, 1'005'000, 4'020'000}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 BENCHMARK(BM_SearchKey)
     ->ArgNames({"shape", "length"})
-    ->ArgsProduct({{plain, marked}, {1'000, 1'005'000}})
+    ->ArgsProduct({{plain, marked}, {1'000, 1'005'000, 4'020'000}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(BM_SheetKey)
+    ->ArgNames({"shape", "length"})
+    ->ArgsProduct({{plain, marked}, {1'000, 1'005'000, 4'020'000}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
