@@ -15,8 +15,8 @@
 // the middle of it, once per round, and reports how long the application took from
 // the closing to its end (the solve stopped and its thread joined).
 //
-// The defaults are the README's turn spot, solved to the model's cap of 2,000
-// iterations (accuracy 0); the README's flop spot is --board Td9d6h --accuracy 0.5. It
+// The defaults are the turn spot of docs/benchmarks.md, solved to the model's cap of 2,000
+// iterations (accuracy 0); its flop spot is --board Td9d6h --accuracy 0.5. It
 // exits with 1 when the median time per iteration is more than --limit percent above
 // the engine's.
 #include <algorithm>
