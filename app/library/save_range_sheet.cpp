@@ -10,7 +10,6 @@
 
 #include "app/library/range_thumb.hpp"
 #include "app/model/app_model.hpp"
-#include "app/theme/as_written.hpp"
 #include "app/theme/sheet.hpp"
 #include "app/theme/theme.hpp"
 #include "app/views/clamped_text.hpp"
@@ -65,17 +64,6 @@ ClampedText* note(const QFont& font, const QColor& color, int lines, QWidget* pa
     return text;
 }
 
-// What a name or tags field shows of a value: the value itself where the field can
-// hold it, as the user could have typed it; a longer one (from a pack file) shows the
-// start that a line of the sheet shows, cut with "…". Only that start is read, since
-// Qt lays out every character a field holds.
-QString fieldText(const std::string& value, const QLineEdit& field) {
-    const qsizetype most = field.maxLength();
-    const AsWritten::Start start = AsWritten::startOf(value, most, most, most);
-    if (!start.cut) return start.text;
-    return AsWritten::elided(start.text, field.font(), innerWidth, true);
-}
-
 }  // namespace
 
 SaveRangeSheet::SaveRangeSheet(AppModel& model, SaveRequest request, QWidget* parent)
@@ -124,9 +112,9 @@ SaveRangeSheet::SaveRangeSheet(AppModel& model, SaveRequest request, QWidget* pa
     action_ = new ChoiceBox(this);
     hero_ = new ChoiceBox(this);
     villain_ = new ChoiceBox(this);
-    name_ = new QLineEdit(this);
+    name_ = new LongTextField(this);
     name_->setPlaceholderText("Nit 3-bet range");
-    tags_ = new QLineEdit(this);
+    tags_ = new LongTextField(this);
     tags_->setPlaceholderText("read, BTN");
     for (SpotAction a : spotActions) {
         static const char* const titles[] = {"Open", "Call", "3-bet", "Vs 3-bet"};
@@ -220,10 +208,10 @@ bool SaveRangeSheet::rowShown(QWidget* field) const {
     return row >= 0 && form_->isRowVisible(row);
 }
 
-void SaveRangeSheet::fill(QLineEdit* field, std::string& given, const std::string& value) {
+void SaveRangeSheet::fill(LongTextField* field, std::string& given, const std::string& value) {
     if (value == given) return;
     given = value;
-    field->setText(fieldText(value, *field));
+    field->setValue(value);
 }
 
 void SaveRangeSheet::refresh() {

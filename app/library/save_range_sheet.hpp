@@ -10,8 +10,8 @@
 // and is cut, with the whole text in its tooltip, and a long choice is cut with "…" in
 // its box, with the whole choice in the box's tooltip. A name or tags longer than a
 // field can hold (a pack file's line may hold a million characters) show in their
-// field as the start a line of the sheet shows, cut with "…"; until the field is
-// edited, a save keeps them whole.
+// field as their start, cut with "…", and are kept whole until they are replaced
+// whole (see LongTextField).
 
 #include <string>
 
@@ -19,6 +19,7 @@
 
 #include "app/library/save_range_choices.hpp"
 #include "app/views/choice_box.hpp"
+#include "app/views/long_text_field.hpp"
 
 class QFormLayout;
 class QLabel;
@@ -47,8 +48,8 @@ public:
     ChoiceBox* actionBox() const { return action_; }
     ChoiceBox* heroBox() const { return hero_; }
     ChoiceBox* villainBox() const { return villain_; }
-    QLineEdit* nameField() const { return name_; }
-    QLineEdit* tagsField() const { return tags_; }
+    LongTextField* nameField() const { return name_; }
+    LongTextField* tagsField() const { return tags_; }
     ClampedText* locationLabel() const { return location_; }
     ClampedText* linkLabel() const { return link_; }
     ClampedText* takenLabel() const { return taken_; }
@@ -63,7 +64,7 @@ private:
     void refresh();
     // Gives `field` the choices' `value` unless it holds it already: `given` is the
     // value it was given or the user typed last.
-    static void fill(QLineEdit* field, std::string& given, const std::string& value);
+    static void fill(LongTextField* field, std::string& given, const std::string& value);
 
     AppModel& model_;
     SaveRangeChoices choices_;
@@ -76,8 +77,8 @@ private:
     ChoiceBox* action_;
     ChoiceBox* hero_;
     ChoiceBox* villain_;
-    QLineEdit* name_;
-    QLineEdit* tags_;
+    LongTextField* name_;
+    LongTextField* tags_;
     std::string nameGiven_;
     std::string tagsGiven_;
     ClampedText* location_;
