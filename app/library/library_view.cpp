@@ -25,6 +25,7 @@
 #include "app/library/spot_matrix.hpp"
 #include "app/model/app_model.hpp"
 #include "app/theme/as_written.hpp"
+#include "app/theme/line_bands.hpp"
 #include "app/theme/sheet.hpp"
 #include "app/theme/theme.hpp"
 #include "app/views/clamped_text.hpp"
@@ -148,13 +149,16 @@ QMessageBox* confirmation(QWidget* window, QMessageBox::Icon icon, const std::st
     const QString shown[] = {AsWritten::oneLine(question), AsWritten::oneLine(q(message))};
     const std::pair<const char*, QString> labels[] = {{"qt_msgbox_label", written},
                                                       {"qt_msgbox_informativelabel", q(message)}};
-    box->setText(AsWritten::breakable(shown[0]));
-    box->setInformativeText(AsWritten::breakable(shown[1]));
+    // Every character of a name is drawn, U+009C too, and each line is painted inside
+    // itself: the marks stacked on a name's letters never stand on the line above.
+    box->setText(AsWritten::drawable(AsWritten::breakable(shown[0])));
+    box->setInformativeText(AsWritten::drawable(AsWritten::breakable(shown[1])));
     for (size_t k = 0; k < std::size(labels); ++k)
         if (auto* label = box->findChild<QLabel*>(QLatin1String(labels[k].first))) {
             label->setTextFormat(Qt::PlainText);
             label->setTextInteractionFlags(Qt::NoTextInteraction);
-            if (shown[k] != labels[k].second) label->setAccessibleDescription(labels[k].second);
+            if (AsWritten::drawable(shown[k]) != labels[k].second) label->setAccessibleDescription(labels[k].second);
+            LineBands::paint(label);
         }
     return box;
 }
@@ -420,6 +424,8 @@ void LibraryView::refresh() {
     if (search_->text() != q(store_.query())) search_->setText(q(store_.query()));
     const QString packLabel = q(store_.packName());
     pack_->setText(AsWritten::control(shownPackLabel(packLabel, pack_->font())) + QStringLiteral(" \u25BE"));
+    // Read out as written, whatever the button shows of it.
+    if (pack_->accessibleName() != packLabel) pack_->setAccessibleName(packLabel);
     rebuildMenu();
 
     const bool isSearching = searching(store_.query());

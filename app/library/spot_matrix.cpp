@@ -386,7 +386,7 @@ QString SpotMatrix::shownName(const Label& label, QFont& font) {
     smallest.setPixelSize(labelPixelSize(label.fontSize, 1, 0));
     const AsWritten::Start start = AsWritten::lineStart(label.name, smallest, label.frame.width());
     if (label.shrink) {
-        const double natural = QFontMetricsF(font).horizontalAdvance(start.text);
+        const double natural = QFontMetricsF(font).horizontalAdvance(AsWritten::drawable(start.text));
         const int pixels = labelPixelSize(label.fontSize, natural, label.frame.width());
         if (pixels != static_cast<int>(label.fontSize)) font.setPixelSize(pixels);
     }
@@ -400,7 +400,7 @@ void SpotMatrix::drawLabel(QPainter& painter, const Label& label) {
     painter.save();
     painter.setClipRect(label.frame, Qt::IntersectClip);
     painter.setFont(font);
-    painter.drawText(label.frame, label.alignment, shown);
+    painter.drawText(label.frame, label.alignment, AsWritten::drawable(shown));
     painter.restore();
 }
 

@@ -29,6 +29,9 @@ namespace {
 constexpr QChar zeroWidthSpace(0x200B);
 constexpr QChar wordJoiner(0x2060);
 constexpr QChar ellipsis(0x2026);
+// What Qt takes as the end of a variant of a text, and the character drawn for it.
+constexpr QChar stringTerminator(0x009C);
+constexpr QChar standIn(0x0080);
 
 // What a tooltip's frame, margins and padding add to its text, each way, with room to
 // spare: Qt's label with the application's style sheet adds 16 px across and 12 down.
@@ -357,11 +360,11 @@ Fit fitted(const QString& text, const TipLines& shown, Laid (*laying)(const QStr
 // that takes no room costs as much as one that does, a mark on a letter more: letters
 // under hundreds of combining marks, zero-width and format characters, variation
 // selectors would pass every bound measured on the laid-out text, and be laid out
-// whole. So only the start of the text that can show is laid out: no more characters
+// whole. So only the start of the text that can show is laid out: no more clusters
 // than the lines that fit hold of the font's narrowest ASCII character (each line with
-// the line break or blank that ends it), and never more than longestTip, which keeps a
-// hover on a large screen short; of one cluster no more code points than a line is high
-// in pixels. Each mark that shows stands at least a pixel beyond the one before it: the
+// the line break or blank that ends it); of one cluster no more code points than a line
+// is high in pixels; and never more than longestTip characters, which keeps a hover on
+// a large screen short. The marks a letter keeps take no other letter's place. Each mark that shows stands at least a pixel beyond the one before it: the
 // marks left out would lie on the text of the line above or below, or outside the
 // tooltip, and the letters after them show. What follows the start is cut with "…"
 // like any text that does not fit.
@@ -373,8 +376,12 @@ QString tipBody(const QString& whole, Laid (*laying)(const QString&), const QFon
     // the tail; one always shows.
     const qsizetype most = std::max<qsizetype>(1, static_cast<qsizetype>((room.height() - tail.height) / line));
     const auto perLine = static_cast<qsizetype>(std::ceil(room.width() / narrowestCharacter(metrics))) + 2;
-    const qsizetype characters = std::min(most * perLine, longestTip);
-    const Start start = startOf(whole, characters, characters, static_cast<qsizetype>(line));
+    // Letters (clusters) are what take room: each may keep as many code points as a
+    // line is high, so the marks it keeps count against no other letter's room.
+    const qsizetype clusters = std::min(most * perLine, longestTip);
+    const auto perCluster = static_cast<qsizetype>(line);
+    const qsizetype units = std::min(clusters * perCluster, longestTip);
+    const Start start = startOf(whole, units, clusters, perCluster);
     const QString& text = start.text;
     // The lines of what is laid out; a text cut to what can show goes on after them.
     const auto linesAt = [&](double width) {
@@ -702,8 +709,14 @@ QString oneLine(const QString& text) {
     return out;
 }
 
+QString drawable(QString text) {
+    // A text without it is given back as it is, unshared.
+    if (text.contains(stringTerminator)) text.replace(stringTerminator, standIn);
+    return text;
+}
+
 QString control(const QString& text) {
-    QString out = oneLine(text);
+    QString out = drawable(oneLine(text));
     out.replace(QLatin1Char('&'), QStringLiteral("&&"));
     return out;
 }

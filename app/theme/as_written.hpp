@@ -139,9 +139,10 @@ void menuTipsWhenShown(QMenu* menu, std::function<QString(const QAction*, const 
 // that it stands below or above the pointer wherever that is; both are checked on the
 // text as Qt lays it out, in whatever fonts draw its characters. Only what can show is
 // laid out, whatever the characters (letters under many marks, zero-width or format
-// characters take little or no room): no more characters than the lines that fit hold
-// of the font's narrowest ASCII character, and never more than longestTip; of a letter
-// with its marks, no more code points than a line is high in pixels, the marks beyond
+// characters take little or no room): no more letters (grapheme clusters) than the
+// lines that fit hold of the font's narrowest ASCII character, and never more than
+// longestTip characters; of a letter with its marks, no more code points than a line
+// is high in pixels, the marks beyond
 // (which would stand on the line above) left out, the letters after them kept (see
 // startOf). What does not fit of the text is cut with "…". An empty text gives no
 // tooltip. Time and memory follow what can show, and the marks passed over in it.
@@ -174,9 +175,19 @@ QString rangeTextTip(const QString& rangeText, bool cut, const QScreen* screen =
 // blank reads as the gap it stands for, in any font. Its tooltip shows it as written.
 QString oneLine(const QString& text);
 
+// `text` with every character drawn as itself by Qt's own drawing of labels, buttons,
+// menu items and choice boxes, and by its measures of a text (QFontMetrics). Those
+// take U+009C (STRING TERMINATOR) as the end of the first of several variants of a
+// text, and show only that variant. No font has a glyph for U+009C: drawn from its
+// baseline it shows as the font's box for a missing glyph. Here each U+009C is
+// U+0080, another control character no font draws, which shows as that same box,
+// with what follows it. Only for drawing and measuring: what a user selects, copies
+// or has read out is the text as written.
+QString drawable(QString text);
+
 // The text of a menu item, button, tab or tick box that shows `text`: on one line (see
-// oneLine), and every "&" doubled, so that each shows as itself and none marks a
-// shortcut.
+// oneLine), drawable, and every "&" doubled, so that each shows as itself and none
+// marks a shortcut.
 QString control(const QString& text);
 
 }  // namespace brindmoor::AsWritten

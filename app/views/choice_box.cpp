@@ -21,8 +21,8 @@ ChoiceBox::ChoiceBox(QWidget* parent) : QComboBox(parent) {
     setMinimumContentsLength(8);
     // Made when it shows, for the choice and the width of that moment.
     AsWritten::tipWhenShown(this, [this](const QScreen* screen) {
-        const QString written = writtenText(currentIndex());
-        return AsWritten::cutTextTip(written, shownText() != written, {}, screen);
+        const int current = currentIndex();
+        return AsWritten::cutTextTip(writtenText(current), !shownWhole(current, shownText()), {}, screen);
     });
     // And in the open list, for the choice under the pointer.
     view()->viewport()->installEventFilter(this);
@@ -37,7 +37,7 @@ bool ChoiceBox::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ChoiceBox::addChoice(const QString& text, const QVariant& value) {
-    const QString shown = AsWritten::oneLine(text);
+    const QString shown = AsWritten::drawable(AsWritten::oneLine(text));
     addItem(shown, value);
     if (shown != text) setItemData(count() - 1, text, writtenRole);
 }
@@ -45,6 +45,12 @@ void ChoiceBox::addChoice(const QString& text, const QVariant& value) {
 QString ChoiceBox::writtenText(int index) const {
     const QVariant written = itemData(index, writtenRole);
     return written.isValid() ? written.toString() : itemText(index);
+}
+
+bool ChoiceBox::shownWhole(int index, const QString& shown) const {
+    // A U+009C drawn as the box it shows as is shown as written; a tab or line break
+    // shown as a blank is not.
+    return shown == itemText(index) && AsWritten::oneLine(writtenText(index)) == writtenText(index);
 }
 
 QString ChoiceBox::listTip(QPoint at, const QScreen* screen) const {
@@ -58,7 +64,8 @@ QString ChoiceBox::listTip(QPoint at, const QScreen* screen) const {
     initStyleOption(&option);
     const QSize text(fontMetrics().horizontalAdvance(shown), fontMetrics().height());
     const int needs = style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, this).width();
-    return AsWritten::cutTextTip(written, shown != written || needs > view()->window()->width(), {}, screen);
+    return AsWritten::cutTextTip(written, !shownWhole(index.row(), shown) || needs > view()->window()->width(), {},
+                                 screen);
 }
 
 QString ChoiceBox::shownText() const {

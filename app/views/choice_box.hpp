@@ -2,8 +2,9 @@
 // A choice box as wide as its layout gives it, whatever the length of its choices: a
 // choice too long for the box is cut with "…", and read whole in the box's tooltip.
 // Choices are texts from files too (pack and position names): they show as written,
-// on one line (a tab or a line break as a blank, see AsWritten::oneLine), and a choice
-// not shown as written, in the box or in its list, is read as written on hover.
+// on one line (a tab or a line break as a blank, see AsWritten::oneLine), every
+// character drawn (see AsWritten::drawable), and a choice not shown as written, in the
+// box or in its list, is read as written on hover.
 
 #include <QComboBox>
 
@@ -29,6 +30,8 @@ protected:
 
 private:
     QString shownText(const QStyleOptionComboBox& option) const;
+    // Whether the choice at `index`, shown as `shown`, shows its text as written.
+    bool shownWhole(int index, const QString& shown) const;
     // The tooltip of the choice at `at` in the open list, for the screen it shows on.
     QString listTip(QPoint at, const QScreen* screen) const;
 };

@@ -82,7 +82,7 @@ const FittedLabel::Shown& FittedLabel::shown() const {
     if (start.cut) {
         out.font = smallest;
     } else {
-        const double full = QFontMetricsF(out.font).horizontalAdvance(line);
+        const double full = QFontMetricsF(out.font).horizontalAdvance(AsWritten::drawable(line));
         if (full > room && full > 0) out.font = scaled(out.font, std::max(minimumScale_, room / full), minimumScale_);
     }
     out.text = AsWritten::elided(line, out.font, room, start.cut);
@@ -150,7 +150,8 @@ QSize FittedLabel::sizeHint() const {
         const QFontMetricsF metrics(font());
         const AsWritten::Start start = AsWritten::lineStart(text_, font(), widest);
         const double width =
-            start.cut ? static_cast<double>(widest) : metrics.horizontalAdvance(AsWritten::oneLine(start.text));
+            start.cut ? static_cast<double>(widest)
+                      : metrics.horizontalAdvance(AsWritten::drawable(AsWritten::oneLine(start.text)));
         hint_.emplace(widest, QSize(static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(metrics.height()))));
     }
     return hint_->second;
@@ -166,7 +167,7 @@ void FittedLabel::paintEvent(QPaintEvent*) {
     // Drawn from its baseline, not into a rectangle: a text drawn into one ends at its
     // first U+009C, as the longest of several variants.
     const QFontMetricsF metrics(s.font);
-    const double room = width() - metrics.horizontalAdvance(s.text);
+    const double room = width() - metrics.horizontalAdvance(AsWritten::drawable(s.text));
     double x = 0;
     if (alignment_ & Qt::AlignRight) x = room;
     else if (alignment_ & Qt::AlignHCenter) x = room / 2;

@@ -4,7 +4,14 @@
 // inside the row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+#include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPixmap>
 
 #include "app/library/range_row.hpp"
@@ -96,5 +103,92 @@ TEST_F(LibraryViewTest, ARowOfLettersUnderManyMarksIsCutShownWholeOnHoverAndDraw
         // Drawn, it changes no pixel outside its rectangle.
         ASSERT_EQ(marked.size(), plain.size());
         EXPECT_EQ(differingOutside(marked, plain, rect), 0);
+    }
+}
+
+namespace {
+
+// The ink of an image: pixels far from its most frequent colour, its background.
+QImage inkOf(const QImage& image) {
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) ++counts[image.pixel(x, y)];
+    const QRgb background =
+        std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    QImage ink(image.size(), QImage::Format_Mono);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            const int far = std::max({std::abs(qRed(c) - qRed(background)), std::abs(qGreen(c) - qGreen(background)),
+                                      std::abs(qBlue(c) - qBlue(background))});
+            ink.setPixel(x, y, far > 60 ? 1 : 0);
+        }
+    return ink;
+}
+
+// The ink of the first `width` columns of `ink`, from its first inked row down `height`
+// rows: the first word of a text, from the top of its letters (with a font's ascent,
+// down to its baseline, of a word without descenders).
+QImage firstWord(const QImage& ink, int width, int height) {
+    int top = 0;
+    while (top < ink.height() && [&] {
+        for (int x = 0; x < width; ++x)
+            if (ink.pixelIndex(x, top)) return false;
+        return true;
+    }())
+        ++top;
+    return ink.copy(0, top, width, height);
+}
+
+int differing(const QImage& a, const QImage& b) {
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixelIndex(x, y) != b.pixelIndex(x, y)) ++count;
+    return count;
+}
+
+}  // namespace
+
+// The question of a delete confirmation paints each of its lines inside itself: the
+// marks stacked on the letters of the name's lines below stand on no letter of
+// "Delete", which is drawn as it is for a name without marks.
+TEST_F(LibraryViewTest, TheQuestionOfAConfirmationPaintsEachLineInsideItself) {
+    const int markCounts[] = {19, 40};
+    for (const int marks : markCounts)
+        for (const bool withMarks : {true, false})
+            writePack(packName(marks, withMarks), packText(markedName(marks, withMarks)));
+    open();
+    show();
+    for (const int marks : markCounts) {
+        SCOPED_TRACE(std::to_string(marks) + " marks a letter");
+        // The question's first word as drawn, from the top of its letters.
+        const auto questionOf = [&](bool withMarks) {
+            store().setPackName(packName(marks, withMarks));
+            settle();
+            click(view->pagePicker()->segment(4));
+            settle();
+            int row = -1;
+            for (int i = 0; i < list()->count(); ++i)
+                if (QString::fromStdString(list()->saved(i).name()) == markedName(marks, withMarks)) row = i;
+            if (row < 0) return QImage();
+            chooseFromMenu(list()->viewport(), rowPoint(*list(), row), "Delete\u2026");
+            QMessageBox* box = view->deleteBox();
+            if (!box) return QImage();
+            settle();
+            auto* question = box->findChild<QLabel*>("qt_msgbox_label");
+            if (!question) return QImage();
+            const QFontMetrics metrics(question->font());
+            const QImage word = firstWord(inkOf(question->grab().toImage()), metrics.horizontalAdvance("Delete"),
+                                          metrics.ascent());
+            buttonOf(box, "Cancel")->click();
+            settle();
+            return word;
+        };
+        const QImage plain = questionOf(false), marked = questionOf(true);
+        ASSERT_FALSE(plain.isNull());
+        ASSERT_FALSE(marked.isNull());
+        ASSERT_EQ(plain.size(), marked.size());
+        EXPECT_LE(differing(plain, marked), 3);
     }
 }

@@ -6,7 +6,10 @@
 // each kind of line break through the sentences that wrap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <map>
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -22,6 +25,7 @@
 #include "app/library/save_range_sheet.hpp"
 #include "app/library/saved_range_menu.hpp"
 #include "app/shown_text.hpp"
+#include "app/theme/as_written.hpp"
 #include "app/solverwindow/solver_model.hpp"
 #include "app/solverwindow/solver_setup_panel.hpp"
 #include "app/views/board_row.hpp"
@@ -369,28 +373,107 @@ TEST_F(LibraryViewTest, SavedRangeMenuShowsNamesOnOneLine) {
     EXPECT_EQ(texts.join('|').toStdString(), "Load into P Q R S & T|Save P Q R S & T's range as mine\u2026");
 }
 
-// A pack named with U+009C, which Qt's own cutting takes as the end of a shorter
-// variant of a text, shows whole in the pack button, in its item of the pack menu and
-// in the save sheet's pack box.
-TEST_F(LibraryViewTest, APackNameWithAStringTerminatorShowsWholeInThePackMenu) {
-    const QString written = "Short\u009Cor long";
-    writePack(written.toStdString(), "Wide: AA\n");
+// The columns of `area` of `image` that hold ink: a pixel far from the area's most
+// frequent colour, its background.
+int inkedColumns(const QImage& image, QRect area) {
+    area &= image.rect();
+    std::map<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) ++counts[image.pixel(x, y)];
+    const QRgb background =
+        std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    const auto far = [&](QRgb c) {
+        return std::max({std::abs(qRed(c) - qRed(background)), std::abs(qGreen(c) - qGreen(background)),
+                         std::abs(qBlue(c) - qBlue(background))}) > 60;
+    };
+    int columns = 0;
+    for (int x = area.left(); x <= area.right(); ++x)
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            if (far(image.pixel(x, y))) {
+                ++columns;
+                break;
+            }
+    return columns;
+}
+
+// A pack named with U+009C, which Qt's own drawing of a text takes as the end of a
+// shorter variant of it and draws no further, is drawn whole: the pack button, its
+// item of the pack menu, and the save sheet's pack box and its open list ink as many
+// columns for "Stop<U+009C>Here" as for "StopXHere", within a few pixels (U+009C is a
+// box, X a letter), where "Stop" alone would leave out "Here" and the button's arrow.
+TEST_F(LibraryViewTest, APackNameWithAStringTerminatorIsDrawnWholeWhereverItShows) {
+    const QString terminated = "Stop\u009CHere", plain = "StopXHere";
+    for (const QString& name : {terminated, plain}) writePack(name.toStdString(), "Wide: AA\n");
     open();
-    store().setPackName(written.toStdString());
     show();
-    settle();
-    EXPECT_EQ(shownControl(view->packButton()->text()).toStdString(), (written + " \u25BE").toStdString());
-    QStringList items;
-    for (QAction* a : view->packButton()->menu()->actions())
-        if (!a->isSeparator()) items << shownControl(a->text());
-    EXPECT_TRUE(items.contains(written)) << items.join('|').toStdString();
-    // And in the save sheet's pack box.
-    click(view->saveButton());
-    settle();
-    SaveRangeSheet* sheet = view->saveSheet();
-    ASSERT_NE(sheet, nullptr);
-    ASSERT_EQ(sheet->choices().pack(), written.toStdString());
-    EXPECT_EQ(sheet->packBox()->shownText().toStdString(), written.toStdString());
+    const auto itemOf = [&](QMenu* menu, const QString& name) -> QAction* {
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator() && a->text() == AsWritten::control(name)) return a;
+        return nullptr;
+    };
+    // The columns each place inks for a pack's name.
+    const std::vector<std::pair<const char*, std::function<int(const QString&)>>> places = {
+        {"pack button",
+         [&](const QString& name) {
+             store().setPackName(name.toStdString());
+             settle();
+             QToolButton* button = view->packButton();
+             return inkedColumns(button->grab().toImage(), button->rect());
+         }},
+        {"pack menu item",
+         [&](const QString& name) {
+             store().setPackName("8max-100bb");  // neither item ticked
+             settle();
+             QMenu* menu = view->packButton()->menu();
+             QAction* item = itemOf(menu, name);
+             if (!item) return -1;
+             menu->popup(view->packButton()->mapToGlobal(QPoint(0, view->packButton()->height())));
+             settle();
+             const int columns = inkedColumns(menu->grab().toImage(), menu->actionGeometry(item));
+             menu->close();
+             settle();
+             return columns;
+         }},
+        {"save sheet's pack box",
+         [&](const QString& name) {
+             store().setPackName(name.toStdString());
+             settle();
+             click(view->saveButton());
+             settle();
+             SaveRangeSheet* sheet = view->saveSheet();
+             if (!sheet || sheet->packBox()->currentData().toString() != name) return -1;
+             const int columns = inkedColumns(sheet->packBox()->grab().toImage(), sheet->packBox()->rect());
+             click(sheet->cancelButton());
+             settle();
+             return columns;
+         }},
+        {"its open list",
+         [&](const QString& name) {
+             store().setPackName("8max-100bb");
+             settle();
+             click(view->saveButton());
+             settle();
+             SaveRangeSheet* sheet = view->saveSheet();
+             const int index = sheet ? sheet->packBox()->findData(name) : -1;
+             if (index < 0) return -1;
+             sheet->packBox()->setCurrentIndex(sheet->packBox()->count() - 1);  // "New empty pack…"
+             sheet->packBox()->showPopup();
+             settle();
+             QAbstractItemView* list = sheet->packBox()->view();
+             const QRect item = list->visualRect(list->model()->index(index, 0));
+             const int columns = inkedColumns(list->viewport()->grab().toImage(), item);
+             sheet->packBox()->hidePopup();
+             click(sheet->cancelButton());
+             settle();
+             return columns;
+         }},
+    };
+    for (const auto& [where, inked] : places) {
+        SCOPED_TRACE(where);
+        const int withTerminator = inked(terminated), withX = inked(plain);
+        ASSERT_GT(withX, 40);
+        EXPECT_NEAR(withTerminator, withX, 4);
+    }
 }
 
 // A pack's name inside the Library's sentences, which wrap (the header of its page

@@ -137,7 +137,11 @@ TEST(TipBound, ATextOfCharactersThatTakeNoRoomIsCutToTheRoom) {
             SCOPED_TRACE(std::string(c.what) + " " + on(*screen));
             const QString tip = tipOf(c.text, c.range, screen);
             const QString laid = laidOut(tip);
-            EXPECT_LE(laid.size(), room.characters);
+            // No more letters than the room holds, each with the marks a line holds,
+            // and no more of the text's characters than a tooltip lays out on any
+            // screen: besides them, a line break a line and the "…".
+            EXPECT_LE(clustersOf(laid).size(), room.characters);
+            EXPECT_LE(laid.size(), AsWritten::longestTip + laid.count('\n') + 1);
             // Read whole (none of these ends a line with blanks), the tooltip is the
             // text's start as written, each cluster cut to the first code points that fit.
             const QString read = shownTip(tip);
@@ -185,6 +189,29 @@ TEST(TipBound, ALongTextThatFitsTheScreenShowsWhole) {
             const TipReading read = readTip(tip, c.text);
             EXPECT_EQ(read.misread, "");
             EXPECT_FALSE(read.cut);
+        }
+    }
+}
+
+// A name of letters under many marks that fits the screen shows whole in its tooltip
+// on a small screen too, each letter with the marks a line holds: the marks a letter
+// keeps take no other letter's room.
+TEST(TipBound, ANameOfLettersUnderManyMarksThatFitsTheScreenShowsWhole) {
+    const QString acute(QChar(0x0301));
+    const QFontMetricsF metrics(QToolTip::font());
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const Room room = roomOn(*screen);
+        for (const int marks : {19, 40}) {
+            SCOPED_TRACE(std::to_string(marks) + " marks a letter " + on(*screen));
+            const QString name = ("b" + acute.repeated(marks)).repeated(300);
+            // It fits: its letters on lines of the room's width, fewer than fit its height.
+            const QSize area = screen->availableGeometry().size();
+            const double lines = std::ceil(300 * metrics.horizontalAdvance(QLatin1Char('b')) / (area.width() - 48.0));
+            ASSERT_LT(lines * std::ceil(metrics.lineSpacing()), area.height() / 2.0 - 48);
+            const QString read = shownTip(AsWritten::toolTip(name, screen));
+            EXPECT_FALSE(read.endsWith(ellipsis)) << read.right(20).toStdString();
+            EXPECT_EQ(clustersOf(read).size(), 300);
+            EXPECT_EQ(notTheStart(read, name, room.cluster), "");
         }
     }
 }
