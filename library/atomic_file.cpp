@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "library/access_list.hpp"
 #include "library/same_file.hpp"
 #include "library/users.hpp"
 
@@ -80,35 +81,79 @@ constexpr mode_t readWrite = 6;
 
 // The mode that a file replacing `old` gets where it belongs to `owner` and `group`,
 // so that no one may read or write it who could not read or write the old one (see
-// replace()); none where the old owner, if it is not the owner any more, could no
-// longer read or write it.
-std::optional<mode_t> modeKeepingAccess(const Access& old, uid_t owner, gid_t group) {
+// replace()): the most it may give anyone.
+mode_t modeKeepingAccess(const Access& old, uid_t owner, gid_t group) {
     const bool ownerKept = owner == old.owner, groupKept = group == old.group;
     const mode_t u = ownerRights(old.mode), g = groupRights(old.mode), o = otherRights(old.mode);
     // Another group: its members, and the old group's now among the others, get only
     // what both had.
     const mode_t newGroup = groupKept ? g : (g & o);
     const mode_t newOthers = groupKept ? o : (g & o);
-    mode_t newOwner = u;
-    if (!ownerKept) {
-        // The new owner keeps the rights it had, and the old owner, now a member of the
-        // group or one of the others, must keep reading and writing it.
-        newOwner = Users::isMember(owner, old.group) ? g : o;
-        const mode_t left = Users::isMember(old.owner, group) ? newGroup : newOthers;
-        if ((u & readWrite & ~left) != 0) return std::nullopt;
-    }
+    // Another owner keeps the rights it had, as a member of the old group or as one of
+    // the others.
+    const mode_t newOwner = ownerKept ? u : Users::isMember(owner, old.group) ? g : o;
     mode_t special = old.mode & S_ISVTX;
     if (ownerKept) special |= old.mode & S_ISUID;
     if (groupKept) special |= old.mode & S_ISGID;
     return special | (newOwner << 6) | (newGroup << 3) | newOthers;
 }
 
+constexpr int lostReading = 4;
+constexpr int lostWriting = 2;
+
+// What the old owner could no longer do with a file that replaces `old` and stands as
+// `now` in the folder `folder`: read it (4), write it (2), or both. In a folder whose
+// sticky bit keeps names, only the file's owner, the folder's and root may replace a
+// file.
+int lossOfOwner(const Access& old, const struct stat& now, const struct stat& folder) {
+    const bool ownerKept = now.st_uid == old.owner;
+    const mode_t rights = ownerKept ? ownerRights(now.st_mode)
+                          : Users::isMember(old.owner, now.st_gid) ? groupRights(now.st_mode)
+                                                                   : otherRights(now.st_mode);
+    int lost = static_cast<int>(ownerRights(old.mode) & readWrite & ~rights);
+    const bool mayReplace =
+        ownerKept || (folder.st_mode & S_ISVTX) == 0 || folder.st_uid == old.owner || old.owner == 0;
+    if (!mayReplace && (ownerRights(old.mode) & lostWriting) != 0) lost |= lostWriting;
+    return lost;
+}
+
+// Whether the file `now`, with the access list `list`, may take the place of `old` in
+// the folder `folder`: no refusal, or the one that says why not (see replace()).
+std::error_code judge(const Access& old, const struct stat& now, const std::string& list, const struct stat& folder) {
+    if (!old.accessList.empty()) {
+        if (now.st_uid != old.owner) return Refusal::accessListOwnerNotKept;
+        if (now.st_gid != old.group) return Refusal::accessListGroupNotKept;
+        // The list gives the owner's, the mask's and the others' bits of the mode.
+        if (!AccessList::same(list, old.accessList) || (now.st_mode & 0777) != (old.mode & 0777))
+            return Refusal::accessListNotKept;
+    } else if (!list.empty()) {
+        return Refusal::moreOpen;
+    }
+    const mode_t most = modeKeepingAccess(old, now.st_uid, now.st_gid);
+    if ((now.st_mode & 07777 & ~most) != 0) return Refusal::moreOpen;
+    if (const int lost = lossOfOwner(old, now, folder); lost != 0) {
+        const int which = ((lost & lostReading) != 0 ? 1 : 0) | ((lost & lostWriting) != 0 ? 2 : 0);
+        return static_cast<Refusal>(now.st_uid == old.owner ? 4 + which : which);
+    }
+    return {};
+}
+
 class RefusalCategory : public std::error_category {
 public:
     const char* name() const noexcept override { return "brindmoor.atomic_file"; }
     std::string message(int value) const override {
-        if (static_cast<Refusal>(value) == Refusal::ownerShutOut)
-            return "The owner of the file could no longer read or write it";
+        switch (static_cast<Refusal>(value)) {
+        case Refusal::givenAwayOwnerLosesReading:
+        case Refusal::ownerLosesReading: return "The owner of the file could no longer read it";
+        case Refusal::givenAwayOwnerLosesWriting:
+        case Refusal::ownerLosesWriting: return "The owner of the file could no longer write it";
+        case Refusal::givenAwayOwnerLosesReadingAndWriting:
+        case Refusal::ownerLosesReadingAndWriting: return "The owner of the file could no longer read or write it";
+        case Refusal::moreOpen: return "The new file would be open to users the file is closed to";
+        case Refusal::accessListNotKept:
+        case Refusal::accessListOwnerNotKept:
+        case Refusal::accessListGroupNotKept: return "The new file would not keep the access list of the file";
+        }
         return "Unknown refusal";
     }
 };
@@ -167,9 +212,13 @@ public:
         return refused;
     }
 
+    // Takes away any access list the file got from its folder's default list: the
+    // file it replaces lacked those entries, or has a list of its own, given below.
+    std::error_code dropInheritedList() { return AccessList::give(fd_, {}); }
+
     // Gives the file the owner and group of `old` where this user may (see replace()),
-    // and says which mode it is to get, so that no one may read or write it who could
-    // not read or write the old one.
+    // then its access list, and says which mode it is to get, so that no one may read or
+    // write it who could not read or write the old one.
     std::error_code own(const Access& old, mode_t& mode) {
         if (::fchown(fd_, old.owner, old.group) != 0) {
             if (!cannotGiveOwner(errno)) return lastError();
@@ -183,9 +232,12 @@ public:
         // Whatever the calls said, the file has the owner and group that it shows.
         struct stat now {};
         if (::fstat(fd_, &now) != 0) return lastError();
-        const auto kept = modeKeepingAccess(old, now.st_uid, now.st_gid);
-        if (!kept) return Refusal::ownerShutOut;
-        mode = *kept;
+        // A list that cannot be given (a file system that keeps none, a file that is not
+        // this user's to give one) is found missing when the file is judged.
+        if (!old.accessList.empty() && now.st_uid == old.owner && now.st_gid == old.group)
+            if (const auto error = AccessList::give(fd_, old.accessList); error && !cannotGiveOwner(error.value()))
+                return error;
+        mode = modeKeepingAccess(old, now.st_uid, now.st_gid);
         return {};
     }
 
@@ -205,6 +257,16 @@ public:
         // short file under it.
         if (::fsync(fd_) != 0) return lastError();
         return {};
+    }
+
+    // Whether the file, as the system shows it now, may take the place of `old` in
+    // the folder described by `folder` (see replace()).
+    std::error_code judge(const Access& old, const struct stat& folder) const {
+        struct stat now {};
+        if (::fstat(fd_, &now) != 0) return lastError();
+        std::string list;
+        if (const auto error = AccessList::ofFile(fd_, list)) return error;
+        return AtomicFile::judge(old, now, list, folder);
     }
 
     // The file takes the name `target`: replacing what is there, or only where
@@ -258,6 +320,8 @@ public:
         return fd_ < 0 ? lastError() : std::error_code();
     }
 
+    std::error_code describe(struct stat& folder) const { return ::fstat(fd_, &folder) == 0 ? std::error_code() : lastError(); }
+
     // Syncs the folder's entries, so that a rename in it survives a power cut. Its
     // failure is not the write's (see write()).
     void sync() const { ::fsync(fd_); }
@@ -299,11 +363,17 @@ std::error_code write(const std::string& path, std::string_view bytes, std::opti
     const mode_t permissions = old ? (old->mode & S_IRWXU) : mode ? (*mode & 0777) : 0666;
     if (auto error = temp.make(folderPath, replaceExisting ? savePrefix : copyPrefix, permissions)) return error;
     if (old) {
+        if (auto error = temp.dropInheritedList()) return error;
         mode_t kept = 0;
         if (auto error = temp.own(*old, kept)) return error;
         mode = kept;
     }
     if (auto error = temp.fill(bytes, mode)) return error;
+    if (old) {
+        struct stat folderNow {};
+        if (auto error = folder.describe(folderNow)) return error;
+        if (auto error = temp.judge(*old, folderNow)) return error;
+    }
     if (auto error = temp.rename(path, replaceExisting)) return error;
     // The file has the target's name: the write is done, whatever the sync below
     // gives. A failure to sync the folder (or a file system that cannot sync one)
@@ -319,7 +389,14 @@ std::error_code make_error_code(Refusal refusal) {
     return {static_cast<int>(refusal), category};
 }
 
-std::error_code replace(const std::string& path, std::string_view bytes, std::optional<Access> old) {
+int lostRights(std::error_code error) {
+    if (error.category() != make_error_code(Refusal::moreOpen).category()) return 0;
+    const int value = error.value();
+    if (value < 1 || value > 7 || value == 4) return 0;
+    return ((value & 1) != 0 ? lostReading : 0) | ((value & 2) != 0 ? lostWriting : 0);
+}
+
+std::error_code replace(const std::string& path, std::string_view bytes, const std::optional<Access>& old) {
     return write(path, bytes, std::nullopt, old, true);
 }
 

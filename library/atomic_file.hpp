@@ -30,30 +30,53 @@
 
 namespace brindmoor::AtomicFile {
 
-// Who a file belongs to and who may use it: its owner, its group and its mode (the
-// permission bits with the set-user-ID, set-group-ID and sticky bits).
+// Who a file belongs to and who may use it: its owner, its group, its mode (the
+// permission bits with the set-user-ID, set-group-ID and sticky bits) and its access
+// list (AccessList: empty where its mode says all).
 struct Access {
     uid_t owner = 0;
     gid_t group = 0;
     mode_t mode = 0;
+    std::string accessList;
 };
 
-// The refusal of replace() itself, which no system call gives.
+// The refusals of replace() itself, which no system call gives.
 enum class Refusal {
-    // The file belongs to another user, whom this user cannot give the new file, and
-    // who could not read or write the new file as the old one.
-    ownerShutOut = 1,
+    // The file belongs to another user, whom this user cannot give the new file, and who
+    // could then no longer read it, write it (in a folder whose sticky bit keeps names,
+    // replace it), or either.
+    givenAwayOwnerLosesReading = 1,
+    givenAwayOwnerLosesWriting = 2,
+    givenAwayOwnerLosesReadingAndWriting = 3,
+    // The new file keeps its owner, but the file system would not give it the old one's
+    // mode, and the owner could then no longer read it, write it, or either.
+    ownerLosesReading = 5,
+    ownerLosesWriting = 6,
+    ownerLosesReadingAndWriting = 7,
+    // The file system would give the new file rights that the old one did not give.
+    moreOpen = 8,
+    // The old file has an access list that the new one would not have: the file system
+    // would not give it, the owner cannot be given (the list would be another user's),
+    // or the group cannot be given (the list's group rights would go to another group).
+    accessListNotKept = 9,
+    accessListOwnerNotKept = 10,
+    accessListGroupNotKept = 11,
 };
 std::error_code make_error_code(Refusal refusal);
 
+// What the owner of the file would lose by a refusal of the first six kinds: reading
+// (4), writing (2), or both; 0 for any other error.
+int lostRights(std::error_code error);
+
 // Writes the file at `path`, replacing what is there. Without `old`, the new file is
 // made as a new file is (0666 less the umask, this user's, its group the one the
-// folder gives).
+// folder gives, its access list what the folder's default list gives).
 //
-// With `old` (the file replaced), the new file is made open to this user alone, gets
-// the old one's owner and group wherever this user may give them (root may give both;
-// any user may give a group it is a member of, and the owner it is), then the old
-// one's mode, so that the set-ID bits come out as they were. No one may then read or
+// With `old` (the file replaced), the new file is made open to this user alone, loses
+// any access list that the folder's default list gave it, gets the old one's owner and
+// group wherever this user may give them (root may give both; any user may give a
+// group it is a member of, and the owner it is), then the old one's access list, then
+// its mode, so that the set-ID bits come out as they were. No one may then read or
 // write the file who could not before:
 // - Where the group cannot be kept, the new group and others get only what both the
 //   old group and others had (0640 becomes 0600, 0664 becomes 0644), and the
@@ -61,14 +84,20 @@ std::error_code make_error_code(Refusal refusal);
 // - Where the owner cannot be kept (a user's write into another user's file), the file
 //   is this user's, with the rights this user had (as a member of the old group, or
 //   as one of the others), and the set-user-ID bit goes. The old owner then reads and
-//   writes it as a member of the new group or as one of the others: where it could
-//   not read or write it that way, the write is refused (Refusal::ownerShutOut).
+//   writes it as a member of the new group or as one of the others.
+// - An access list is kept exactly, with the owner and group it speaks of: where it
+//   cannot be, the write is refused (Refusal::accessList...).
 // A file system that keeps no owners (FAT, some FUSE mounts) or that will not give
 // these (ENOSYS, EOPNOTSUPP, EPERM, EINVAL) leaves the file with the owner and group
 // it was made with, as above; one that keeps no modes leaves it with the mode the file
-// system gives, never more open than the old owner's bits less the umask. Any other
-// failure of fchown or fchmod is the write's.
-std::error_code replace(const std::string& path, std::string_view bytes, std::optional<Access> old);
+// system gives. Any other failure of fchown, fchmod or the giving of the list is the
+// write's. Whatever these calls said, the new file is judged as the system shows it
+// just before it takes the name (owner, group, mode and access list): where it would
+// be open to anyone the old one was closed to, or its old owner could no longer read
+// or write it as before (in a folder whose sticky bit keeps names, a file that is no
+// longer the old owner's cannot be replaced by it, unless it owns the folder or is
+// root), the write is refused with the Refusal that says so.
+std::error_code replace(const std::string& path, std::string_view bytes, const std::optional<Access>& old);
 
 // Writes the file at `path` only where nothing exists yet: EEXIST when something
 // does, which stays as it is. `mode` gives the new file's permission bits, as for

@@ -11,7 +11,9 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/file.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,6 +82,10 @@ struct Attempt {
     Outcome outcome = Outcome::failed;
     int fd = -1;
     std::string failure;
+    // Of a wait for the lock of a lock file whose file this user may neither hold nor
+    // remove (another user's): what this user may not do with it, for a sentence that
+    // names it beside the lock file, where that is in the way too.
+    std::string mayNot = {};
 };
 
 // What a system call gives, made again while a signal interrupts it (a result below 0
@@ -220,6 +226,38 @@ struct Locks {
 
 Attempt attempt(const Locks& locks, Level level);
 
+// Whether this user may remove the name `path` of the file `file`, as far as a look
+// tells (it is no guarantee, and serves only to say what is in the way): it may write
+// in the folder, and where the folder's sticky bit keeps names, it owns the file or
+// the folder, or may act as any file's owner.
+bool mayRemoveName(const std::string& path, const struct stat& file) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return false;
+    struct stat there {};
+    if (madeAgainOnSignal([&] { return ::stat(folder.c_str(), &there); }) != 0) return false;
+    if ((there.st_mode & S_ISVTX) == 0) return true;
+    const uid_t me = ::geteuid();
+    if (file.st_uid == me || there.st_uid == me) return true;
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct capabilities[2] = {};
+    if (::syscall(SYS_capget, &header, capabilities) != 0) return false;
+    return (capabilities[CAP_FOWNER / 32].effective & (1u << (CAP_FOWNER % 32))) != 0;
+}
+
+// Removes a file of the lock of the lock file that a copy left when it died holding
+// it: the holder of the pack's lock takes that lock in one attempt, as a copy removing
+// a lock file's name would, and lets go of it, so that its file goes where this user
+// may hold it and remove its name (any on a local disk, this user's own on NFS). A
+// copy that holds it, or is about to, keeps it: the attempt waits for nothing and
+// takes nothing from it, and a file that is no lock file stays as it is.
+void removeLeftLockOfLockFile(const Locks& locks) {
+    struct stat named {};
+    if (!lookAt(locks.lockFile.path, named)) return;
+    const Attempt taken = attempt(locks, Level::lockFile);
+    if (taken.outcome == Attempt::Outcome::held) letGo(taken.fd, locks.lockFile.path);
+}
+
 // Removes the name of the pack's lock file `file` (described by `held`), which this
 // attempt holds under a shared flock, and gives what the attempt comes to. Any other
 // copy may hold that shared flock too, and remove the name: one that stops between its
@@ -232,10 +270,21 @@ Attempt attempt(const Locks& locks, Level level);
 // did at the look made under that lock.
 Attempt removeInTurn(const Locks& locks, Opened& file, const struct stat& held) {
     using Outcome = Attempt::Outcome;
-    const Attempt turn = attempt(locks, Level::lockFile);
+    Attempt turn = attempt(locks, Level::lockFile);
     // Another copy is removing the name (it holds the lock of the lock file, or may in
-    // a moment), that lock was seen going, or it gives why it cannot be taken.
-    if (turn.outcome != Outcome::held) return turn;
+    // a moment), that lock was seen going, or it gives why it cannot be taken. Where
+    // its file is another user's that this user may neither hold nor remove, and the
+    // lock file's name is one this user may not remove either, both files are in the
+    // way, and the sentence names both.
+    if (turn.outcome != Outcome::held) {
+        if (!turn.mayNot.empty() && !mayRemoveName(locks.pack.path, held))
+            turn.failure = "Brindmoor keeps the lock of " + locks.pack.lockOf + " in " + locks.pack.lockFile +
+                           ", and the lock of that file in " + locks.lockFile.lockFile +
+                           ", but this user may neither remove " + locks.pack.lockFile + " nor " + turn.mayNot +
+                           ". Once no copy of Brindmoor is writing " + locks.pack.packFile +
+                           ", move or rename both files, or ask their owners to.";
+        return turn;
+    }
     const std::string& path = locks.pack.path;
     const Attempt again{Outcome::moved, -1, {}};
     const auto removed = [&]() -> Attempt {
@@ -300,6 +349,14 @@ Attempt attempt(const Locks& locks, Level level) {
     const auto failed = [](std::string why) { return Attempt{Outcome::failed, -1, std::move(why)}; };
     const auto waitFor = [](std::string why) { return Attempt{Outcome::waiting, -1, std::move(why)}; };
     const Attempt again{Outcome::moved, -1, {}};
+    // Of the lock of the lock file, a file that this user may neither hold nor remove.
+    const auto othersFile = [](std::string why, std::string mayNot) {
+        return Attempt{Outcome::waiting, -1, std::move(why), std::move(mayNot)};
+    };
+    const auto unwritable = [&] {
+        return othersFile(names.unheld(),
+                          "write to " + names.lockFile + ", and their disk locks only a file that may be written");
+    };
     // The sentences are made only for a failure, or for a wait that may end in one.
     const auto busy = [&] { return waitFor(names.busy()); };
     const auto isFolder = [&] { return failed(names.lead() + "that is a folder. Move or rename it."); };
@@ -326,8 +383,10 @@ Attempt attempt(const Locks& locks, Level level) {
         // Another user's lock file that this user may not even read. Of the lock file's
         // lock, it may be one that another user's copy holds for a moment.
         if (found == Found::lockFile && errno == EACCES) {
-            std::string why = names.untilFree("this user may not open that file (" + systemMessage(errno) + ").");
-            return ofLockFile ? waitFor(std::move(why)) : failed(std::move(why));
+            const std::string reason = systemMessage(errno);
+            std::string why = names.untilFree("this user may not open that file (" + reason + ").");
+            if (!ofLockFile) return failed(std::move(why));
+            return othersFile(std::move(why), "open " + names.lockFile + " (" + reason + ")");
         }
         // The lock of the lock file cannot be made where the folder may not be written:
         // nor can the lock file's name be removed.
@@ -376,7 +435,7 @@ Attempt attempt(const Locks& locks, Level level) {
             if (ofLockFile) {
                 struct stat opened {};
                 if (!describe(fd, opened)) return failed(systemMessage(errno));
-                if (opened.st_size == 0) return waitFor(names.unheld());
+                if (opened.st_size == 0) return unwritable();
             }
             // The holder's exclusive flock keeps a shared one off, and the shared one
             // keeps off any copy's exclusive flock while it is held.
@@ -421,7 +480,7 @@ Attempt attempt(const Locks& locks, Level level) {
     if (n < 0) return failed(systemMessage(errno));
     text.resize(static_cast<size_t>(n));
     if (!text.empty() && !isLockText(text)) return isOther();
-    if (!exclusive) return ofLockFile ? waitFor(names.unheld()) : removeInTurn(locks, file, held);
+    if (!exclusive) return ofLockFile ? unwritable() : removeInTurn(locks, file, held);
     // Its name goes while it is held and still names it, as at a release; the next
     // attempt makes a lock file of its own.
     if (removeName(path) || errno == ENOENT) return again;
@@ -471,6 +530,7 @@ PackLock::PackLock(const QString& folder, const QString& packFile) {
         switch (taken.outcome) {
         case Attempt::Outcome::held:
             fd_ = taken.fd;
+            removeLeftLockOfLockFile(locks);
             return;
         case Attempt::Outcome::failed:
             failure_ = taken.failure;

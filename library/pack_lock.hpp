@@ -50,8 +50,12 @@
 // file under it. The second lock's own file never loses its name under a shared flock:
 // one that this user may not hold exclusively is waited for like a held lock (another
 // copy is removing the name, or its maker is about to hold it) and named once the wait
-// has passed. Where it cannot be made, since the folder may not be written, the lock
-// file is taken as one whose name this user may not remove.
+// has passed; where the lock file's name is one this user may not remove either, the
+// sentence names both files. Where it cannot be made, since the folder may not be
+// written, the lock file is taken as one whose name this user may not remove. A copy
+// that dies while it holds that lock leaves its file: the next copy that holds the
+// pack's lock takes the lock of the lock file once, without waiting, and lets go, so
+// that the file goes wherever that copy may hold it and remove its name.
 
 #include <optional>
 #include <string>

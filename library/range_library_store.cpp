@@ -25,6 +25,7 @@
 #include "core/range_text.hpp"
 #include "core/result.hpp"
 #include "core/unicode.hpp"
+#include "library/access_list.hpp"
 #include "library/atomic_file.hpp"
 #include "library/letter_case.hpp"
 #include "library/pack_lock.hpp"
@@ -236,21 +237,52 @@ ReadOutcome readPackText(const QString& path) {
     return {std::move(text), false, false, {}, stamp};
 }
 
-// Why a write into another user's file is refused: the new file would be this user's,
-// and its owner could no longer read or write it.
-std::string ownerShutOutText(const QString& path, uid_t owner) {
-    const std::string name = Users::name(owner).value_or("user " + numberText(static_cast<long>(owner)));
-    return fileNameOf(path) + " belongs to " + name +
-           ". Brindmoor writes a pack as a new file, which this user cannot give to " + name + ", and " + name +
-           " could then no longer read or write it. Ask " + name + " to make the change.";
+// Why a write that would change who may use the file is refused (AtomicFile::Refusal):
+// a sentence that names the file and what would change; none for any other error.
+std::optional<std::string> refusalText(const QString& path, const struct stat& old, std::error_code error) {
+    using AtomicFile::Refusal;
+    if (error.category() != make_error_code(Refusal::moreOpen).category()) return std::nullopt;
+    const std::string file = fileNameOf(path);
+    const std::string owner = Users::name(old.st_uid).value_or("user " + numberText(static_cast<long>(old.st_uid)));
+    if (const int lost = AtomicFile::lostRights(error)) {
+        const bool reading = (lost & 4) != 0, writing = (lost & 2) != 0;
+        const std::string what = reading && writing ? "read or write" : reading ? "read" : "write";
+        const bool givenAway = error.value() <= 3;
+        return file + " belongs to " + owner + ". Brindmoor writes a pack as a new file, " +
+               (givenAway ? "which this user cannot give to " + owner + ", and "
+                          : "to which the file system would not give the mode of " + file + ", so ") +
+               owner + " could then no longer " + what + " it. Ask " + owner + " to make the change.";
+    }
+    switch (static_cast<Refusal>(error.value())) {
+    case Refusal::accessListNotKept:
+        return file + " has an access list, which gives users or groups rights of their own. Brindmoor writes a pack "
+                      "as a new file, and the file system would not give the new file that list, so those rights "
+                      "would go. Remove the list from " + file + " to save into it.";
+    case Refusal::accessListOwnerNotKept:
+        return file + " belongs to " + owner + " and has an access list. Brindmoor writes a pack as a new file, which "
+                      "this user cannot give to " + owner + ", so the pack and its list would be this user's. Ask " +
+               owner + " to make the change.";
+    case Refusal::accessListGroupNotKept: {
+        const std::string group =
+            Users::groupName(old.st_gid).value_or("group " + numberText(static_cast<long>(old.st_gid)));
+        return file + " has an access list and belongs to the group " + group +
+               ". Brindmoor writes a pack as a new file, which this user cannot give to " + group +
+               ", so the rights the list gives " + group + " would go to another group. Ask " + owner +
+               " or an administrator to make the change.";
+    }
+    case Refusal::moreOpen:
+    default:
+        return file + " could not be written as it is: Brindmoor writes a pack as a new file, and the file system "
+                      "would give it to users whom " + file + " is closed to. Ask " + owner + " to make the change.";
+    }
 }
 
-// Replaces the file whole or not at all (AtomicFile), keeping its owner, group and
-// mode as far as this user may give them, and never opening it to anyone it was
-// closed to. A link is not written through: the file it points to may lie anywhere. A
-// file the user may not write (marked read-only) is not replaced either, although the
-// folder would allow a new file in its place. A failure is told in the system's own
-// words.
+// Replaces the file whole or not at all (AtomicFile), keeping its owner, group, mode
+// and access list as far as this user may give them, never opening it to anyone it was
+// closed to, and never shutting its owner out. A link is not written through: the
+// file it points to may lie anywhere. A file the user may not write (marked read-only)
+// is not replaced either, although the folder would allow a new file in its place. A
+// failure is told in the system's own words.
 std::optional<std::string> writeText(const QString& path, const std::string& text) {
     const QByteArray native = QFile::encodeName(path);
     struct stat existing {};
@@ -260,9 +292,12 @@ std::optional<std::string> writeText(const QString& path, const std::string& tex
                " is a link to another file, so Brindmoor does not write it. Replace the link with the file itself.";
     if (exists && ::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) != 0) return systemMessage(errno);
     std::optional<AtomicFile::Access> old;
-    if (exists) old = AtomicFile::Access{existing.st_uid, existing.st_gid, existing.st_mode & 07777};
+    if (exists) {
+        old = AtomicFile::Access{existing.st_uid, existing.st_gid, existing.st_mode & 07777, {}};
+        if (const auto error = AccessList::ofPath(native.toStdString(), old->accessList)) return error.message();
+    }
     if (const auto error = AtomicFile::replace(native.toStdString(), text, old)) {
-        if (error == AtomicFile::Refusal::ownerShutOut) return ownerShutOutText(path, existing.st_uid);
+        if (auto refused = refusalText(path, existing, error)) return refused;
         return error.message();
     }
     return std::nullopt;

@@ -48,6 +48,18 @@ std::optional<std::string> name(uid_t user) {
     return std::string(entry->fields.pw_name);
 }
 
+std::optional<std::string> groupName(gid_t id) {
+    struct ::group entry {};
+    std::vector<char> strings(4096);
+    struct ::group* found = nullptr;
+    int error = 0;
+    while ((error = ::getgrgid_r(id, &entry, strings.data(), strings.size(), &found)) == ERANGE &&
+           strings.size() < (size_t{1} << 24))
+        strings.resize(strings.size() * 2);
+    if (error != 0 || found == nullptr) return std::nullopt;
+    return std::string(found->gr_name);
+}
+
 bool isMember(uid_t user, gid_t group) {
     if (user == ::geteuid()) return processIsMember(group);
     const auto entry = entryOf(user);

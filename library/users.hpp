@@ -1,5 +1,5 @@
 #pragma once
-// Users and groups as the system knows them: a user's name, and whether a user is a
+// Users and groups as the system knows them: a user's name, a group's name, and whether a user is a
 // member of a group.
 
 #include <optional>
@@ -11,6 +11,9 @@ namespace brindmoor::Users {
 
 // The user's name in the system's user database; none when it has no entry there.
 std::optional<std::string> name(uid_t user);
+
+// The group's name in the system's group database; none when it has no entry there.
+std::optional<std::string> groupName(gid_t id);
 
 // Whether the user is a member of the group. For the user this process runs as, the
 // groups the process has; for any other user, the user database: the user's own group

@@ -163,8 +163,8 @@ TEST(PackLock, WhatIsInTheLocksWayIsLeftAloneAndNamed) {
 
 // A lock file that nobody holds is taken at once, without a wait: its copy is gone,
 // whatever the file holds, however old or new it is, and whatever an earlier version
-// of the program left beside it. Taking it neither sleeps nor takes anything like the
-// time a busy lock is waited for; the lock file then held names its holder. The lock
+// of the program left beside it. Taking it neither sleeps nor tries again more than
+// once; the lock file then held names its holder. The lock
 // is let go with the save.
 TEST(PackLock, ALockFileNobodyHoldsIsTakenAtOnce) {
     const std::vector<std::pair<const char*, std::function<void(const std::string& lock)>>> cases = {
@@ -195,10 +195,13 @@ TEST(PackLock, ALockFileNobodyHoldsIsTakenAtOnce) {
         const long sleeps = SystemCalls::sleeps();
         make(lock);
         {
-            const auto start = std::chrono::steady_clock::now();
+            // Two attempts at most: one that finds the file and removes its name, and
+            // one that makes a lock file of its own; each looks at the name twice.
+            SystemCalls::count(Call::lstat, "/Mine.txt.lock");
             const PackLock taken(QString::fromStdString(scene.packs()), QStringLiteral("Mine.txt"));
-            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(PackLock::waitMs))
-                << what << ": waited for a lock nobody holds";
+            const long looks = SystemCalls::counted();
+            SystemCalls::clear();
+            EXPECT_LE(looks, 4) << what << ": tried again and again for a lock nobody holds";
             EXPECT_EQ(taken.failure(), std::nullopt) << what;
             EXPECT_TRUE(readFile(lock).starts_with(std::to_string(::getpid()) + "\nBrindmoor\n"))
                 << what << ": the held lock file does not name its holder";
@@ -449,6 +452,121 @@ TEST(PackLock, TheLockOfALockFileIsTakenWaitedForOrNamed) {
             EXPECT_EQ(snapshot(scene.packs()), before) << c.what;
             EXPECT_EQ(fs::exists(itsLock), itsLockThere) << c.what;
         }
+    }
+}
+
+// A copy killed while it held the lock of a lock file leaves that file behind. The next
+// copy that holds the pack's lock removes it where this user may hold it and remove its
+// name: this user's own on NFS, any on a local disk. One that this user may not hold
+// (another user's on NFS), one that a living copy holds and one that is no lock file
+// stay as they are. Either way the save goes ahead, and the pack's lock file goes.
+TEST(PackLock, ALockOfALockFileThatADeadCopyLeftGoesWithTheNextSave) {
+    struct Case {
+        const char* what;
+        bool networkFlock;
+        bool anotherUsers;  // left by a copy of another user
+        bool stays;
+        std::function<int(const std::string& itsLock)> make = [](const std::string& itsLock) {
+            writeDeadCopysLock(itsLock);
+            return -1;
+        };
+    };
+    const std::vector<Case> cases = {
+        {"this user's, on a local disk", false, false, false},
+        {"this user's, on NFS", true, false, false},
+        {"another user's, on a local disk", false, true, false},
+        {"another user's, on NFS", true, true, true},
+        {"held by a living copy", false, false, true,
+         [](const std::string& itsLock) {
+             writeDeadCopysLock(itsLock);
+             const int fd = ::open(itsLock.c_str(), O_RDONLY | O_CLOEXEC);
+             EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+             return fd;
+         }},
+        {"a user's notes", false, false, true,
+         [](const std::string& itsLock) {
+             writeFile(itsLock, "my notes\n");
+             return -1;
+         }},
+    };
+    for (const auto& c : cases) {
+        if (c.anotherUsers && ::geteuid() != 0) continue;  // making a file of another user needs root
+        LibraryScene scene;
+        scene.writePack("Mine.txt", "BTN open: AA\n");
+        const std::string itsLock = scene.pack("Mine.txt.lock.lock");
+        const int holder = c.make(itsLock);
+        if (c.anotherUsers) {
+            giveToAnotherUser(itsLock);
+            fs::permissions(scene.packs(), fs::perms::all);
+            ASSERT_EQ(::chown(scene.packs().c_str(), 65533, 65533), 0);
+        }
+        const std::string before = readFile(itsLock);
+        const auto store = openStore(scene);
+        const long sleeps = SystemCalls::sleeps();
+        SystemCalls::flockNeedsAccess(c.networkFlock);
+        bool saved = false;
+        {
+            PermissionsObeyed obeyed;
+            saved = store->save("CO open", {}, parsed("KK"), "Mine", std::nullopt);
+        }
+        SystemCalls::clear();
+        if (holder >= 0) ::close(holder);
+        EXPECT_TRUE(saved) << c.what << ": " << store->error().value_or("");
+        EXPECT_EQ(SystemCalls::sleeps(), sleeps) << c.what << ": waited";
+        EXPECT_EQ(readFile(scene.pack("Mine.txt")), "BTN open: AA\nCO open: KK\n") << c.what;
+        EXPECT_FALSE(fs::exists(scene.pack("Mine.txt.lock"))) << c.what;
+        if (c.stays) {
+            EXPECT_EQ(readFile(itsLock), before) << c.what;
+        } else {
+            EXPECT_FALSE(fs::exists(itsLock)) << c.what << ": left for good";
+        }
+    }
+}
+
+// On NFS, in a folder whose sticky bit keeps names, another user's copies that died
+// left both the pack's lock file and the lock of that lock file. This user may neither
+// hold nor remove either: the save is refused once the wait has passed, naming both
+// files at once, and the folder stays byte for byte.
+TEST(PackLock, AnotherUsersLockFilesInAStickyFolderAreNamedTogether) {
+    if (::geteuid() != 0) GTEST_SKIP() << "making a file of another user needs root";
+    const std::string lead = "Could not save: Brindmoor keeps the lock of Mine.txt in Mine.txt.lock, and the lock of "
+                             "that file in Mine.txt.lock.lock, but this user may neither remove Mine.txt.lock nor ";
+    const std::string end = ". Once no copy of Brindmoor is writing Mine.txt, move or rename both files, or ask their "
+                            "owners to.";
+    struct Case {
+        const char* what;
+        fs::perms itsLockMode;
+        std::string told;
+    };
+    const auto readable = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+    const std::vector<Case> cases = {
+        {"its lock's file readable", readable,
+         lead + "write to Mine.txt.lock.lock, and their disk locks only a file that may be written" + end},
+        {"its lock's file unreadable", fs::perms::owner_read | fs::perms::owner_write,
+         lead + "open Mine.txt.lock.lock (Permission denied)" + end},
+    };
+    for (const auto& c : cases) {
+        LibraryScene scene;
+        scene.writePack("Mine.txt", "BTN open: AA\n");
+        fs::permissions(scene.packs(), fs::perms::all | fs::perms::sticky_bit);
+        ASSERT_EQ(::chown(scene.packs().c_str(), 65533, 65533), 0);
+        for (const std::string name : {"Mine.txt.lock", "Mine.txt.lock.lock"}) {
+            writeDeadCopysLock(scene.pack(name));
+            giveToAnotherUser(scene.pack(name));
+        }
+        fs::permissions(scene.pack("Mine.txt.lock.lock"), c.itsLockMode);
+        const auto before = snapshot(scene.packs());
+        const auto store = openStore(scene);
+        SystemCalls::flockNeedsAccess(true);
+        bool saved = false;
+        {
+            PermissionsObeyed obeyed;
+            saved = store->save("CO open", {}, parsed("KK"), "Mine", std::nullopt);
+        }
+        SystemCalls::clear();
+        EXPECT_FALSE(saved) << c.what;
+        EXPECT_EQ(store->error(), c.told) << c.what;
+        EXPECT_EQ(snapshot(scene.packs()), before) << c.what;
     }
 }
 
@@ -1236,6 +1354,67 @@ TEST(PackLock, CopiesRemovingALockFileUnderSharedFlocksTakeTurns) {
     EXPECT_EQ(toldA, "done");
     EXPECT_EQ(toldC, "done");
     EXPECT_EQ(readFile(scene.pack("P.txt")), "r1: AA\nfromA: KK\nfromC: KK\n") << "a save was lost";
+    EXPECT_EQ(snapshot(scene.packs()).size(), 1u) << "a lock file was left";
+}
+
+// On NFS, copy A holds another user's lock file of a dead copy under a shared flock (a
+// folder of mode 0777), and stops before it takes the lock of that lock file. Copy C
+// meanwhile removes that lock file's name in turn, makes its own and holds it. When A
+// goes on and takes the lock of the lock file, it looks at the name again under it and
+// leaves alone the lock file that C holds: C's lock keeps its name, and both saves are
+// in the pack.
+TEST(PackLock, ACopyStoppedBeforeTheLockOfTheLockFileLeavesANewLockAlone) {
+    if (::geteuid() != 0) GTEST_SKIP() << "making a file of another user needs root";
+    LibraryScene scene;
+    scene.writePack("P.txt", "r1: AA\n");
+    fs::permissions(scene.packs(), fs::perms::all);
+    ASSERT_EQ(::chown(scene.packs().c_str(), 65533, 65533), 0);
+    const std::string lock = scene.pack("P.txt.lock");
+    writeDeadCopysLock(lock);
+    giveToAnotherUser(lock);
+    const auto onNfsAsAUser = [] {
+        SystemCalls::flockNeedsAccess(true);
+        static const PermissionsObeyed obeyed;
+    };
+    // A stops first at its look at the name of the lock of the lock file, under its
+    // shared flock; then where it lets go of that lock, after its look at the lock
+    // file's name under it.
+    Pipe lettingGo, goOnA;
+    OtherCopy::Options a = OtherCopy::stopAt(Call::lstat, "/P.txt.lock.lock");
+    a.first = [&] {
+        onNfsAsAUser();
+        SystemCalls::stopNext(Call::unlink, "/P.txt.lock.lock", lettingGo.writing(), goOnA.reading());
+    };
+    OtherCopy copyA(scene, "fromA", a);
+    lettingGo.leaveWriting();
+    ASSERT_TRUE(copyA.stopped()) << "A never came to the lock of the lock file";
+
+    Pipe holds, goOnC;
+    OtherCopy::Options c;
+    c.first = [&] {
+        onNfsAsAUser();
+        SystemCalls::stopNext(Call::rename, "/.brindmoor-save-", holds.writing(), goOnC.reading());
+    };
+    OtherCopy copyC(scene, "fromC", c);
+    holds.leaveWriting();
+    char byte = 0;
+    ASSERT_EQ(::read(holds.reading(), &byte, 1), 1) << "C never held the lock: " << copyC.outcome();
+
+    copyA.goOn();
+    ASSERT_EQ(::read(lettingGo.reading(), &byte, 1), 1) << "A never let go of the lock of the lock file: "
+                                                        << copyA.outcome();
+    // C holds the lock: its lock file has the name, and nobody else can take it.
+    const int fd = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_GE(fd, 0) << "A removed the name of the lock that C holds";
+    if (fd >= 0) {
+        EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0) << "nobody holds the lock file under the name";
+        ::close(fd);
+    }
+    EXPECT_EQ(::write(goOnC.writing(), "g", 1), 1);
+    EXPECT_EQ(copyC.outcome(), "done");
+    EXPECT_EQ(::write(goOnA.writing(), "g", 1), 1);
+    EXPECT_EQ(copyA.outcome(), "done");
+    EXPECT_EQ(readFile(scene.pack("P.txt")), "r1: AA\nfromC: KK\nfromA: KK\n") << "a save was lost";
     EXPECT_EQ(snapshot(scene.packs()).size(), 1u) << "a lock file was left";
 }
 

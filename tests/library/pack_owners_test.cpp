@@ -9,9 +9,12 @@
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -22,6 +25,7 @@
 #include "library/range_library_store.hpp"
 #include "child_report.hpp"
 #include "library_fixtures.hpp"
+#include "system_calls.hpp"
 
 using namespace brindmoor;
 using brindmoor::testing::ChildOutcome;
@@ -32,6 +36,7 @@ using fixtures::parsed;
 using fixtures::readFile;
 using fixtures::writeFile;
 namespace fs = std::filesystem;
+namespace SystemCalls = brindmoor::testing::SystemCalls;
 
 namespace {
 
@@ -60,6 +65,82 @@ bool give(const std::string& path, const std::string& owners, mode_t mode) {
     const uid_t uid = user ? user->pw_uid : 0;
     const group* group = ::getgrnam(owners.substr(colon + 1).c_str());
     return user && group && ::chown(path.c_str(), uid, group->gr_gid) == 0 && ::chmod(path.c_str(), mode) == 0;
+}
+
+// The attributes that hold a file's access list, and a folder's default list for the
+// files made in it.
+constexpr const char* accessList = "system.posix_acl_access";
+constexpr const char* defaultList = "system.posix_acl_default";
+
+// The tags of the entries of an access list, as the system writes them.
+constexpr std::uint16_t tagOf(char kind, bool named) {
+    switch (kind) {
+    case 'u': return named ? 0x02 : 0x01;
+    case 'g': return named ? 0x08 : 0x04;
+    case 'm': return 0x10;
+    default: return 0x20;
+    }
+}
+
+// An access list in the system's form, from entries written as "u::rw-,u:nobody:rw-,
+// g::r--,m::rw-,o::---" (in the system's order: owner, users, group, groups, mask,
+// others).
+std::string listBytes(const std::string& text) {
+    std::string bytes(4, '\0');
+    const std::uint32_t version = 2;
+    std::memcpy(bytes.data(), &version, sizeof version);
+    std::istringstream entries(text);
+    for (std::string entry; std::getline(entries, entry, ',');) {
+        const size_t first = entry.find(':'), second = entry.find(':', first + 1);
+        const std::string who = entry.substr(first + 1, second - first - 1), rights = entry.substr(second + 1);
+        std::uint32_t id = 0xFFFFFFFF;
+        if (!who.empty()) {
+            const passwd* user = entry[0] == 'u' ? ::getpwnam(who.c_str()) : nullptr;
+            const group* group = entry[0] == 'g' ? ::getgrnam(who.c_str()) : nullptr;
+            id = user ? user->pw_uid : group ? group->gr_gid : 0;
+        }
+        const std::uint16_t tag = tagOf(entry[0], !who.empty());
+        const std::uint16_t perm = (rights[0] == 'r' ? 4 : 0) | (rights[1] == 'w' ? 2 : 0) | (rights[2] == 'x' ? 1 : 0);
+        char raw[8];
+        std::memcpy(raw, &tag, 2);
+        std::memcpy(raw + 2, &perm, 2);
+        std::memcpy(raw + 4, &id, 4);
+        bytes.append(raw, sizeof raw);
+    }
+    return bytes;
+}
+
+// A file's access list as listBytes() reads it; "" where it has none.
+std::string listText(const std::string& path) {
+    char bytes[1024];
+    const ssize_t n = ::lgetxattr(path.c_str(), accessList, bytes, sizeof bytes);
+    if (n < 4) return "";
+    std::string text;
+    for (ssize_t at = 4; at + 8 <= n; at += 8) {
+        std::uint16_t tag = 0, perm = 0;
+        std::uint32_t id = 0;
+        std::memcpy(&tag, bytes + at, 2);
+        std::memcpy(&perm, bytes + at + 2, 2);
+        std::memcpy(&id, bytes + at + 4, 4);
+        const char kind = tag <= 0x02 ? 'u' : tag <= 0x08 ? 'g' : tag == 0x10 ? 'm' : 'o';
+        std::string who;
+        if (tag == 0x02) {
+            const passwd* user = ::getpwuid(id);
+            who = user ? user->pw_name : std::to_string(id);
+        } else if (tag == 0x08) {
+            const group* group = ::getgrgid(id);
+            who = group ? group->gr_name : std::to_string(id);
+        }
+        text += (text.empty() ? "" : ",") + std::string(1, kind) + ":" + who + ":" + ((perm & 4) ? "r" : "-") +
+                ((perm & 2) ? "w" : "-") + ((perm & 1) ? "x" : "-");
+    }
+    return text;
+}
+
+// Gives a file or folder the list `text` (listBytes()) under `attribute`.
+bool giveList(const std::string& path, const char* attribute, const std::string& text) {
+    const std::string bytes = listBytes(text);
+    return ::setxattr(path.c_str(), attribute, bytes.data(), bytes.size(), 0) == 0;
 }
 
 // Runs `body` in a child process as the user of that name, with the groups that the
@@ -122,6 +203,11 @@ struct Row {
     const char* packAfter;  // the pack's owner and group
     mode_t modeAfter;
     const char* readers;    // of daemon and nobody, those who can read the pack
+    // A call of the save that the system refuses, as it may, and its error.
+    std::optional<std::pair<SystemCalls::Call, int>> refused = std::nullopt;
+    const char* list = "";           // the pack's access list before the save ("": none)
+    const char* folderDefault = "";  // the folder's default list, given after the pack was made
+    const char* listAfter = "";      // the pack's access list after the save
 };
 
 // A save keeps a pack's owner and group where the saver may give them, and its mode,
@@ -138,6 +224,21 @@ TEST(PackOwners, NoUserGainsOrLosesAPackByAnothersSave) {
     const std::string refused =
         "Could not save: Shared.txt belongs to daemon. Brindmoor writes a pack as a new file, which this user cannot "
         "give to daemon, and daemon could then no longer read or write it. Ask daemon to make the change.";
+    const std::string refusedWriting =
+        "Could not save: Shared.txt belongs to daemon. Brindmoor writes a pack as a new file, which this user cannot "
+        "give to daemon, and daemon could then no longer write it. Ask daemon to make the change.";
+    const std::string listRefused =
+        "Could not save: Shared.txt has an access list, which gives users or groups rights of their own. Brindmoor "
+        "writes a pack as a new file, and the file system would not give the new file that list, so those rights "
+        "would go. Remove the list from Shared.txt to save into it.";
+    const std::string listOwner =
+        "Could not save: Shared.txt belongs to daemon and has an access list. Brindmoor writes a pack as a new file, "
+        "which this user cannot give to daemon, so the pack and its list would be this user's. Ask daemon to make the "
+        "change.";
+    // A named user's entry beside the owner's, the group's and the others', under a mask.
+    const char* namedNobody = "u::rw-,u:nobody:rw-,g::r--,m::rw-,o::---";
+    const char* namedNobodyGames = "u::rw-,u:nobody:rw-,g::rw-,m::rw-,o::---";
+    using SystemCalls::Call;
     const std::vector<Row> rows = {
         {"a setgid folder: daemon saves its own pack, closed to games", "daemon,nobody", "root:games", 02775,
          "daemon:daemon", 0640, "daemon", "saved", "daemon:daemon", 0640, "daemon"},
@@ -151,6 +252,31 @@ TEST(PackOwners, NoUserGainsOrLosesAPackByAnothersSave) {
          0640, "daemon", "saved", "daemon:daemon", 0600, "daemon"},
         {"the same, a pack others may read", "daemon,nobody", "root:games", 0775, "daemon:nogroup", 0664, "daemon",
          "saved", "daemon:daemon", 0644, "daemon nobody"},
+        {"the same, a set-group-ID pack", "daemon,nobody", "root:games", 0775, "daemon:nogroup", 02640, "daemon",
+         "saved", "daemon:daemon", 0600, "daemon"},
+        // Judged on the new file as it stands, whatever fchmod and fchown said.
+        {"nobody saves into daemon's pack shared with games, its mode refused", "daemon,nobody", "root:games", 0775,
+         "daemon:games", 0660, "nobody", refused.c_str(), "daemon:games", 0660, "daemon nobody",
+         std::pair{Call::fchmod, EPERM}},
+        {"root saves into daemon's pack in a sticky folder, the owner refused", "daemon,nobody", "root:games", 01775,
+         "daemon:games", 0660, "root", refusedWriting.c_str(), "daemon:games", 0660, "daemon nobody",
+         std::pair{Call::fchown, EINVAL}},
+        {"nobody saves into daemon's pack shared with games, in a sticky folder", "daemon,nobody", "root:games",
+         01775, "daemon:games", 0660, "nobody", refusedWriting.c_str(), "daemon:games", 0660, "daemon nobody"},
+        // Access lists.
+        {"daemon saves its pack with an access list", "daemon,nobody", "root:games", 0775, "daemon:daemon", 0660,
+         "daemon", "saved", "daemon:daemon", 0660, "daemon nobody", std::nullopt, namedNobody, "", namedNobody},
+        {"root saves into daemon's pack with an access list", "daemon,nobody", "root:games", 0775, "daemon:daemon",
+         0660, "root", "saved", "daemon:daemon", 0660, "daemon nobody", std::nullopt, namedNobody, "", namedNobody},
+        {"a folder's default list given after the pack was made", "daemon,nobody", "root:games", 0775,
+         "daemon:daemon", 0640, "daemon", "saved", "daemon:daemon", 0640, "daemon", std::nullopt, "",
+         "u::rwx,u:nobody:rw-,g::r-x,m::rwx,o::r-x", ""},
+        {"a file system that refuses access lists", "daemon,nobody", "root:games", 0775, "daemon:daemon", 0660,
+         "daemon", listRefused.c_str(), "daemon:daemon", 0660, "daemon nobody", std::pair{Call::fsetxattr, EOPNOTSUPP},
+         namedNobody, "", namedNobody},
+        {"nobody saves into daemon's pack with an access list", "daemon,nobody", "root:games", 0775, "daemon:games",
+         0660, "nobody", listOwner.c_str(), "daemon:games", 0660, "daemon nobody", std::nullopt, namedNobodyGames, "",
+         namedNobodyGames},
     };
     for (const Row& row : rows) {
         LibraryScene scene;
@@ -162,14 +288,21 @@ TEST(PackOwners, NoUserGainsOrLosesAPackByAnothersSave) {
         const ChildOutcome outcome = brindmoor::testing::inChild([&](Report& out) {
             if (!gamesListing(row.games, scene.root("group"))) std::_Exit(cannotSetUp);
             if (!give(scene.packs(), row.folder, row.folderMode) || !give(pack, row.pack, row.mode)) std::_Exit(cannotSetUp + 1);
-            const auto save = [&](const std::string& name) {
-                return [&scene, name](Report& told) {
+            if (*row.list && !giveList(pack, accessList, row.list)) std::_Exit(cannotSetUp + 1);
+            if (*row.folderDefault && !giveList(scene.packs(), defaultList, row.folderDefault))
+                std::_Exit(cannotSetUp + 1);
+            const auto save = [&](const std::string& name, bool refusing) {
+                return [&scene, &row, name, refusing](Report& told) {
+                    if (refusing && row.refused) SystemCalls::failNext(row.refused->first, "/.brindmoor-save-", row.refused->second);
                     RangeLibraryStore store(&scene.settings());
                     store.save(name, {}, parsed("KK"), "Shared", std::nullopt);
                     told["told"] = store.error().value_or("saved");
                 };
             };
-            out["told"] = toldAs(row.saver, "told", save("CO open"));
+            const std::string listBefore = listText(pack);
+            out["told"] = toldAs(row.saver, "told", save("CO open", true));
+            out["list"] = listText(pack);
+            out["list before"] = listBefore;
             out["pack"] = ownersOf(pack);
             struct stat after {};
             out["mode"] = ::stat(pack.c_str(), &after) == 0 ? octal(after.st_mode & 07777) : "(not there)";
@@ -185,7 +318,7 @@ TEST(PackOwners, NoUserGainsOrLosesAPackByAnothersSave) {
                 if (read != "no") readers += (readers.empty() ? "" : " ") + (read == "yes" ? name : read);
             }
             out["readers"] = readers;
-            out["owner saves"] = toldAs("daemon", "told", save("HJ open"));
+            out["owner saves"] = toldAs("daemon", "told", save("HJ open", false));
         });
         if (outcome.exitedWith(cannotSetUp)) GTEST_SKIP() << "this machine gives the test no user database of its own";
         ASSERT_TRUE(outcome.exitedWith(0)) << row.what << ": the child ended with status " << outcome.status;
@@ -197,6 +330,8 @@ TEST(PackOwners, NoUserGainsOrLosesAPackByAnothersSave) {
         EXPECT_EQ(outcome.told("readers"), row.readers) << row.what;
         EXPECT_EQ(outcome.told("bytes"), saved ? "BTN open: AA\nCO open: KK\n" : "BTN open: AA\n") << row.what;
         EXPECT_EQ(outcome.told("left"), "") << row.what;
+        EXPECT_EQ(outcome.told("list before"), row.list) << row.what << ": the list was not given";
+        EXPECT_EQ(outcome.told("list"), row.listAfter) << row.what;
         EXPECT_EQ(outcome.told("owner saves"), "saved") << row.what << ": daemon's save into its pack afterwards";
     }
 }

@@ -11,7 +11,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -23,7 +22,6 @@
 #include <system_error>
 #include <vector>
 
-#include "library/pack_lock.hpp"
 #include "library/range_library_store.hpp"
 #include "child_report.hpp"
 #include "library_fixtures.hpp"
@@ -162,15 +160,18 @@ TEST(RefusedWrites, ADeadCopysLockIsTakenOnAFullReadOnlyOrLimitedDisk) {
             fs::remove(scene.pack("filler"));
             writeDeadCopysLock(scene.pack("Big.txt.lock"));
         };
-        // The steps that took as long as a lock another copy holds is waited for.
+        // The steps that waited, or tried the lock again and again, as for a lock that
+        // another copy holds: a dead copy's lock is taken in two attempts at most (one
+        // removes its name, one makes a lock file), each with two looks at the name, and
+        // let go after one more.
         std::string waited;
         const auto atOnce = [&](const std::string& step, const std::function<void()>& change) {
             const long sleeps = SystemCalls::sleeps();
-            const auto start = std::chrono::steady_clock::now();
+            SystemCalls::count(SystemCalls::Call::lstat, "/Big.txt.lock");
             change();
-            if (SystemCalls::sleeps() != sleeps ||
-                std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(PackLock::waitMs))
-                waited += step + " ";
+            const long looks = SystemCalls::counted();
+            SystemCalls::clear();
+            if (SystemCalls::sleeps() != sleeps || looks > 5) waited += step + " ";
         };
         const auto save = [&] { store->save("CO open", {}, parsed("KK"), "Big", std::nullopt); };
         deadLock();

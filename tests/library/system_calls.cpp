@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -36,11 +37,26 @@ struct Fault {
     bool every = false;  // each call fails with the first error, and the fault stays
 };
 
-constexpr size_t callCount = 10;
+constexpr size_t callCount = 11;
 std::atomic<bool> lockNeedsAccess{false};
 std::array<Fault, callCount> faults;
 // Of the calling thread only, so that what another thread does is never counted.
 thread_local long sleepCount = 0;
+
+// The calls of one kind on one name that count() asked for.
+struct Counter {
+    std::atomic<bool> on{false};
+    Call call = Call::open;
+    std::array<char, 512> ending{};
+    size_t length = 0;
+    std::atomic<long> calls{0};
+};
+Counter counter;
+
+void countIfAsked(Call call, std::string_view path) {
+    if (!counter.on.load(std::memory_order_acquire) || counter.call != call) return;
+    if (path.ends_with(std::string_view(counter.ending.data(), counter.length))) counter.calls.fetch_add(1);
+}
 
 void arm(Call call, std::string_view fragment, const std::vector<int>& errors, int stopped, int resume,
          std::function<void()> action = {}, bool every = false) {
@@ -62,6 +78,7 @@ void arm(Call call, std::string_view fragment, const std::vector<int>& errors, i
 // and gives the error it is to fail with (errno is then set), 0 for none, noLinkLeft
 // or oneLinkSeen.
 int strike(Call call, std::string_view path) {
+    countIfAsked(call, path);
     Fault& f = faults[static_cast<size_t>(call)];
     if (!f.set.load(std::memory_order_acquire)) return 0;
     if (path.find(std::string_view(f.fragment.data(), f.length)) == std::string_view::npos) return 0;
@@ -185,8 +202,20 @@ void runBefore(Call call, std::string_view fragment, std::function<void()> actio
 
 void flockNeedsAccess(bool on) { lockNeedsAccess.store(on); }
 
+void count(Call call, std::string_view ending) {
+    counter.on.store(false);
+    counter.call = call;
+    counter.length = std::min(ending.size(), counter.ending.size());
+    std::copy_n(ending.begin(), counter.length, counter.ending.begin());
+    counter.calls.store(0);
+    counter.on.store(true, std::memory_order_release);
+}
+
+long counted() { return counter.calls.load(); }
+
 void clear() {
     for (auto& f : faults) f.set.store(false);
+    counter.on.store(false);
     lockNeedsAccess.store(false);
 }
 
@@ -247,6 +276,12 @@ int fchown(int fd, uid_t owner, gid_t group) noexcept {
     if (calls::strikesFile(Call::fchown, fd)) return -1;
     static const auto real = calls::next<int (*)(int, uid_t, gid_t)>("fchown");
     return real(fd, owner, group);
+}
+
+int fsetxattr(int fd, const char* name, const void* value, size_t size, int flags) noexcept {
+    if (calls::strikesFile(Call::fsetxattr, fd)) return -1;
+    static const auto real = calls::next<int (*)(int, const char*, const void*, size_t, int)>("fsetxattr");
+    return real(fd, name, value, size, flags);
 }
 
 int lstat(const char* path, struct stat* status) noexcept {

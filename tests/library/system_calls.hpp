@@ -1,14 +1,15 @@
 #pragma once
 // Single system calls made to fail or to stop, for the library tests: the next calls of
-// open, flock, fstat, lstat, rename, renameat2, link, unlink, fchmod or fchown on a
-// file whose path holds a given text fail with given errors (or, for lstat and fstat,
+// open, flock, fstat, lstat, rename, renameat2, link, unlink, fchmod, fchown or
+// fsetxattr on a file whose path holds a given text fail with given errors (or, for lstat and fstat,
 // see the file as another process's removal of one of its names lets it be seen), or
 // one stops until the test lets it go on (the moment a loaded machine, a swapping one
 // or a stopped process would take), or one first does what the test asks (what another
 // process might do in that moment). The test program defines these calls itself, so the
 // library's code reaches them first; while nothing is set they pass every call straight
 // on to the C library. They also count the sleeps of each thread, so that a test can
-// tell that nothing was waited for.
+// tell that nothing was waited for, and, when asked, the calls of one kind on one name,
+// so that a test can tell that nothing was tried again and again.
 //
 // One fault of each kind of call at a time; a fault set before a fork() acts in the
 // child.
@@ -19,7 +20,7 @@
 
 namespace brindmoor::testing::SystemCalls {
 
-enum class Call { open, flock, fstat, lstat, rename, unlink, fchmod, renameat2, link, fchown };
+enum class Call { open, flock, fstat, lstat, rename, unlink, fchmod, renameat2, link, fchown, fsetxattr };
 
 // The "error" of an lstat that goes through and reports the file with no link left, as
 // an lstat may while another process removes the file's last name.
@@ -29,8 +30,8 @@ inline constexpr int noLinkLeft = -1;
 inline constexpr int oneLinkSeen = -2;
 
 // The next `call` on a path that holds `fragment` fails with `error` (for rename,
-// renameat2 and link, the path of the file renamed or linked; for flock, fstat, fchmod
-// and fchown, the path of the open file).
+// renameat2 and link, the path of the file renamed or linked; for flock, fstat, fchmod,
+// fchown and fsetxattr, the path of the open file).
 void failNext(Call call, std::string_view fragment, int error);
 
 // The next calls on such a path, one error each in turn; an error of 0 lets its call
@@ -56,7 +57,15 @@ void runBefore(Call call, std::string_view fragment, std::function<void()> actio
 // shared one a descriptor open for reading, and either fails with EBADF without.
 void flockNeedsAccess(bool on);
 
-// No call fails or stops, and flock is the C library's own.
+// From now on, counts the calls `call` made on a path that ends with `ending` (of the
+// calls given a path: open, lstat, rename, renameat2, link, unlink), in every thread;
+// the count starts at 0.
+void count(Call call, std::string_view ending);
+
+// The calls counted since count().
+long counted();
+
+// No call fails or stops, nothing is counted, and flock is the C library's own.
 void clear();
 
 // The sleeps (nanosleep) of the calling thread so far.
