@@ -208,6 +208,7 @@ struct Row {
     const char* list = "";           // the pack's access list before the save ("": none)
     const char* folderDefault = "";  // the folder's default list, given after the pack was made
     const char* listAfter = "";      // the pack's access list after the save
+    const char* ownerSaves = "saved";  // what daemon's save into the pack afterwards comes to
 };
 
 // A save keeps a pack's owner and group where the saver may give them, and its mode,
@@ -227,6 +228,12 @@ TEST(PackOwners, NoUserGainsOrLosesAPackByAnothersSave) {
     const std::string refusedWriting =
         "Could not save: Shared.txt belongs to daemon. Brindmoor writes a pack as a new file, which this user cannot "
         "give to daemon, and daemon could then no longer write it. Ask daemon to make the change.";
+    const std::string refusedReading =
+        "Could not save: Shared.txt belongs to daemon. Brindmoor writes a pack as a new file, which this user cannot "
+        "give to daemon, and daemon could then no longer read it. Ask daemon to make the change.";
+    // The system's refusal of a rename over another user's file in a folder whose sticky
+    // bit keeps names.
+    const std::string notPermitted = "Could not save: Operation not permitted";
     const std::string listRefused =
         "Could not save: Shared.txt has an access list, which gives users or groups rights of their own. Brindmoor "
         "writes a pack as a new file, and the file system would not give the new file that list, so those rights "
@@ -263,6 +270,16 @@ TEST(PackOwners, NoUserGainsOrLosesAPackByAnothersSave) {
          std::pair{Call::fchown, EINVAL}},
         {"nobody saves into daemon's pack shared with games, in a sticky folder", "daemon,nobody", "root:games",
          01775, "daemon:games", 0660, "nobody", refusedWriting.c_str(), "daemon:games", 0660, "daemon nobody"},
+        // In a sticky folder, a pack's old owner may still replace it where it owns the
+        // folder, or is root. Only there may another user's save leave the pack to it.
+        {"root saves into daemon's pack in a sticky folder daemon owns, the owner refused", "daemon,nobody,root",
+         "daemon:games", 01775, "daemon:games", 0660, "root", "saved", "root:games", 0660, "daemon nobody",
+         std::pair{Call::fchown, EINVAL}},
+        {"nobody saves into root's pack open to all, in a sticky folder nobody owns", "daemon,nobody", "nobody:games",
+         01775, "root:games", 0666, "nobody", "saved", "nobody:games", 0666, "daemon nobody", std::nullopt, "", "",
+         "", notPermitted.c_str()},
+        {"nobody saves into daemon's pack that others may only write", "nobody", "root:games", 0777, "daemon:games",
+         0662, "nobody", refusedReading.c_str(), "daemon:games", 0662, "daemon nobody"},
         // Access lists.
         {"daemon saves its pack with an access list", "daemon,nobody", "root:games", 0775, "daemon:daemon", 0660,
          "daemon", "saved", "daemon:daemon", 0660, "daemon nobody", std::nullopt, namedNobody, "", namedNobody},
@@ -332,7 +349,7 @@ TEST(PackOwners, NoUserGainsOrLosesAPackByAnothersSave) {
         EXPECT_EQ(outcome.told("left"), "") << row.what;
         EXPECT_EQ(outcome.told("list before"), row.list) << row.what << ": the list was not given";
         EXPECT_EQ(outcome.told("list"), row.listAfter) << row.what;
-        EXPECT_EQ(outcome.told("owner saves"), "saved") << row.what << ": daemon's save into its pack afterwards";
+        EXPECT_EQ(outcome.told("owner saves"), row.ownerSaves) << row.what << ": daemon's save into its pack afterwards";
     }
 }
 
