@@ -106,13 +106,15 @@ constexpr int lostWriting = 2;
 // sticky bit keeps names, only the file's owner, the folder's and root may replace a
 // file.
 int lossOfOwner(const Access& old, const struct stat& now, const struct stat& folder) {
+    // Root reads, writes and replaces any file, whoever it belongs to.
+    if (old.owner == 0) return 0;
     const bool ownerKept = now.st_uid == old.owner;
     const mode_t rights = ownerKept ? ownerRights(now.st_mode)
                           : Users::isMember(old.owner, now.st_gid) ? groupRights(now.st_mode)
                                                                    : otherRights(now.st_mode);
     int lost = static_cast<int>(ownerRights(old.mode) & readWrite & ~rights);
     const bool mayReplace =
-        ownerKept || (folder.st_mode & S_ISVTX) == 0 || folder.st_uid == old.owner || old.owner == 0;
+        ownerKept || (folder.st_mode & S_ISVTX) == 0 || folder.st_uid == old.owner;
     if (!mayReplace && (ownerRights(old.mode) & lostWriting) != 0) lost |= lostWriting;
     return lost;
 }
@@ -241,18 +243,20 @@ public:
         return {};
     }
 
-    // Gives the file its mode exactly (the umask may have taken bits from it) and the
-    // bytes, and syncs them. A file system that keeps no modes (FAT, some FUSE mounts)
+    // Gives the file the bytes and then its mode exactly (the umask may have taken bits
+    // from it), and syncs them. A file system that keeps no modes (FAT, some FUSE mounts)
     // refuses the mode of the file this writer made: the file keeps the one it was
     // made with, or the one the file system gives, and the write goes on.
     std::error_code fill(std::string_view bytes, std::optional<mode_t> mode) {
-        if (mode && ::fchmod(fd_, *mode & 07777) != 0 && !keepsNoModes(errno)) return lastError();
         for (size_t done = 0; done < bytes.size();) {
             const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) return lastError();
             done += static_cast<size_t>(n);
         }
+        // The mode after the bytes: the system takes the set-ID bits from a file that a
+        // user who is not root writes into.
+        if (mode && ::fchmod(fd_, *mode & 07777) != 0 && !keepsNoModes(errno)) return lastError();
         // On disk before it takes the target's name, so that a crash cannot leave a
         // short file under it.
         if (::fsync(fd_) != 0) return lastError();

@@ -265,10 +265,12 @@ std::optional<std::string> refusalText(const QString& path, const struct stat& o
     case Refusal::accessListGroupNotKept: {
         const std::string group =
             Users::groupName(old.st_gid).value_or("group " + numberText(static_cast<long>(old.st_gid)));
+        // The owner was kept, so the saver is the owner or root: only an administrator
+        // can make the change (the saver a member of the group, or the list removed).
         return file + " has an access list and belongs to the group " + group +
                ". Brindmoor writes a pack as a new file, which this user cannot give to " + group +
-               ", so the rights the list gives " + group + " would go to another group. Ask " + owner +
-               " or an administrator to make the change.";
+               ", so the rights the list gives " + group + " would go to another group. Ask an administrator to " +
+               "make the change.";
     }
     case Refusal::moreOpen:
     default:

@@ -242,6 +242,10 @@ TEST(PackOwners, NoUserGainsOrLosesAPackByAnothersSave) {
         "Could not save: Shared.txt belongs to daemon and has an access list. Brindmoor writes a pack as a new file, "
         "which this user cannot give to daemon, so the pack and its list would be this user's. Ask daemon to make the "
         "change.";
+    const std::string listGroup =
+        "Could not save: Shared.txt has an access list and belongs to the group nogroup. Brindmoor writes a pack as a "
+        "new file, which this user cannot give to nogroup, so the rights the list gives nogroup would go to another "
+        "group. Ask an administrator to make the change.";
     // A named user's entry beside the owner's, the group's and the others', under a mask.
     const char* namedNobody = "u::rw-,u:nobody:rw-,g::r--,m::rw-,o::---";
     const char* namedNobodyGames = "u::rw-,u:nobody:rw-,g::rw-,m::rw-,o::---";
@@ -261,6 +265,15 @@ TEST(PackOwners, NoUserGainsOrLosesAPackByAnothersSave) {
          "saved", "daemon:daemon", 0644, "daemon nobody"},
         {"the same, a set-group-ID pack", "daemon,nobody", "root:games", 0775, "daemon:nogroup", 02640, "daemon",
          "saved", "daemon:daemon", 0600, "daemon"},
+        // The system takes the set-ID bits from a file that a user who is not root
+        // writes into; the pack gets its mode after its bytes.
+        {"daemon saves its own set-user-ID pack", "daemon,nobody", "root:games", 0775, "daemon:games", 04660,
+         "daemon", "saved", "daemon:games", 04660, "daemon nobody"},
+        {"daemon saves its own set-group-ID pack that games may run", "daemon,nobody", "root:games", 0775,
+         "daemon:games", 02670, "daemon", "saved", "daemon:games", 02670, "daemon nobody"},
+        // Root reads and writes any file: nobody's save into root's pack shuts no one out.
+        {"nobody saves into root's pack shared with games", "daemon,nobody", "root:games", 0775, "root:games", 0660,
+         "nobody", "saved", "nobody:games", 0660, "daemon nobody"},
         // Judged on the new file as it stands, whatever fchmod and fchown said.
         {"nobody saves into daemon's pack shared with games, its mode refused", "daemon,nobody", "root:games", 0775,
          "daemon:games", 0660, "nobody", refused.c_str(), "daemon:games", 0660, "daemon nobody",
@@ -291,6 +304,9 @@ TEST(PackOwners, NoUserGainsOrLosesAPackByAnothersSave) {
         {"a file system that refuses access lists", "daemon,nobody", "root:games", 0775, "daemon:daemon", 0660,
          "daemon", listRefused.c_str(), "daemon:daemon", 0660, "daemon nobody", std::pair{Call::fsetxattr, EOPNOTSUPP},
          namedNobody, "", namedNobody},
+        {"daemon saves its pack with an access list, of a group it is no member of", "daemon,nobody", "root:games",
+         0775, "daemon:nogroup", 0660, "daemon", listGroup.c_str(), "daemon:nogroup", 0660, "daemon nobody",
+         std::nullopt, namedNobody, "", namedNobody, listGroup.c_str()},
         {"nobody saves into daemon's pack with an access list", "daemon,nobody", "root:games", 0775, "daemon:games",
          0660, "nobody", listOwner.c_str(), "daemon:games", 0660, "daemon nobody", std::nullopt, namedNobodyGames, "",
          namedNobodyGames},
