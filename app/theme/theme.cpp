@@ -14,6 +14,8 @@
 #include <QStyleFactory>
 #include <QToolTip>
 
+#include "app/theme/line_bands.hpp"
+
 namespace brindmoor::Theme {
 
 QColor rgb(double r, double g, double b) {
@@ -173,6 +175,8 @@ void apply(QApplication& app) {
         filter->setObjectName("keyboardFocusOnly");
         app.installEventFilter(filter);
     }
+    // Tooltips paint each of their lines inside itself, as the views do.
+    LineBands::paintTips(app);
 
     QFont base = QApplication::font();
     base.setPixelSize(13);

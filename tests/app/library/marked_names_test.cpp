@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <map>
 
 #include <QFontMetrics>
 #include <QImage>
@@ -14,6 +12,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 
+#include "app/ink.hpp"
 #include "app/library/range_row.hpp"
 #include "app/shown_text.hpp"
 #include "app/views/segmented_picker.hpp"
@@ -107,24 +106,6 @@ TEST_F(LibraryViewTest, ARowOfLettersUnderManyMarksIsCutShownWholeOnHoverAndDraw
 }
 
 namespace {
-
-// The ink of an image: pixels far from its most frequent colour, its background.
-QImage inkOf(const QImage& image) {
-    std::map<QRgb, int> counts;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) ++counts[image.pixel(x, y)];
-    const QRgb background =
-        std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
-    QImage ink(image.size(), QImage::Format_Mono);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb c = image.pixel(x, y);
-            const int far = std::max({std::abs(qRed(c) - qRed(background)), std::abs(qGreen(c) - qGreen(background)),
-                                      std::abs(qBlue(c) - qBlue(background))});
-            ink.setPixel(x, y, far > 60 ? 1 : 0);
-        }
-    return ink;
-}
 
 // The ink of the first `width` columns of `ink`, from its first inked row down `height`
 // rows: the first word of a text, from the top of its letters (with a font's ascent,
