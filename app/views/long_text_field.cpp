@@ -32,7 +32,9 @@ QString LongTextField::cutHelp() {
 void LongTextField::setValue(const std::string& value) {
     const qsizetype most = maxLength();
     const AsWritten::Start start = AsWritten::startOf(value, most, most, most);
-    cut_ = start.cut;
+    // A letter under more marks than the field holds is kept cut to its first ones,
+    // with no letter after it: the value is whole only where the start is all of it.
+    cut_ = start.cut || static_cast<size_t>(start.text.toUtf8().size()) != value.size();
     setReadOnly(cut_);
     if (cut_) {
         whole_ = value;

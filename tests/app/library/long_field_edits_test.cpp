@@ -397,3 +397,51 @@ TEST_F(LongFieldTest, ACutFieldSaysOnHoverHowToChangeIt) {
     sheet->reject();
     settle();
 }
+
+// Where the field holds a value whole, it shows all of it and edits it as any field;
+// otherwise it is cut: also a letter under more marks than the field holds, which has
+// no character after the cut. An edit of the start shown (End, Backspace and a key)
+// then leaves the value whole.
+TEST_F(LongFieldTest, AFieldIsCutWhereverItCannotHoldTheValueWhole) {
+    const auto repeated = [](const std::string& piece, int count) {
+        std::string out;
+        for (int i = 0; i < count; ++i) out += piece;
+        return out;
+    };
+    const std::string acute = "\u0301";
+    const std::string emoji = "\U0001F600";
+    struct Case {
+        const char* what;
+        std::string value;
+        bool cut;
+    };
+    const std::vector<Case> cases = {
+        {"32,767 letters", std::string(32'767, 'n'), false},
+        {"32,768 letters", std::string(32'768, 'n'), true},
+        {"32,765 letters and an emoji", std::string(32'765, 'n') + emoji, false},
+        {"32,766 letters and an emoji", std::string(32'766, 'n') + emoji, true},
+        {"a letter under 32,766 marks", "m" + repeated(acute, 32'766), false},
+        {"a letter under 32,767 marks", "m" + repeated(acute, 32'767), true},
+        {"a letter under 40,000 marks", "m" + repeated(acute, 40'000), true},
+        {"two letters under 20,000 marks each", repeated("m" + repeated(acute, 20'000), 2), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LongTextField field;
+        field.resize(300, field.sizeHint().height());
+        field.setValue(c.value);
+        EXPECT_EQ(field.isCut(), c.cut);
+        if (!c.cut) {
+            EXPECT_TRUE(field.text().toStdString() == c.value) << field.text().size() << " UTF-16 units shown";
+            continue;
+        }
+        EXPECT_TRUE(field.text().endsWith(QChar(0x2026)));
+        std::vector<QString> told;
+        QObject::connect(&field, &QLineEdit::textEdited, [&](const QString& text) { told.push_back(text); });
+        QTest::keyClick(&field, Qt::Key_End);
+        QTest::keyClick(&field, Qt::Key_Backspace);
+        QTest::keyClick(&field, 'X');
+        EXPECT_TRUE(told.empty()) << told.size() << " edits told, the first " << told.front().size() << " UTF-16 units";
+        EXPECT_TRUE(field.isCut());
+    }
+}
