@@ -359,6 +359,14 @@ TEST_F(LongFieldTest, ALongFieldOpensAtItsStart) {
             const double advance = f->fontMetrics().horizontalAdvance(text);
             EXPECT_NEAR(cursorX(*f) - start, advance, 1.5);
             EXPECT_TRUE(text.endsWith(QChar(0x2026)));
+            // The start fills the field's width, also after the field is resized.
+            for (const int width : {f->width(), 2 * f->width()}) {
+                f->resize(width, f->height());
+                const double shown = f->fontMetrics().horizontalAdvance(f->text());
+                EXPECT_GT(shown, 0.8 * width);
+                EXPECT_LT(shown, width);
+                EXPECT_TRUE(f->text().endsWith(QChar(0x2026)));
+            }
         }
         sheet->reject();
         settle();
@@ -444,4 +452,68 @@ TEST_F(LongFieldTest, AFieldIsCutWhereverItCannotHoldTheValueWhole) {
         EXPECT_TRUE(told.empty()) << told.size() << " edits told, the first " << told.front().size() << " UTF-16 units";
         EXPECT_TRUE(field.isCut());
     }
+}
+
+// A paste or a drop that makes a text longer than the field holds makes all of that
+// text the value, shown cut, over a cut value all selected and in a field that holds
+// its value alike; a QLineEdit would keep only the start that fits.
+TEST_F(LongFieldTest, APasteLongerThanTheFieldHoldsIsKeptWhole) {
+    writePack("Short", "Short [a, b]: AA\n");
+    givePacks(1);
+    const std::string pasted = std::string(39'999, 'p') + "q";
+    const auto selectAll = [](QLineEdit* f) { QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier); };
+    const auto pasteKeys = [](QLineEdit* f) { QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier); };
+    const auto pasteMenu = [](QLineEdit* f) { EXPECT_TRUE(chooseFromFieldMenu(f, "&Paste")); };
+    const auto dropAtStart = [&](QLineEdit* f) {
+        QMimeData data;
+        data.setText(QString::fromStdString(pasted));
+        const QPoint at(1, f->height() / 2);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f, &move);
+        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f, &dropped);
+    };
+    struct Way {
+        const char* what;
+        const char* packName;
+        std::function<void(QLineEdit*)> make;
+        // The value made of the value before.
+        std::function<std::string(const std::string&)> value;
+    };
+    const auto over = [&](const std::string&) { return pasted; };
+    const std::vector<Way> ways = {
+        {"a cut value all selected, Ctrl+V", "Long 0", [&](QLineEdit* f) { selectAll(f); pasteKeys(f); }, over},
+        {"a cut value all selected, the menu's Paste", "Long 0", [&](QLineEdit* f) { selectAll(f); pasteMenu(f); }, over},
+        {"a short value all selected, Ctrl+V", "Short", [&](QLineEdit* f) { selectAll(f); pasteKeys(f); }, over},
+        {"a short value all selected, the menu's Paste", "Short", [&](QLineEdit* f) { selectAll(f); pasteMenu(f); },
+         over},
+        {"a short value, Ctrl+V after its first character", "Short",
+         [&](QLineEdit* f) {
+             QTest::keyClick(f, Qt::Key_Home);
+             QTest::keyClick(f, Qt::Key_Right);
+             pasteKeys(f);
+         },
+         [&](const std::string& before) { return before.substr(0, 1) + pasted + before.substr(1); }},
+        {"a short value, a drop at its start", "Short", dropAtStart,
+         [&](const std::string& before) { return pasted + before; }},
+    };
+    for (const Field field : {Field::name, Field::tags})
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(field == Field::name ? "name: " : "tags: ") + way.what);
+            QApplication::clipboard()->setText(QString::fromStdString(pasted));
+            SaveRangeSheet* sheet = openSheet(way.packName);
+            ASSERT_NE(sheet, nullptr);
+            LongTextField* f = fieldOf(*sheet, field);
+            const auto value = [&] { return field == Field::name ? sheet->choices().name() : sheet->choices().tags(); };
+            const std::string expected = way.value(value());
+            way.make(f);
+            settle();
+            EXPECT_TRUE(value() == expected) << value().size() << " characters \"" << value().substr(0, 40) << "\"";
+            EXPECT_TRUE(f->isCut());
+            EXPECT_TRUE(f->text().endsWith(QChar(0x2026)));
+            sheet->reject();
+            settle();
+        }
 }
