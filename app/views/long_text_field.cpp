@@ -5,10 +5,13 @@
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -32,7 +35,9 @@ QString LongTextField::cutHelp() {
 void LongTextField::setValue(const std::string& value) {
     const qsizetype most = maxLength();
     const AsWritten::Start start = AsWritten::startOf(value, most, most, most);
-    cut_ = start.cut;
+    // A letter under more marks than the field holds is kept cut to its first ones,
+    // with no letter after it: the value is whole only where the start is all of it.
+    cut_ = start.cut || static_cast<size_t>(start.text.toUtf8().size()) != value.size();
     setReadOnly(cut_);
     if (cut_) {
         whole_ = value;
@@ -93,10 +98,31 @@ void LongTextField::replaceWhole(const std::function<void()>& edit) {
     emit textEdited(now);
 }
 
+QString LongTextField::withInserted(const QString& inserted) const {
+    if (cut_) return inserted;  // over all of it
+    const int from = hasSelectedText() ? selectionStart() : cursorPosition();
+    const int to = hasSelectedText() ? selectionEnd() : cursorPosition();
+    return text().left(from) + inserted + text().mid(to);
+}
+
+bool LongTextField::takeWhole(const QString& value) {
+    if (value.size() <= maxLength()) return false;
+    setValue(value.toStdString());
+    emit textEdited(value);
+    return true;
+}
+
+bool LongTextField::pasteWhole(QClipboard::Mode mode) {
+    // A cut value is pasted over only whole.
+    if (cut_ && !wholeSelected()) return false;
+    return takeWhole(withInserted(QGuiApplication::clipboard()->text(mode)));
+}
+
 void LongTextField::keyPressEvent(QKeyEvent* event) {
     // While cut, the field is read-only: it moves, selects and copies. With all of it
     // selected, a key that edits replaces it whole; Cut (and Ctrl+K, which copies too)
     // is refused, since it would put the start shown on the clipboard as the value.
+    if (event->matches(QKeySequence::Paste) && pasteWhole(QClipboard::Clipboard)) return;
     const int key = event->key();
     const bool edits = !event->matches(QKeySequence::Cut) && !event->matches(QKeySequence::DeleteEndOfLine) &&
                        key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Escape;
@@ -107,7 +133,17 @@ void LongTextField::keyPressEvent(QKeyEvent* event) {
 void LongTextField::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    if (cut_) {
+    if (!cut_) {
+        // Its Paste (known by its text, "&Paste" and the keys) keeps all of a text
+        // longer than the field holds.
+        for (QAction* action : menu->actions())
+            if (action->text().section(u'\t', 0, 0) == QLineEdit::tr("&Paste")) {
+                disconnect(action, &QAction::triggered, nullptr, nullptr);
+                connect(action, &QAction::triggered, this, [this] {
+                    if (!pasteWhole(QClipboard::Clipboard)) paste();
+                });
+            }
+    } else {
         // Read-only, the menu offers no edit. Paste and Delete are added: they replace
         // the value whole when all of it is selected.
         const auto actions = menu->actions();
@@ -117,7 +153,9 @@ void LongTextField::contextMenuEvent(QContextMenuEvent* event) {
         const QString pasteKeys = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
         auto* paste = new QAction(QLineEdit::tr("&Paste") + (pasteKeys.isEmpty() ? QString() : u'\t' + pasteKeys), menu);
         paste->setEnabled(whole && !QGuiApplication::clipboard()->text().isEmpty());
-        connect(paste, &QAction::triggered, this, [this] { replaceWhole([this] { QLineEdit::paste(); }); });
+        connect(paste, &QAction::triggered, this, [this] {
+            if (!pasteWhole(QClipboard::Clipboard)) replaceWhole([this] { QLineEdit::paste(); });
+        });
         auto* erase = new QAction(QLineEdit::tr("Delete"), menu);
         erase->setEnabled(whole);
         connect(erase, &QAction::triggered, this, [this] { replaceWhole([this] { QLineEdit::del(); }); });
@@ -132,6 +170,28 @@ void LongTextField::inputMethodEvent(QInputMethodEvent* event) {
     if (!cut_) QLineEdit::inputMethodEvent(event);
     else if (wholeSelected()) replaceWhole([&] { QLineEdit::inputMethodEvent(event); });
     else event->ignore();
+}
+
+void LongTextField::mouseReleaseEvent(QMouseEvent* event) {
+    // The middle button pastes the selection where the system has one.
+    if (event->button() == Qt::MiddleButton && !isReadOnly() && QGuiApplication::clipboard()->supportsSelection()) {
+        setCursorPosition(cursorPositionAt(event->position().toPoint()));
+        if (pasteWhole(QClipboard::Selection)) return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void LongTextField::dropEvent(QDropEvent* event) {
+    // A cut field is read-only and takes no drop. A drop inserts at the point dropped on.
+    if (!isReadOnly() && event->source() != this && event->mimeData()->hasText()) {
+        const int at = cursorPositionAt(event->position().toPoint());
+        const QString value = text().left(at) + event->mimeData()->text() + text().mid(at);
+        if (takeWhole(value)) {
+            event->acceptProposedAction();
+            return;
+        }
+    }
+    QLineEdit::dropEvent(event);
 }
 
 void LongTextField::resizeEvent(QResizeEvent* event) {

@@ -11,7 +11,9 @@
 // other, and undo goes back no further than that edit. Pasting back the very start
 // shown keeps the value whole. No other edit reaches it (undo, redo, cut, a drop and
 // an input method's text where not all of it is selected are refused). Its tooltip shows the
-// value as written, and says how to replace it.
+// value as written, and says how to replace it. A paste or a drop that makes a text
+// longer than the field holds (where a QLineEdit would keep only its start) makes that
+// whole text the value, shown cut.
 //
 // The field tells of each edit by the user with textEdited, as a QLineEdit does; it
 // never does so with a cut start.
@@ -19,6 +21,7 @@
 #include <functional>
 #include <string>
 
+#include <QClipboard>
 #include <QLineEdit>
 
 namespace brindmoor {
@@ -39,6 +42,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -50,6 +55,15 @@ private:
     // where it changed the text, what it made is the value, the field edits as any
     // other and the user's edit is told; otherwise the value stays whole.
     void replaceWhole(const std::function<void()>& edit);
+    // The text that `inserted` makes put over the selection, or at the cursor (over
+    // all of a cut value).
+    QString withInserted(const QString& inserted) const;
+    // Where `value`, made by the user's edit, is longer than the field holds: makes it
+    // the value, shown cut, and tells the edit. A QLineEdit would keep only its start.
+    bool takeWhole(const QString& value);
+    // A paste from `mode` made so (see takeWhole); false where the field can hold what
+    // it makes, or a cut value is not all selected.
+    bool pasteWhole(QClipboard::Mode mode);
 
     std::string whole_;  // the value, while it is cut
     bool cut_ = false;

@@ -359,6 +359,14 @@ TEST_F(LongFieldTest, ALongFieldOpensAtItsStart) {
             const double advance = f->fontMetrics().horizontalAdvance(text);
             EXPECT_NEAR(cursorX(*f) - start, advance, 1.5);
             EXPECT_TRUE(text.endsWith(QChar(0x2026)));
+            // The start fills the field's width, also after the field is resized.
+            for (const int width : {f->width(), 2 * f->width()}) {
+                f->resize(width, f->height());
+                const double shown = f->fontMetrics().horizontalAdvance(f->text());
+                EXPECT_GT(shown, 0.8 * width);
+                EXPECT_LT(shown, width);
+                EXPECT_TRUE(f->text().endsWith(QChar(0x2026)));
+            }
         }
         sheet->reject();
         settle();
@@ -396,4 +404,116 @@ TEST_F(LongFieldTest, ACutFieldSaysOnHoverHowToChangeIt) {
     for (const Field field : {Field::name, Field::tags}) EXPECT_EQ(tipAt(fieldOf(*sheet, field), {5, 5}), "");
     sheet->reject();
     settle();
+}
+
+// Where the field holds a value whole, it shows all of it and edits it as any field;
+// otherwise it is cut: also a letter under more marks than the field holds, which has
+// no character after the cut. An edit of the start shown (End, Backspace and a key)
+// then leaves the value whole.
+TEST_F(LongFieldTest, AFieldIsCutWhereverItCannotHoldTheValueWhole) {
+    const auto repeated = [](const std::string& piece, int count) {
+        std::string out;
+        for (int i = 0; i < count; ++i) out += piece;
+        return out;
+    };
+    const std::string acute = "\u0301";
+    const std::string emoji = "\U0001F600";
+    struct Case {
+        const char* what;
+        std::string value;
+        bool cut;
+    };
+    const std::vector<Case> cases = {
+        {"32,767 letters", std::string(32'767, 'n'), false},
+        {"32,768 letters", std::string(32'768, 'n'), true},
+        {"32,765 letters and an emoji", std::string(32'765, 'n') + emoji, false},
+        {"32,766 letters and an emoji", std::string(32'766, 'n') + emoji, true},
+        {"a letter under 32,766 marks", "m" + repeated(acute, 32'766), false},
+        {"a letter under 32,767 marks", "m" + repeated(acute, 32'767), true},
+        {"a letter under 40,000 marks", "m" + repeated(acute, 40'000), true},
+        {"two letters under 20,000 marks each", repeated("m" + repeated(acute, 20'000), 2), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LongTextField field;
+        field.resize(300, field.sizeHint().height());
+        field.setValue(c.value);
+        EXPECT_EQ(field.isCut(), c.cut);
+        if (!c.cut) {
+            EXPECT_TRUE(field.text().toStdString() == c.value) << field.text().size() << " UTF-16 units shown";
+            continue;
+        }
+        EXPECT_TRUE(field.text().endsWith(QChar(0x2026)));
+        std::vector<QString> told;
+        QObject::connect(&field, &QLineEdit::textEdited, [&](const QString& text) { told.push_back(text); });
+        QTest::keyClick(&field, Qt::Key_End);
+        QTest::keyClick(&field, Qt::Key_Backspace);
+        QTest::keyClick(&field, 'X');
+        EXPECT_TRUE(told.empty()) << told.size() << " edits told, the first " << told.front().size() << " UTF-16 units";
+        EXPECT_TRUE(field.isCut());
+    }
+}
+
+// A paste or a drop that makes a text longer than the field holds makes all of that
+// text the value, shown cut, over a cut value all selected and in a field that holds
+// its value alike; a QLineEdit would keep only the start that fits.
+TEST_F(LongFieldTest, APasteLongerThanTheFieldHoldsIsKeptWhole) {
+    writePack("Short", "Short [a, b]: AA\n");
+    givePacks(1);
+    const std::string pasted = std::string(39'999, 'p') + "q";
+    const auto selectAll = [](QLineEdit* f) { QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier); };
+    const auto pasteKeys = [](QLineEdit* f) { QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier); };
+    const auto pasteMenu = [](QLineEdit* f) { EXPECT_TRUE(chooseFromFieldMenu(f, "&Paste")); };
+    const auto dropAtStart = [&](QLineEdit* f) {
+        QMimeData data;
+        data.setText(QString::fromStdString(pasted));
+        const QPoint at(1, f->height() / 2);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f, &move);
+        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f, &dropped);
+    };
+    struct Way {
+        const char* what;
+        const char* packName;
+        std::function<void(QLineEdit*)> make;
+        // The value made of the value before.
+        std::function<std::string(const std::string&)> value;
+    };
+    const auto over = [&](const std::string&) { return pasted; };
+    const std::vector<Way> ways = {
+        {"a cut value all selected, Ctrl+V", "Long 0", [&](QLineEdit* f) { selectAll(f); pasteKeys(f); }, over},
+        {"a cut value all selected, the menu's Paste", "Long 0", [&](QLineEdit* f) { selectAll(f); pasteMenu(f); }, over},
+        {"a short value all selected, Ctrl+V", "Short", [&](QLineEdit* f) { selectAll(f); pasteKeys(f); }, over},
+        {"a short value all selected, the menu's Paste", "Short", [&](QLineEdit* f) { selectAll(f); pasteMenu(f); },
+         over},
+        {"a short value, Ctrl+V after its first character", "Short",
+         [&](QLineEdit* f) {
+             QTest::keyClick(f, Qt::Key_Home);
+             QTest::keyClick(f, Qt::Key_Right);
+             pasteKeys(f);
+         },
+         [&](const std::string& before) { return before.substr(0, 1) + pasted + before.substr(1); }},
+        {"a short value, a drop at its start", "Short", dropAtStart,
+         [&](const std::string& before) { return pasted + before; }},
+    };
+    for (const Field field : {Field::name, Field::tags})
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(field == Field::name ? "name: " : "tags: ") + way.what);
+            QApplication::clipboard()->setText(QString::fromStdString(pasted));
+            SaveRangeSheet* sheet = openSheet(way.packName);
+            ASSERT_NE(sheet, nullptr);
+            LongTextField* f = fieldOf(*sheet, field);
+            const auto value = [&] { return field == Field::name ? sheet->choices().name() : sheet->choices().tags(); };
+            const std::string expected = way.value(value());
+            way.make(f);
+            settle();
+            EXPECT_TRUE(value() == expected) << value().size() << " characters \"" << value().substr(0, 40) << "\"";
+            EXPECT_TRUE(f->isCut());
+            EXPECT_TRUE(f->text().endsWith(QChar(0x2026)));
+            sheet->reject();
+            settle();
+        }
 }
