@@ -18,6 +18,7 @@
 #include "app/theme/theme.hpp"
 #include "app/theme/title_symbol_button.hpp"
 #include "app/solverwindow/solver_watch.hpp"
+#include "app/views/long_text_field.hpp"
 #include "app/views/model_watch.hpp"
 #include "core/fmt.hpp"
 
@@ -98,7 +99,9 @@ SolverSetupPanel::SolverSetupPanel(SolverModel& model, QWidget* parent) : PanelB
         auto* row = new QHBoxLayout;
         row->setSpacing(6);
         row->addWidget(rowTitle(title, this));
-        auto* edit = new QLineEdit(this);
+        // A setting may hold a text longer than a line field can: it shows cut and
+        // is replaced only whole, never saved as shown.
+        auto* edit = new LongTextField(this);
         edit->setPlaceholderText(title);
         edit->setFont(Theme::font(12, QFont::Normal, Theme::Design::monospaced));
         edit->setToolTip(help);
@@ -232,8 +235,8 @@ void SolverSetupPanel::refresh() {
     }
     emptyBoard_->setVisible(board.empty());
 
-    const auto text = [](QLineEdit* edit, const std::string& value) {
-        if (edit->text() != q(value)) edit->setText(q(value));
+    const auto text = [](LongTextField* edit, const std::string& value) {
+        if (edit->value() != value) edit->setValue(value);
     };
     text(pot_, model_.potText());
     text(stack_, model_.stackText());

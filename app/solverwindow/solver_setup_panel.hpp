@@ -12,12 +12,12 @@
 class QComboBox;
 class QHBoxLayout;
 class QLabel;
-class QLineEdit;
 class QProgressBar;
 class QPushButton;
 
 namespace brindmoor {
 
+class LongTextField;
 class SolverModel;
 
 class SolverSetupPanel : public PanelBackground {
@@ -36,11 +36,11 @@ public:
     QLabel* oopCombos() const { return combos_[0]; }
     QLabel* ipCombos() const { return combos_[1]; }
     QLabel* emptyBoard() const { return emptyBoard_; }
-    QLineEdit* potField() const { return pot_; }
-    QLineEdit* stackField() const { return stack_; }
-    QLineEdit* betField(int street) const { return bets_[street]; }
-    QLineEdit* raiseField() const { return raise_; }
-    QLineEdit* accuracyField() const { return accuracy_; }
+    LongTextField* potField() const { return pot_; }
+    LongTextField* stackField() const { return stack_; }
+    LongTextField* betField(int street) const { return bets_[street]; }
+    LongTextField* raiseField() const { return raise_; }
+    LongTextField* accuracyField() const { return accuracy_; }
     QLabel* sizeLine() const { return size_; }
     QPushButton* solveButton() const { return solve_; }
     QPushButton* stopButton() const { return stop_; }
@@ -66,11 +66,11 @@ private:
     QLabel* combos_[2];
     QHBoxLayout* boardRow_;
     QLabel* emptyBoard_;
-    QLineEdit* pot_;
-    QLineEdit* stack_;
-    QLineEdit* bets_[3];
-    QLineEdit* raise_;
-    QLineEdit* accuracy_;
+    LongTextField* pot_;
+    LongTextField* stack_;
+    LongTextField* bets_[3];
+    LongTextField* raise_;
+    LongTextField* accuracy_;
     QLabel* size_;
     QPushButton* solve_;
     QPushButton* stop_;

@@ -22,8 +22,9 @@ namespace brindmoor {
 
 LongTextField::LongTextField(QWidget* parent) : QLineEdit(parent) {
     // Made when it shows, for the screen of that moment.
+    // A value the field holds whole shows the field's own help, if any.
     AsWritten::tipWhenShown(this, [this](const QScreen* screen) {
-        return cut_ ? AsWritten::cutTextTip(QString::fromStdString(whole_), true, cutHelp(), screen) : QString();
+        return cut_ ? AsWritten::cutTextTip(QString::fromStdString(whole_), true, cutHelp(), screen) : toolTip();
     });
 }
 
@@ -31,6 +32,8 @@ QString LongTextField::cutHelp() {
     return QStringLiteral("Too long to edit here in part. To change it, select all, then type or paste. "
                           "Copying takes only what shows.");
 }
+
+std::string LongTextField::value() const { return cut_ ? whole_ : text().toStdString(); }
 
 void LongTextField::setValue(const std::string& value) {
     const qsizetype most = maxLength();

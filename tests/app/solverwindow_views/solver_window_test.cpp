@@ -14,6 +14,7 @@
 #include "app/solverwindow/solver_setup_panel.hpp"
 #include "app/solverwindow/solver_tree_panel.hpp"
 #include "app/theme/card_picker.hpp"
+#include "app/views/long_text_field.hpp"
 #include "app/views/segmented_picker.hpp"
 #include "app/theme/theme.hpp"
 #include "core/grid.hpp"
@@ -429,4 +430,33 @@ TEST_F(SolverViewTest, TheTreePanelStacksItsContentAtTheTop) {
     ASSERT_NE(tree->cardPicker(), nullptr);
     expectStacked();
     EXPECT_LT(tree->grid()->width(), side);
+}
+
+// A setup text from the settings longer than a line field holds shows its start cut
+// with "…": a key at its end or in its middle leaves the text whole, and it is
+// replaced only whole.
+TEST_F(SolverViewTest, ASetupTextLongerThanItsFieldIsNeverSavedAsShown) {
+    SolverModel& s = openSolver();
+    const std::string longBets = [] {
+        std::string text = "33";
+        while (text.size() < 40'000) text += ",75";
+        return text;
+    }();
+    s.setBetText(0, longBets);
+    SolverWindow& w = show(s);
+    LongTextField* field = w.setupPanel()->betField(0);
+    ASSERT_TRUE(field->isCut());
+    EXPECT_TRUE(field->text().endsWith(QStringLiteral("\u2026")));
+    EXPECT_EQ(field->cursorPosition(), 0);
+
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClicks(field, "5");
+    field->setCursorPosition(4);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_EQ(s.betTexts()[0], longBets);
+
+    field->selectAll();
+    QTest::keyClicks(field, "50");
+    EXPECT_FALSE(field->isCut());
+    EXPECT_EQ(s.betTexts()[0], "50");
 }
