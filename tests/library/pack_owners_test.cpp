@@ -131,8 +131,14 @@ std::string listText(const std::string& path) {
             const group* group = ::getgrgid(id);
             who = group ? group->gr_name : std::to_string(id);
         }
-        text += (text.empty() ? "" : ",") + std::string(1, kind) + ":" + who + ":" + ((perm & 4) ? "r" : "-") +
-                ((perm & 2) ? "w" : "-") + ((perm & 1) ? "x" : "-");
+        if (!text.empty()) text += ',';
+        text += kind;
+        text += ':';
+        text += who;
+        text += ':';
+        text += (perm & 4) ? 'r' : '-';
+        text += (perm & 2) ? 'w' : '-';
+        text += (perm & 1) ? 'x' : '-';
     }
     return text;
 }

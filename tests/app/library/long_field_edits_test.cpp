@@ -40,7 +40,11 @@ std::string longName() {
 // 6,000 tags, "t10000" to "t15999": 47,998 characters joined with ", ".
 std::vector<std::string> manyTags() {
     std::vector<std::string> tags;
-    for (int i = 10'000; i < 16'000; ++i) tags.push_back("t" + std::to_string(i));
+    for (int i = 10'000; i < 16'000; ++i) {
+        std::string tag = "t";
+        tag += std::to_string(i);
+        tags.push_back(std::move(tag));
+    }
     return tags;
 }
 
