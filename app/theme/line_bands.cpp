@@ -36,13 +36,17 @@ private:
         const QFont font = label.font();
         const QFontMetricsF metrics(font);
 
-        // Broken as Qt breaks a label's plain text: its line breaks kept, lines put on
-        // whole pixels, the font's leading between them.
+        // Broken as Qt breaks a label's plain text, so that the lines are those the
+        // label made room for: its line breaks kept; wrapped at words only, a word wider
+        // than the label running past its edge on one line; tabs at every eight x's;
+        // lines put on whole pixels, the font's leading between them, and the text as
+        // tall as its lines before they are rounded.
         QString text = AsWritten::drawable(label.text());
         text.replace(QLatin1Char('\n'), QChar::LineSeparator);
         QTextLayout layout(text, font);
         QTextOption option;
-        option.setWrapMode(wraps ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::ManualWrap);
+        option.setWrapMode(wraps ? QTextOption::WordWrap : QTextOption::ManualWrap);
+        option.setTabStopDistance(std::round(metrics.horizontalAdvance(QLatin1Char('x')) * 8));
         layout.setTextOption(option);
         const double width = wraps ? std::max(0.0, room.width()) : 1e7;
         double height = -metrics.leading();
@@ -51,7 +55,7 @@ private:
             line.setLineWidth(width);
             height = std::ceil(height + metrics.leading());
             line.setPosition(QPointF(0, height));
-            height += line.height();
+            height += line.ascent() + line.descent();
         }
         layout.endLayout();
 
