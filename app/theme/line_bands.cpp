@@ -56,8 +56,10 @@ bool showsMarkup(const QLabel& label) {
 }
 
 // Paints a label's plain text line by line in bands, broken as Qt breaks a label's
-// plain text: its line breaks kept, lines put on whole pixels, the font's leading
-// between them.
+// plain text, so that the lines are those the label made room for: its line breaks
+// kept; wrapped at words only, a word wider than the label running past its edge on
+// one line; tabs at every eight x's; lines put on whole pixels, the font's leading
+// between them, and the text as tall as its lines before they are rounded.
 void paintPlain(const QLabel& label, QPainter& painter) {
     const QRectF room = textRoom(label);
     const Qt::Alignment align = QStyle::visualAlignment(label.layoutDirection(), label.alignment());
@@ -69,7 +71,8 @@ void paintPlain(const QLabel& label, QPainter& painter) {
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextLayout layout(text, font);
     QTextOption option;
-    option.setWrapMode(wraps ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::ManualWrap);
+    option.setWrapMode(wraps ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    option.setTabStopDistance(std::round(metrics.horizontalAdvance(QLatin1Char('x')) * 8));
     layout.setTextOption(option);
     const double width = wraps ? std::max(0.0, room.width()) : 1e7;
     double height = -metrics.leading();
@@ -78,7 +81,7 @@ void paintPlain(const QLabel& label, QPainter& painter) {
         line.setLineWidth(width);
         height = std::ceil(height + metrics.leading());
         line.setPosition(QPointF(0, height));
-        height += line.height();
+        height += line.ascent() + line.descent();
     }
     layout.endLayout();
 

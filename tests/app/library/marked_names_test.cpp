@@ -131,9 +131,9 @@ int differing(const QImage& a, const QImage& b) {
 
 }  // namespace
 
-// The question of a delete confirmation paints each of its lines inside itself: the
-// marks stacked on the letters of the name's lines below stand on no letter of
-// "Delete", which is drawn as it is for a name without marks.
+// The question of a delete or replace confirmation paints each of its lines inside
+// itself: the marks stacked on the letters of the name's lines below stand on no letter
+// of its first word ("Delete", "Save"), which is drawn as it is for a name without marks.
 TEST_F(LibraryViewTest, TheQuestionOfAConfirmationPaintsEachLineInsideItself) {
     const int markCounts[] = {19, 40};
     for (const int marks : markCounts)
@@ -141,35 +141,45 @@ TEST_F(LibraryViewTest, TheQuestionOfAConfirmationPaintsEachLineInsideItself) {
             writePack(packName(marks, withMarks), packText(markedName(marks, withMarks)));
     open();
     show();
-    for (const int marks : markCounts) {
-        SCOPED_TRACE(std::to_string(marks) + " marks a letter");
-        // The question's first word as drawn, from the top of its letters.
-        const auto questionOf = [&](bool withMarks) {
-            store().setPackName(packName(marks, withMarks));
-            settle();
-            click(view->pagePicker()->segment(4));
-            settle();
-            int row = -1;
-            for (int i = 0; i < list()->count(); ++i)
-                if (QString::fromStdString(list()->saved(i).name()) == markedName(marks, withMarks)) row = i;
-            if (row < 0) return QImage();
-            chooseFromMenu(list()->viewport(), rowPoint(*list(), row), "Delete\u2026");
-            QMessageBox* box = view->deleteBox();
-            if (!box) return QImage();
-            settle();
-            auto* question = box->findChild<QLabel*>("qt_msgbox_label");
-            if (!question) return QImage();
-            const QFontMetrics metrics(question->font());
-            const QImage word = firstWord(inkOf(question->grab().toImage()), metrics.horizontalAdvance("Delete"),
-                                          metrics.ascent());
-            buttonOf(box, "Cancel")->click();
-            settle();
-            return word;
-        };
-        const QImage plain = questionOf(false), marked = questionOf(true);
-        ASSERT_FALSE(plain.isNull());
-        ASSERT_FALSE(marked.isNull());
-        ASSERT_EQ(plain.size(), marked.size());
-        EXPECT_LE(differing(plain, marked), 3);
-    }
+    const QString player = QString::fromStdString(model->selectedPlayer().name);
+    const struct {
+        QString item;
+        QMessageBox* (LibraryView::*box)() const;
+        QString firstWord;
+    } questions[] = {
+        {"Delete\u2026", &LibraryView::deleteBox, "Delete"},
+        {"Replace with " + player + "'s range\u2026", &LibraryView::replaceBox, "Save"},
+    };
+    for (const auto& asked : questions)
+        for (const int marks : markCounts) {
+            SCOPED_TRACE(asked.firstWord.toStdString() + ", " + std::to_string(marks) + " marks a letter");
+            // The question's first word as drawn, from the top of its letters.
+            const auto questionOf = [&](bool withMarks) {
+                store().setPackName(packName(marks, withMarks));
+                settle();
+                click(view->pagePicker()->segment(4));
+                settle();
+                int row = -1;
+                for (int i = 0; i < list()->count(); ++i)
+                    if (QString::fromStdString(list()->saved(i).name()) == markedName(marks, withMarks)) row = i;
+                if (row < 0) return QImage();
+                chooseFromMenu(list()->viewport(), rowPoint(*list(), row), asked.item);
+                QMessageBox* box = (*view.*asked.box)();
+                if (!box) return QImage();
+                settle();
+                auto* question = box->findChild<QLabel*>("qt_msgbox_label");
+                if (!question) return QImage();
+                const QFontMetrics metrics(question->font());
+                const QImage word = firstWord(inkOf(question->grab().toImage()),
+                                              metrics.horizontalAdvance(asked.firstWord), metrics.ascent());
+                buttonOf(box, "Cancel")->click();
+                settle();
+                return word;
+            };
+            const QImage plain = questionOf(false), marked = questionOf(true);
+            ASSERT_FALSE(plain.isNull());
+            ASSERT_FALSE(marked.isNull());
+            ASSERT_EQ(plain.size(), marked.size());
+            EXPECT_LE(differing(plain, marked), 3);
+        }
 }

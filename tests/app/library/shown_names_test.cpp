@@ -476,6 +476,72 @@ TEST_F(LibraryViewTest, APackNameWithAStringTerminatorIsDrawnWholeWhereverItShow
     }
 }
 
+// Positions named with U+009C, which Qt's drawing of a text into a rectangle takes as
+// the end of a shorter variant of it, are drawn whole in the spot matrix's labels,
+// heading its columns and its rows: the matrix draws exactly the pixels it draws for
+// the same names with U+0080 in its place (another control character, drawn as the same
+// box), a name too long for its column shrunk and cut alike.
+TEST_F(LibraryViewTest, PositionsWithAStringTerminatorAreDrawnWholeInTheSpotMatrix) {
+    const auto positions = [](QChar c) {
+        return ("positions: UTG" + QString(c) + "X, HJ" + QString(c) + "LONGER, CO, BTN, SB, BB\n").toStdString();
+    };
+    writePack("Terminated", positions(QChar(0x9C)));
+    writePack("Stand-in", positions(QChar(0x80)));
+    open();
+    show();
+    const std::pair<const char*, int> pages[] = {{"Open", 0}, {"Call", 1}};
+    for (const auto& [page, segment] : pages) {
+        SCOPED_TRACE(page);
+        const auto drawn = [&](const std::string& pack) {
+            store().setPackName(pack);
+            settle();
+            click(view->pagePicker()->segment(segment));
+            settle();
+            return view->matrix()->grab().toImage();
+        };
+        const QImage terminated = drawn("Terminated"), standIn = drawn("Stand-in");
+        ASSERT_FALSE(standIn.isNull());
+        EXPECT_TRUE(terminated == standIn);
+    }
+}
+
+// A range named with U+009C: its delete question is drawn whole, as it is for the same
+// name with U+0080 in its place. Qt's measure of a label ends at U+009C: the question
+// would get the room of its start only, and lose the lines after it.
+TEST_F(LibraryViewTest, TheQuestionOfAConfirmationDrawsANameWithAStringTerminatorWhole) {
+    const auto nameWith = [](QChar c) {
+        return "Stop" + QString(c) + QStringLiteral("here and go on ").repeated(12) + "end";
+    };
+    const QString pack = "Above: AA\n" + nameWith(QChar(0x9C)) + ": QQ+\n" + nameWith(QChar(0x80)) + ": KK\n";
+    writePack("Names", pack.toStdString());
+    open();
+    show();
+    store().setPackName("Names");
+    settle();
+    click(view->pagePicker()->segment(4));
+    settle();
+    const auto questionOf = [&](const QString& name) {
+        int row = -1;
+        for (int i = 0; i < list()->count(); ++i)
+            if (QString::fromStdString(list()->saved(i).name()) == name) row = i;
+        if (row < 0) return QImage();
+        chooseFromMenu(list()->viewport(), rowPoint(*list(), row), "Delete\u2026");
+        QMessageBox* box = view->deleteBox();
+        if (!box) return QImage();
+        settle();
+        auto* question = box->findChild<QLabel*>("qt_msgbox_label");
+        const QImage image = question ? question->grab().toImage() : QImage();
+        buttonOf(box, "Cancel")->click();
+        settle();
+        return image;
+    };
+    const QImage terminated = questionOf(nameWith(QChar(0x9C))), standIn = questionOf(nameWith(QChar(0x80)));
+    ASSERT_FALSE(standIn.isNull());
+    ASSERT_FALSE(terminated.isNull());
+    EXPECT_EQ(terminated.size(), standIn.size());
+    EXPECT_TRUE(terminated == standIn);
+}
+
 // A pack's name inside the Library's sentences, which wrap (the header of its page
 // Other, the footer line of its first bad line, a confirmation), shows each tab and line
 // break as one blank, of any kind; the tooltip and the screen reader read it as written.

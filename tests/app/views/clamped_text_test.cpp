@@ -12,6 +12,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QScreen>
 #include <QToolTip>
 
@@ -381,4 +382,41 @@ TEST(ClampedText, ShowsTheStartOfALongTextCutWithAnEllipsis) {
         EXPECT_TRUE(view.isCut());
         EXPECT_TRUE(view.accessibleDescription() == c.text);
     }
+}
+
+// A name holding U+009C, which Qt's measures of a text take as the end of a shorter
+// variant of it, is measured and drawn whole: the label draws exactly the pixels it
+// draws for the same name with U+0080 in its place (another control character, drawn
+// as the same box), whether it gets the room it asks for or all of a row, at its size,
+// shrunk or cut, and wherever it is aligned.
+TEST(FittedLabel, ANameWithAStringTerminatorIsMeasuredAndDrawnWhole) {
+    const QString name = "Stop%1Here and there";
+    const auto drawn = [](const QString& text, bool asksForItsRoom, Qt::Alignment alignment, int width) {
+        QWidget row;
+        auto* layout = new QHBoxLayout(&row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* label = new FittedLabel(Theme::font(11), Qt::white, 0.7, &row);
+        label->setAlignment(alignment);
+        label->setText(text);
+        layout->addWidget(label, asksForItsRoom ? 0 : 1);
+        if (asksForItsRoom) layout->addStretch(1);
+        row.resize(width, 20);
+        row.show();
+        return row.grab().toImage();
+    };
+    const double natural = QFontMetricsF(Theme::font(11)).horizontalAdvance(name.arg(QChar(0x80)));
+    ASSERT_GT(natural, 60);
+    // Room to spare; enough once shrunk; too little even then.
+    const int widths[] = {static_cast<int>(natural) + 80, static_cast<int>(natural * 0.85),
+                          static_cast<int>(natural / 2)};
+    for (const bool asksForItsRoom : {true, false})
+        for (const auto& [side, alignment] : {std::pair{"left", Qt::AlignLeft}, std::pair{"centre", Qt::AlignHCenter},
+                                              std::pair{"right", Qt::AlignRight}})
+            for (const int width : widths) {
+                SCOPED_TRACE(std::string(asksForItsRoom ? "its own room, " : "the row, ") + side + ", " +
+                             std::to_string(width) + " px");
+                const QImage terminated = drawn(name.arg(QChar(0x9C)), asksForItsRoom, alignment, width);
+                const QImage standIn = drawn(name.arg(QChar(0x80)), asksForItsRoom, alignment, width);
+                EXPECT_TRUE(terminated == standIn);
+            }
 }
