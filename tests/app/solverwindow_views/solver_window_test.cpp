@@ -434,7 +434,7 @@ TEST_F(SolverViewTest, TheTreePanelStacksItsContentAtTheTop) {
 
 // A setup text from the settings longer than a line field holds shows its start cut
 // with "…": a key at its end or in its middle leaves the text whole, and it is
-// replaced only whole.
+// replaced only whole. Its tooltip says so; a field that holds its text shows its own.
 TEST_F(SolverViewTest, ASetupTextLongerThanItsFieldIsNeverSavedAsShown) {
     SolverModel& s = openSolver();
     const std::string longBets = [] {
@@ -448,6 +448,15 @@ TEST_F(SolverViewTest, ASetupTextLongerThanItsFieldIsNeverSavedAsShown) {
     ASSERT_TRUE(field->isCut());
     EXPECT_TRUE(field->text().endsWith(QStringLiteral("\u2026")));
     EXPECT_EQ(field->cursorPosition(), 0);
+    // Its tooltip reads the text (from its start, as far as the screen has room) and
+    // says how to replace it; a field holding its text whole shows its own help.
+    const QString cutTip = tipAt(field, {2, 2});
+    EXPECT_TRUE(cutTip.startsWith(QStringLiteral("33,75,75,75,")));
+    EXPECT_TRUE(cutTip.endsWith("\n" + LongTextField::cutHelp()));
+    EXPECT_EQ(tipAt(w.setupPanel()->potField(), {2, 2}), "Chips in the pot at the start");
+    EXPECT_EQ(tipAt(w.setupPanel()->betField(1), {2, 2}), w.setupPanel()->betField(1)->toolTip());
+    EXPECT_FALSE(w.setupPanel()->betField(1)->toolTip().isEmpty());
+    closeTips();
 
     QTest::keyClick(field, Qt::Key_End);
     QTest::keyClicks(field, "5");
@@ -459,4 +468,6 @@ TEST_F(SolverViewTest, ASetupTextLongerThanItsFieldIsNeverSavedAsShown) {
     QTest::keyClicks(field, "50");
     EXPECT_FALSE(field->isCut());
     EXPECT_EQ(s.betTexts()[0], "50");
+    EXPECT_EQ(tipAt(field, {2, 2}), field->toolTip());
+    closeTips();
 }

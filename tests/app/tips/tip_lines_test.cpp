@@ -14,9 +14,11 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <QToolTip>
 
 #include "app/ink.hpp"
 #include "app/shown_text.hpp"
+#include "app/theme/as_written.hpp"
 #include "app/theme/theme.hpp"
 #include "app/views/fitted_label.hpp"
 
@@ -78,6 +80,26 @@ int inkedColumns(const QImage& ink) {
     return columns;
 }
 
+// The pixels in which two images differ; all of them where their sizes differ.
+int differing(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return a.width() * a.height() + b.width() * b.height();
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) ++count;
+    return count;
+}
+
+// The tooltip on screen as drawn, and as Qt itself draws it, its painter in bands taken
+// away (which leaves the tooltip painted by Qt from then on).
+std::pair<QImage, QImage> drawnAndQtDrawn() {
+    QWidget* tip = shownTipWindow();
+    if (!tip) return {};
+    const QImage drawn = tip->grab().toImage();
+    delete tip->findChild<QObject*>(QStringLiteral("lineBandsTipPainter"), Qt::FindDirectChildrenOnly);
+    return {drawn, tip->grab().toImage()};
+}
+
 // The pixels of two inks of one size that differ in rows [top, bottom).
 int differingIn(const QImage& a, const QImage& b, int top, int bottom) {
     int count = 0;
@@ -123,4 +145,53 @@ TEST(TipLines, ANameWithAStringTerminatorShowsWholeInItsTooltip) {
     const int plain = inkedColumns(inkOf(tipDrawn("StopX" + rest, screen)));
     EXPECT_GT(plain, 200);
     EXPECT_NEAR(terminated, plain, 4);
+}
+
+// A tooltip whose text carries no marks, which no band cuts, shows what Qt's tooltip
+// draws, pixel for pixel: its panel and border in its colours, its text in its colour,
+// in the same places, wrapped where Qt wraps it, its last line whole. So too when a
+// tooltip on screen is given a new text, and with the style's own tooltip panel, where
+// no style sheet paints one.
+TEST(TipLines, ATooltipWithoutMarksShowsWhatQtDraws) {
+    const QString name = QStringLiteral("alpha bravo charlie delta echo foxtrot golf hotel india juliet ").repeated(12);
+    struct SheetKept {
+        QString sheet = qApp->styleSheet();
+        ~SheetKept() { qApp->setStyleSheet(sheet); }
+    } kept;
+    for (const bool sheet : {true, false}) {
+        qApp->setStyleSheet(sheet ? kept.sheet : QString());
+        for (const QScreen* screen : QGuiApplication::screens()) {
+            const struct {
+                const char* what;
+                QString text;
+            } cases[] = {
+                {"plain help", QStringLiteral("Chips in the pot at the start")},
+                {"plain lines", QStringLiteral("Calculate (Ctrl+Return)\nand a second, longer line\nthird")},
+                {"a long name", AsWritten::toolTip(name, screen)},
+                {"a cut name with its help", AsWritten::cutTextTip(name, true, QStringLiteral("Click to load"), screen)},
+                {"markup", QStringLiteral("<p>in <b>bold</b>, <i>italic</i> and <font color='#ff4040'>red</font></p>")},
+            };
+            const QPoint at = screen->geometry().center();
+            for (const auto& c : cases) {
+                SCOPED_TRACE(std::string(c.what) + " on " + std::to_string(screen->size().width()) + "x" +
+                             std::to_string(screen->size().height()) + (sheet ? "" : ", no style sheet"));
+                closeTips();
+                QToolTip::showText(at, c.text);
+                const auto [drawn, qtDrawn] = drawnAndQtDrawn();
+                ASSERT_FALSE(drawn.isNull());
+                EXPECT_EQ(differing(drawn, qtDrawn), 0);
+
+                // The same tooltip, given a new text while it shows.
+                closeTips();
+                QToolTip::showText(at, QStringLiteral("<p>a text shown before, longer than the next one</p>"));
+                const QWidget* shown = shownTipWindow();
+                QToolTip::showText(at, c.text);
+                ASSERT_EQ(shownTipWindow(), shown);
+                const auto [redrawn, qtRedrawn] = drawnAndQtDrawn();
+                EXPECT_EQ(differing(redrawn, qtRedrawn), 0);
+                EXPECT_EQ(differing(redrawn, drawn), 0);
+            }
+        }
+    }
+    closeTips();
 }
