@@ -12,6 +12,19 @@ namespace brindmoor::Users {
 
 namespace {
 
+// Looks an entry up in the user or group database with `lookUp` (getpwuid_r or
+// getgrgid_r) into `fields`, its strings in `strings`, which grows while they do not
+// fit; whether there is such an entry.
+template <class Fields, class LookUp>
+bool found(Fields& fields, std::vector<char>& strings, LookUp lookUp) {
+    Fields* entry = nullptr;
+    int error = 0;
+    while ((error = lookUp(&fields, strings.data(), strings.size(), &entry)) == ERANGE &&
+           strings.size() < (size_t{1} << 24))
+        strings.resize(strings.size() * 2);
+    return error == 0 && entry != nullptr;
+}
+
 // The user's entry of the user database, with the buffer that holds its strings.
 struct Entry {
     passwd fields{};
@@ -22,12 +35,10 @@ std::optional<Entry> entryOf(uid_t user) {
     Entry entry;
     const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
     entry.strings.resize(suggested > 0 ? static_cast<size_t>(suggested) : 4096);
-    passwd* found = nullptr;
-    int error = 0;
-    while ((error = ::getpwuid_r(user, &entry.fields, entry.strings.data(), entry.strings.size(), &found)) == ERANGE &&
-           entry.strings.size() < (size_t{1} << 24))
-        entry.strings.resize(entry.strings.size() * 2);
-    if (error != 0 || found == nullptr) return std::nullopt;
+    const auto lookUp = [user](passwd* fields, char* strings, size_t size, passwd** result) {
+        return ::getpwuid_r(user, fields, strings, size, result);
+    };
+    if (!found(entry.fields, entry.strings, lookUp)) return std::nullopt;
     return entry;
 }
 
@@ -49,15 +60,13 @@ std::optional<std::string> name(uid_t user) {
 }
 
 std::optional<std::string> groupName(gid_t id) {
-    struct ::group entry {};
+    struct ::group fields {};
     std::vector<char> strings(4096);
-    struct ::group* found = nullptr;
-    int error = 0;
-    while ((error = ::getgrgid_r(id, &entry, strings.data(), strings.size(), &found)) == ERANGE &&
-           strings.size() < (size_t{1} << 24))
-        strings.resize(strings.size() * 2);
-    if (error != 0 || found == nullptr) return std::nullopt;
-    return std::string(found->gr_name);
+    const auto lookUp = [id](struct ::group* entry, char* buffer, size_t size, struct ::group** result) {
+        return ::getgrgid_r(id, entry, buffer, size, result);
+    };
+    if (!found(fields, strings, lookUp)) return std::nullopt;
+    return std::string(fields.gr_name);
 }
 
 bool isMember(uid_t user, gid_t group) {

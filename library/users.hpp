@@ -1,6 +1,6 @@
 #pragma once
-// Users and groups as the system knows them: a user's name, a group's name, and whether a user is a
-// member of a group.
+// Users and groups as the system knows them: a user's name, a group's name, and
+// whether a user is a member of a group.
 
 #include <optional>
 #include <string>
