@@ -77,7 +77,9 @@ bool hasNoLinks(int error) { return error == EPERM || error == EOPNOTSUPP || err
 constexpr mode_t ownerRights(mode_t mode) { return (mode >> 6) & 7; }
 constexpr mode_t groupRights(mode_t mode) { return (mode >> 3) & 7; }
 constexpr mode_t otherRights(mode_t mode) { return mode & 7; }
-constexpr mode_t readWrite = 6;
+constexpr mode_t reads = 4;
+constexpr mode_t writes = 2;
+constexpr mode_t readWrite = reads | writes;
 
 // The mode that a file replacing `old` gets where it belongs to `owner` and `group`,
 // so that no one may read or write it who could not read or write the old one (see
@@ -98,24 +100,26 @@ mode_t modeKeepingAccess(const Access& old, uid_t owner, gid_t group) {
     return special | (newOwner << 6) | (newGroup << 3) | newOthers;
 }
 
-constexpr int lostReading = 4;
-constexpr int lostWriting = 2;
+// The bits of a refusal of the first six kinds (see Refusal): what the owner would
+// lose, and whether the file would be another user's.
+constexpr int refusedReading = 1;
+constexpr int refusedWriting = 2;
+constexpr int refusedOwnerKept = 4;
 
 // What the old owner could no longer do with a file that replaces `old` and stands as
-// `now` in the folder `folder`: read it (4), write it (2), or both. In a folder whose
-// sticky bit keeps names, only the file's owner, the folder's and root may replace a
-// file.
-int lossOfOwner(const Access& old, const struct stat& now, const struct stat& folder) {
+// `now` in the folder `folder`: read it, write it, or both (reads, writes). In a folder whose sticky bit keeps names, only the file's owner, the folder's
+// and root may replace a file.
+mode_t lossOfOwner(const Access& old, const struct stat& now, const struct stat& folder) {
     // Root reads, writes and replaces any file, whoever it belongs to.
     if (old.owner == 0) return 0;
     const bool ownerKept = now.st_uid == old.owner;
     const mode_t rights = ownerKept ? ownerRights(now.st_mode)
                           : Users::isMember(old.owner, now.st_gid) ? groupRights(now.st_mode)
                                                                    : otherRights(now.st_mode);
-    int lost = static_cast<int>(ownerRights(old.mode) & readWrite & ~rights);
+    mode_t lost = ownerRights(old.mode) & readWrite & ~rights;
     const bool mayReplace =
         ownerKept || (folder.st_mode & S_ISVTX) == 0 || folder.st_uid == old.owner;
-    if (!mayReplace && (ownerRights(old.mode) & lostWriting) != 0) lost |= lostWriting;
+    if (!mayReplace && (ownerRights(old.mode) & writes) != 0) lost |= writes;
     return lost;
 }
 
@@ -133,10 +137,10 @@ std::error_code judge(const Access& old, const struct stat& now, const std::stri
     }
     const mode_t most = modeKeepingAccess(old, now.st_uid, now.st_gid);
     if ((now.st_mode & 07777 & ~most) != 0) return Refusal::moreOpen;
-    if (const int lost = lossOfOwner(old, now, folder); lost != 0) {
-        const int which = ((lost & lostReading) != 0 ? 1 : 0) | ((lost & lostWriting) != 0 ? 2 : 0);
-        return static_cast<Refusal>(now.st_uid == old.owner ? 4 + which : which);
-    }
+    if (const mode_t lost = lossOfOwner(old, now, folder); lost != 0)
+        return static_cast<Refusal>(((lost & reads) != 0 ? refusedReading : 0) |
+                                    ((lost & writes) != 0 ? refusedWriting : 0) |
+                                    (now.st_uid == old.owner ? refusedOwnerKept : 0));
     return {};
 }
 
@@ -393,11 +397,11 @@ std::error_code make_error_code(Refusal refusal) {
     return {static_cast<int>(refusal), category};
 }
 
-int lostRights(std::error_code error) {
-    if (error.category() != make_error_code(Refusal::moreOpen).category()) return 0;
+std::optional<OwnerLoss> ownerLoss(std::error_code error) {
+    if (error.category() != make_error_code(Refusal::moreOpen).category()) return std::nullopt;
     const int value = error.value();
-    if (value < 1 || value > 7 || value == 4) return 0;
-    return ((value & 1) != 0 ? lostReading : 0) | ((value & 2) != 0 ? lostWriting : 0);
+    if ((value & (refusedReading | refusedWriting)) == 0 || value > 7) return std::nullopt;
+    return OwnerLoss{(value & refusedReading) != 0, (value & refusedWriting) != 0, (value & refusedOwnerKept) == 0};
 }
 
 std::error_code replace(const std::string& path, std::string_view bytes, const std::optional<Access>& old) {

@@ -40,7 +40,9 @@ struct Access {
     std::string accessList;
 };
 
-// The refusals of replace() itself, which no system call gives.
+// The refusals of replace() itself, which no system call gives. Of the first six, the
+// value's bits say what the owner would lose (1 reading, 2 writing) and whether the
+// file would keep its owner (4).
 enum class Refusal {
     // The file belongs to another user, whom this user cannot give the new file, and who
     // could then no longer read it, write it (in a folder whose sticky bit keeps names,
@@ -64,9 +66,14 @@ enum class Refusal {
 };
 std::error_code make_error_code(Refusal refusal);
 
-// What the owner of the file would lose by a refusal of the first six kinds: reading
-// (4), writing (2), or both; 0 for any other error.
-int lostRights(std::error_code error);
+// What the owner of the file would lose by a refusal of the first six kinds, and
+// whether the new file would be another user's; none for any other error.
+struct OwnerLoss {
+    bool reading = false;
+    bool writing = false;
+    bool givenAway = false;
+};
+std::optional<OwnerLoss> ownerLoss(std::error_code error);
 
 // Writes the file at `path`, replacing what is there. Without `old`, the new file is
 // made as a new file is (0666 less the umask, this user's, its group the one the

@@ -244,12 +244,10 @@ std::optional<std::string> refusalText(const QString& path, const struct stat& o
     if (error.category() != make_error_code(Refusal::moreOpen).category()) return std::nullopt;
     const std::string file = fileNameOf(path);
     const std::string owner = Users::name(old.st_uid).value_or("user " + numberText(static_cast<long>(old.st_uid)));
-    if (const int lost = AtomicFile::lostRights(error)) {
-        const bool reading = (lost & 4) != 0, writing = (lost & 2) != 0;
-        const std::string what = reading && writing ? "read or write" : reading ? "read" : "write";
-        const bool givenAway = error.value() <= 3;
+    if (const auto lost = AtomicFile::ownerLoss(error)) {
+        const std::string what = lost->reading && lost->writing ? "read or write" : lost->reading ? "read" : "write";
         return file + " belongs to " + owner + ". Brindmoor writes a pack as a new file, " +
-               (givenAway ? "which this user cannot give to " + owner + ", and "
+               (lost->givenAway ? "which this user cannot give to " + owner + ", and "
                           : "to which the file system would not give the mode of " + file + ", so ") +
                owner + " could then no longer " + what + " it. Ask " + owner + " to make the change.";
     }
