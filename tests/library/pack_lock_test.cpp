@@ -98,6 +98,25 @@ void makeOld(const std::string& path) {
     fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
 }
 
+// The pack "P.txt" ("r1: AA") in a folder of mode 0777 that a third user owns, and
+// beside it the lock file of another user's copy that died; its path.
+std::string anotherUsersDeadLockInAnOpenFolder(LibraryScene& scene) {
+    scene.writePack("P.txt", "r1: AA\n");
+    fs::permissions(scene.packs(), fs::perms::all);
+    EXPECT_EQ(::chown(scene.packs().c_str(), 65533, 65533), 0);
+    const std::string lock = scene.pack("P.txt.lock");
+    writeDeadCopysLock(lock);
+    giveToAnotherUser(lock);
+    return lock;
+}
+
+// A copy's flock works as NFS makes it, and the copy has the rights of a user who is
+// not root, for the rest of its life.
+void onNfsAsAUser() {
+    SystemCalls::flockNeedsAccess(true);
+    static const PermissionsObeyed obeyed;
+}
+
 // ---- what is under the lock's name ----
 
 // Anything under the lock's name that is no lock file stays as it is, and the
@@ -1298,18 +1317,8 @@ int firstToSpeak(int one, int other) {
 TEST(PackLock, CopiesRemovingALockFileUnderSharedFlocksTakeTurns) {
     if (::geteuid() != 0) GTEST_SKIP() << "making a file of another user needs root";
     LibraryScene scene;
-    scene.writePack("P.txt", "r1: AA\n");
-    fs::permissions(scene.packs(), fs::perms::all);
-    ASSERT_EQ(::chown(scene.packs().c_str(), 65533, 65533), 0);
-    const std::string lock = scene.pack("P.txt.lock");
-    writeDeadCopysLock(lock);
-    giveToAnotherUser(lock);
-    // Each copy's flock works as NFS makes it, and it has the rights of a user who is
-    // not root, for the rest of its life.
-    const auto onNfsAsAUser = [] {
-        SystemCalls::flockNeedsAccess(true);
-        static const PermissionsObeyed obeyed;
-    };
+    const std::string lock = anotherUsersDeadLockInAnOpenFolder(scene);
+    ASSERT_FALSE(HasFailure());
     OtherCopy::Options a = OtherCopy::stopAt(Call::unlink, "/P.txt.lock");
     a.first = onNfsAsAUser;
     OtherCopy copyA(scene, "fromA", a);
@@ -1366,16 +1375,8 @@ TEST(PackLock, CopiesRemovingALockFileUnderSharedFlocksTakeTurns) {
 TEST(PackLock, ACopyStoppedBeforeTheLockOfTheLockFileLeavesANewLockAlone) {
     if (::geteuid() != 0) GTEST_SKIP() << "making a file of another user needs root";
     LibraryScene scene;
-    scene.writePack("P.txt", "r1: AA\n");
-    fs::permissions(scene.packs(), fs::perms::all);
-    ASSERT_EQ(::chown(scene.packs().c_str(), 65533, 65533), 0);
-    const std::string lock = scene.pack("P.txt.lock");
-    writeDeadCopysLock(lock);
-    giveToAnotherUser(lock);
-    const auto onNfsAsAUser = [] {
-        SystemCalls::flockNeedsAccess(true);
-        static const PermissionsObeyed obeyed;
-    };
+    const std::string lock = anotherUsersDeadLockInAnOpenFolder(scene);
+    ASSERT_FALSE(HasFailure());
     // A stops first at its look at the name of the lock of the lock file, under its
     // shared flock; then where it lets go of that lock, after its look at the lock
     // file's name under it.
